@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds roadhaul and runs the whole test suite (no display or sound card needed).
+# RH_SANITIZE=1 builds with the address and undefined-behaviour sanitizers into build-asan/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${RH_SANITIZE:-0}" = 1 ]; then
+  export RH_BUILD_DIR="${RH_BUILD_DIR:-$here/build-asan}"
+  bash "$here/scripts/build.sh" -DRH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+  bash "$here/scripts/build.sh"
+fi
+build="${RH_BUILD_DIR:-$here/build}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900
