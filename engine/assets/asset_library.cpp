@@ -1,0 +1,196 @@
+// The asset library: named materials, textures, sprites and clips, loaded once and shared.
+#include "platform/asset_library.h"
+
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/world.h"
+
+namespace rh {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, AssetLibrary::TextureMaker, std::less<>>& textureMakers() {
+  static std::map<std::string, AssetLibrary::TextureMaker, std::less<>> m;
+  return m;
+}
+std::function<bool(std::string_view, AudioClip&)>& clipMaker() {
+  static std::function<bool(std::string_view, AudioClip&)> m;
+  return m;
+}
+
+bool hexColor(std::string_view s, Color& c) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
+    unsigned x = 0;
+    for (size_t d = 0; d < 2; ++d) {
+      char ch = s[1 + 2 * k + d];
+      x *= 16;
+      if (ch >= '0' && ch <= '9') x += ch - '0';
+      else if (ch >= 'a' && ch <= 'f') x += ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F') x += ch - 'A' + 10;
+      else return false;
+    }
+    v[k] = x;
+  }
+  c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+  return true;
+}
+
+bool readColor(const json& j, Color& c) {
+  if (j.is_string()) return hexColor(j.get<std::string>(), c);
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float n[4] = {0, 0, 0, 1};
+    for (size_t k = 0; k < j.size(); ++k) {
+      if (!j[k].is_number()) return false;
+      n[k] = j[k].get<float>();
+    }
+    c = {n[0], n[1], n[2], n[3]};
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+void AssetLibrary::registerTextureMaker(std::string name, TextureMaker make) { textureMakers()[std::move(name)] = std::move(make); }
+void AssetLibrary::registerClipMaker(std::function<bool(std::string_view, AudioClip&)> make) { clipMaker() = std::move(make); }
+
+std::shared_ptr<Texture> AssetLibrary::decodePicture(const std::vector<unsigned char>& bytes, std::string name) const {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!px) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->setName(std::move(name));
+  t->width = w;
+  t->height = h;
+  t->rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  return t;
+}
+
+std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_view name) {
+  std::string key = std::string(kind) + ":" + std::string(name);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  auto a = make(kind, name);
+  if (a) {
+    a->setName(std::string(name));
+    cache_.emplace(key, a);
+  }
+  return a;
+}
+
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view n) { return std::dynamic_pointer_cast<Texture>(load("texture", n)); }
+std::shared_ptr<Material> AssetLibrary::material(std::string_view n) { return std::dynamic_pointer_cast<Material>(load("material", n)); }
+std::shared_ptr<Sprite> AssetLibrary::sprite(std::string_view n) { return std::dynamic_pointer_cast<Sprite>(load("sprite", n)); }
+std::shared_ptr<AudioClip> AssetLibrary::clip(std::string_view n) { return std::dynamic_pointer_cast<AudioClip>(load("clip", n)); }
+
+std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_view name) {
+  auto failWith = [&](std::string why) -> std::shared_ptr<Asset> {
+    lastError_ = std::move(why);
+    return nullptr;
+  };
+  // Definitions from content/assets/<kind>s.json, read once.
+  if (!definitionsRead_) {
+    definitionsRead_ = true;
+    for (const char* k : {"material", "sprite", "clip"}) {
+      std::string file = world_.contentDir() + "/assets/" + k + "s.json";
+      std::ifstream in(file);
+      if (!in) continue;
+      try {
+        json j = json::parse(in, nullptr, true, true);
+        if (!j.is_object()) throw std::runtime_error("expected an object of names");
+        for (auto e = j.begin(); e != j.end(); ++e) definitions_[std::string(k) + ":" + e.key()] = e->dump();
+      } catch (const std::exception& e) {
+        world_.log().error("assets: " + file + ": " + e.what());
+      }
+    }
+  }
+  auto def = definitions_.find(std::string(kind) + ":" + std::string(name));
+
+  if (kind == "texture") {
+    auto t = std::make_shared<Texture>();
+    if (name.rfind("gen:", 0) == 0) {
+      auto m = textureMakers().find(name.substr(4));
+      if (m == textureMakers().end() || !m->second(*t)) return failWith("unknown generated texture \"" + std::string(name) + "\"");
+      return t;
+    }
+    std::string file = world_.contentDir() + "/" + std::string(name);
+    if (name.find("..") != std::string_view::npos || !fs::is_regular_file(file))
+      return failWith("no texture \"" + std::string(name) + "\" (looked for " + file + ")");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto pic = decodePicture(bytes, std::string(name));
+    if (!pic) return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
+    return pic;
+  }
+
+  if (kind == "material") {
+    auto m = std::make_shared<Material>();
+    if (!name.empty() && name[0] == '#') {
+      if (!hexColor(name, m->color)) return failWith("bad colour material \"" + std::string(name) + "\" (use #rrggbb or #rrggbbaa)");
+      return m;
+    }
+    if (def == definitions_.end()) return failWith("unknown material \"" + std::string(name) + "\" (not in assets/materials.json)");
+    json j = json::parse(def->second);
+    if (j.contains("color") && !readColor(j["color"], m->color)) return failWith("material \"" + std::string(name) + "\": bad color");
+    if (j.contains("emission") && !readColor(j["emission"], m->emission)) return failWith("material \"" + std::string(name) + "\": bad emission");
+    if (j.contains("texture") && j["texture"].is_string()) {
+      m->mainTexture = texture(j["texture"].get<std::string>());
+      if (!m->mainTexture) return failWith("material \"" + std::string(name) + "\": " + lastError_);
+    }
+    auto vec2 = [&](const char* k, Vec2& v) {
+      if (j.contains(k) && j[k].is_array() && j[k].size() == 2) v = {j[k][0].get<float>(), j[k][1].get<float>()};
+    };
+    vec2("offset", m->textureOffset);
+    vec2("tiling", m->textureScale);
+    m->unlit = j.value("unlit", false);
+    m->transparent = j.value("transparent", m->color.a < 1.0f);
+    return m;
+  }
+
+  if (kind == "sprite") {
+    auto s = std::make_shared<Sprite>();
+    std::string tex = std::string(name);
+    if (def != definitions_.end()) {
+      json j = json::parse(def->second);
+      tex = j.value("texture", "");
+      if (j.contains("rect") && j["rect"].is_array() && j["rect"].size() == 4) {
+        s->u0 = j["rect"][0].get<float>();
+        s->v0 = j["rect"][1].get<float>();
+        s->u1 = j["rect"][2].get<float>();
+        s->v1 = j["rect"][3].get<float>();
+      }
+    }
+    s->texture = texture(tex);
+    if (!s->texture) return failWith("sprite \"" + std::string(name) + "\": " + lastError_);
+    return s;
+  }
+
+  if (kind == "clip") {
+    auto c = std::make_shared<AudioClip>();
+    std::string source = std::string(name);
+    if (def != definitions_.end()) {
+      json j = json::parse(def->second);
+      if (j.is_string()) source = j.get<std::string>();
+    }
+    c->source = source;
+    if (source.rfind("synth:", 0) != 0) {
+      std::string file = world_.contentDir() + "/" + source;
+      if (source.find("..") != std::string::npos || !fs::is_regular_file(file))
+        return failWith("no sound clip \"" + std::string(name) + "\" (looked for " + file + ")");
+    }
+    if (clipMaker() && !clipMaker()(source, *c)) return failWith("sound clip \"" + std::string(name) + "\" cannot be made from " + source);
+    return c;
+  }
+  return failWith("unknown asset kind \"" + std::string(kind) + "\"");
+}
+
+}  // namespace rh

@@ -1,0 +1,53 @@
+// Scene and template files: JSON under content/, read into objects and components through the
+// registry. See docs/scene-format.md for the format.
+//
+// A broken file never half-loads: it is checked while it is built, and on the first fault the
+// objects built so far are removed and one message says the file, the line and what is wrong.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace rh {
+
+class World;
+class GameObject;
+struct ParsedFile;
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(World& world);
+  ~SceneLoader();
+
+  // Reads content/build.json into the world's build list. False (with the message in the log)
+  // when it is missing or broken.
+  bool readBuildList();
+
+  // Reads and checks the syntax of a scene file. nullptr with `error` set when it cannot be read.
+  std::shared_ptr<const ParsedFile> parse(const std::string& file, std::string& error);
+  // Builds a parsed scene into the world as new roots and activates it: every component wakes
+  // and is enabled before any starts. False, with nothing built and `error` set, on a fault.
+  bool build(const ParsedFile& scene, std::string& error);
+
+  bool templateExists(std::string_view path) const;
+  GameObject* instantiateTemplate(std::string_view path, GameObject* parent, const Vec3* position, const Quat* rotation);
+  GameObject* copy(const GameObject& original, GameObject* parent, const Vec3* position, const Quat* rotation);
+
+  // Builds every scene of the build list and every template into a scratch world, reporting
+  // each broken file. Returns the number of broken files.
+  int checkAll(std::string& report);
+
+  std::string templateFile(std::string_view path) const;
+
+ private:
+  struct Builder;
+  std::shared_ptr<const ParsedFile> templateData(std::string_view path, std::string& error);
+  World& world_;
+  std::map<std::string, std::shared_ptr<const ParsedFile>, std::less<>> templates_;
+};
+
+}  // namespace rh

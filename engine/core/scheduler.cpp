@@ -1,0 +1,155 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/world.h"
+
+namespace rh {
+
+namespace {
+// Frame times are summed in double; a wait of 1 s over 60 frames of 1/60 s must not slip a frame.
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() {
+  // Routine frames may hold locals that refer to their components: end them first.
+  routines_.clear();
+}
+
+void Scheduler::invoke(Component& c, std::string method, double at, float interval) {
+  calls_.push_back({Handle<Component>(&c), &c, std::move(method), at, interval, seq_++});
+}
+
+void Scheduler::cancel(const Component& c) {
+  std::erase_if(calls_, [&](const Call& k) { return k.owner == &c; });
+}
+
+void Scheduler::cancel(const Component& c, std::string_view method) {
+  std::erase_if(calls_, [&](const Call& k) { return k.owner == &c && k.method == method; });
+}
+
+bool Scheduler::isInvoking(const Component& c, std::string_view method) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& k) { return k.owner == &c && k.method == method; });
+}
+
+void Scheduler::runDueCalls(double now) {
+  std::vector<std::pair<double, unsigned long long>> due;
+  for (const Call& k : calls_)
+    if (k.at <= now + kEpsilon) due.emplace_back(k.at, k.seq);
+  std::sort(due.begin(), due.end());
+  for (const auto& [at, seq] : due) {
+    auto it = std::find_if(calls_.begin(), calls_.end(), [seq = seq](const Call& k) { return k.seq == seq; });
+    if (it == calls_.end()) continue;  // cancelled by an earlier call of this pass
+    Call call = *it;
+    if (call.interval < 0) {
+      calls_.erase(it);
+    } else {
+      it->at += std::max(call.interval, 1e-4f);
+    }
+    Component* c = call.target.get();
+    if (!c || c->destroyRequested()) {
+      cancel(*call.owner);
+      continue;
+    }
+    const MethodInfo* m = c->type().method(call.method);
+    if (!m) {
+      world_.log().error("scheduler: " + c->type().name + " on \"" + c->gameObject().path() + "\" has no method \"" +
+                         call.method + "\" to call");
+      continue;
+    }
+    world_.guarded("scheduled call", c, [&] { m->call(c, {}); });
+  }
+}
+
+void Scheduler::start(Component& c, std::string name, Routine r) {
+  if (!r.valid()) return;
+  if (!c.gameObject().activeInHierarchy() || c.destroyRequested()) {
+    world_.log().warn("routines: \"" + name + "\" not started, \"" + c.gameObject().path() + "\" is inactive");
+    return;
+  }
+  auto run = std::make_unique<Running>();
+  run->target = Handle<Component>(&c);
+  run->owner = &c;
+  run->name = std::move(name);
+  run->routine = std::move(r);
+  Running* raw = run.get();
+  routines_.push_back(std::move(run));
+  // A routine runs at once up to its first wait.
+  bool threw = true;
+  world_.guarded("routine", &c, [&] {
+    raw->routine.resume();
+    threw = false;
+  });
+  if (!raw->stopped && (threw || !arm(*raw))) raw->stopped = true;
+  if (!resuming_) std::erase_if(routines_, [](const auto& x) { return x->stopped; });
+}
+
+void Scheduler::stop(const Component& c) {
+  for (auto& r : routines_)
+    if (r->owner == &c) r->stopped = true;
+  if (!resuming_) std::erase_if(routines_, [](const auto& x) { return x->stopped; });
+}
+
+void Scheduler::stop(const Component& c, std::string_view name) {
+  for (auto& r : routines_)
+    if (r->owner == &c && r->name == name) r->stopped = true;
+  if (!resuming_) std::erase_if(routines_, [](const auto& x) { return x->stopped; });
+}
+
+bool Scheduler::isRunning(const Component& c, std::string_view name) const {
+  return std::any_of(routines_.begin(), routines_.end(),
+                     [&](const auto& r) { return !r->stopped && r->owner == &c && r->name == name; });
+}
+
+bool Scheduler::arm(Running& r) {
+  if (r.routine.done()) return false;
+  RoutineWait& w = r.routine.wait();
+  const Time& t = world_.time();
+  r.startedFrame = t.frameCount();
+  switch (w.kind) {
+    case RoutineWait::Kind::Scaled: w.until = t.time() + w.seconds; break;
+    case RoutineWait::Kind::Real: w.until = t.realTime() + w.seconds; break;
+    case RoutineWait::Kind::None: w.kind = RoutineWait::Kind::Frame; break;  // a bare co_await of nothing
+    default: break;
+  }
+  return true;
+}
+
+void Scheduler::resumeRoutines() {
+  resuming_ = true;
+  const Time& t = world_.time();
+  // Routines started during this pass wait for the next frame.
+  const size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Running* r = routines_[i].get();
+    if (r->stopped) continue;
+    Component* c = r->target.get();
+    if (!c || c->destroyRequested()) { r->stopped = true; continue; }
+    RoutineWait& w = r->routine.wait();
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::Frame: ready = t.frameCount() > r->startedFrame; break;
+      case RoutineWait::Kind::Scaled: ready = t.time() >= w.until - kEpsilon; break;
+      case RoutineWait::Kind::Real: ready = t.realTime() >= w.until - kEpsilon; break;
+      case RoutineWait::Kind::Until: {
+        bool ok = false;
+        world_.guarded("routine wait", c, [&] { ok = w.ready && w.ready(); });
+        ready = ok;
+        break;
+      }
+      case RoutineWait::Kind::None: ready = true; break;
+    }
+    if (!ready) continue;
+    bool threw = true;
+    world_.guarded("routine", c, [&] {
+      r->routine.resume();
+      threw = false;
+    });
+    if (r->stopped) continue;  // stopped itself while running
+    if (threw || !arm(*r)) r->stopped = true;
+  }
+  resuming_ = false;
+  std::erase_if(routines_, [](const auto& x) { return x->stopped; });
+}
+
+}  // namespace rh

@@ -1,0 +1,36 @@
+// Engine-side access to the lifecycle machinery of objects and components.
+#pragma once
+
+#include <vector>
+
+namespace rh {
+
+class World;
+class GameObject;
+class Component;
+
+struct WorldInternals {
+  // Wake and enable every component of `root`'s subtree that is active in the hierarchy and has
+  // not yet been; queue their starts. Objects are visited parent first, components in order.
+  static void activateTree(GameObject& root);
+  // Disable every enabled component of the subtree (it has just left the active hierarchy) and
+  // stop its routines.
+  static void deactivateTree(GameObject& root);
+  // Recompute the cached activeInHierarchy flags of a subtree.
+  static void refreshActive(GameObject& root);
+  // Activation is held while a scene or template is being built, so that every object of it
+  // exists, with its fields set, before the first wake.
+  static void holdActivation(World& w, bool hold);
+  static bool activationHeld(const World& w);
+  // End of frame: disable, notify and delete what was destroyed.
+  static void flushDestroyed(World& w);
+  // Tear down and delete a root at once (scene replacement).
+  static void destroyNow(World& w, GameObject& root);
+  static void wakeComponent(Component& c);
+  static void tearDown(World& w, std::vector<Component*>& comps);
+  static void unlinkAndDelete(World& w, GameObject& root);
+  static class Scheduler& scheduler(World& w);
+  static class SceneLoader& loader(World& w);
+};
+
+}  // namespace rh

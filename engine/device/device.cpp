@@ -1,0 +1,88 @@
+// Device services on desktop Linux.
+#include "platform/device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/world.h"
+
+extern char** environ;
+
+namespace rh {
+
+namespace fs = std::filesystem;
+
+Reachability Device::reachability() const {
+  if (reachability_) return *reachability_;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return Reachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next)
+    if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) up = true;
+  freeifaddrs(list);
+  return up ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+}
+
+int64_t Device::systemMemoryMB() const {
+  if (memoryMB_) return *memoryMB_;
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return 0;
+  return static_cast<int64_t>(info.totalram) * info.mem_unit / (1024 * 1024);
+}
+
+bool Device::openUrl(std::string_view url) {
+  std::string u(url);
+  bool web = u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0;
+  bool clean = u.find_first_of(" \t\r\n\"'`\\") == std::string::npos && u.size() < 2048;
+  if (!web || !clean) {
+    world_.log().warn("device: refused to open \"" + u + "\" (only plain http and https addresses are opened)");
+    return false;
+  }
+  opened_.push_back(u);
+  world_.log().info("device: open link " + u);
+  if (world_.options().headless) return true;
+  // The address is one argument of the opener: no shell ever sees it.
+  pid_t pid = 0;
+  const char* argv[] = {"xdg-open", u.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    world_.log().warn("device: no link opener (xdg-open) for " + u);
+    return false;
+  }
+  return true;
+}
+
+void Device::quit() {
+  world_.log().info("device: quit");
+  world_.requestQuit(0);
+}
+
+std::string Device::shippedFilesPath() const { return world_.contentDir() + "/shipped"; }
+
+std::optional<std::vector<uint8_t>> Device::readShippedFile(std::string_view location) const {
+  std::string loc(location);
+  if (loc.rfind("file://", 0) == 0) loc = loc.substr(7);
+  fs::path base = fs::weakly_canonical(shippedFilesPath());
+  fs::path p = loc.rfind(base.string(), 0) == 0 || (!loc.empty() && loc[0] == '/') ? fs::path(loc) : base / loc;
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(p, ec);
+  if (ec) return std::nullopt;
+  // Only files inside the shipped folder.
+  auto rel = full.lexically_relative(base);
+  if (rel.empty() || rel.native().rfind("..", 0) == 0) {
+    world_.log().warn("device: \"" + std::string(location) + "\" is outside the shipped files");
+    return std::nullopt;
+  }
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace rh

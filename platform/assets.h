@@ -1,0 +1,73 @@
+// Shared assets: materials, textures, sprites and sound clips. Scenes name them; the world's asset
+// library loads each once and every object that names it shares it (a change to a shared material
+// shows on every object that uses it).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace rh {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+ private:
+  std::string name_;
+};
+
+// A picture: generated in code ("gen:asphalt") or decoded from a file under content/.
+class Texture : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "texture";
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // width * height * 4, top row first
+  unsigned revision = 0;            // raised when the pixels change, so the renderer uploads again
+};
+
+class Material : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "material";
+  Color color = Color::white();
+  std::shared_ptr<Texture> mainTexture;
+  Vec2 textureOffset;
+  Vec2 textureScale{1, 1};
+  bool unlit = false;
+  bool transparent = false;
+  Color emission = Color::black();
+
+  // Copies every property of `other` into this material (it stays a separate material).
+  void copyPropertiesFrom(const Material& other) {
+    color = other.color;
+    mainTexture = other.mainTexture;
+    textureOffset = other.textureOffset;
+    textureScale = other.textureScale;
+    unlit = other.unlit;
+    transparent = other.transparent;
+    emission = other.emission;
+  }
+};
+
+// A region of a texture drawn by the interface.
+class Sprite : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "sprite";
+  std::shared_ptr<Texture> texture;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// A sound: synthesised in code ("synth:horn") or loaded from a WAV file under content/.
+class AudioClip : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "clip";
+  std::string source;   // what it was loaded from
+  float length = 0;     // seconds
+  std::shared_ptr<void> data;  // the decoded samples, owned by the audio layer
+};
+
+}  // namespace rh

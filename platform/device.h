@@ -1,0 +1,60 @@
+// Device services: network reachability, memory size, screen sleep, vibration, links, quitting and
+// the files shipped with the game. Reachability and memory can be overridden (tests, the runner's
+// --network and --memory-mb options).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rh {
+
+class World;
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
+
+class Device {
+ public:
+  explicit Device(World& world) : world_(world) {}
+
+  // Without an override: local network when any interface other than loopback is up.
+  Reachability reachability() const;
+  void overrideReachability(std::optional<Reachability> r) { reachability_ = r; }
+
+  // Total memory in megabytes, as the system reports it.
+  int64_t systemMemoryMB() const;
+  void overrideSystemMemoryMB(std::optional<int64_t> mb) { memoryMB_ = mb; }
+
+  // Keep the screen from dimming or sleeping (the window inhibits the screen saver).
+  void setScreenNeverSleeps(bool v) { neverSleep_ = v; }
+  bool screenNeverSleeps() const { return neverSleep_; }
+
+  void vibrate() { ++vibrations_; }
+  int vibrations() const { return vibrations_; }
+
+  // Opens an http or https address with the system's opener, passed as one argument, never
+  // through a shell; anything else is refused and logged. Headless, links are only recorded.
+  bool openUrl(std::string_view url);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  // Ends the application at the end of the frame.
+  void quit();
+
+  // The folder of shipped files and its location form ("file:///" + folder).
+  std::string shippedFilesPath() const;
+  // Reads a shipped file given by location ("file:///.../ConsentS1.jpg") or by a path inside the
+  // shipped folder. Locations outside the shipped folder are refused.
+  std::optional<std::vector<uint8_t>> readShippedFile(std::string_view location) const;
+
+ private:
+  World& world_;
+  std::optional<Reachability> reachability_;
+  std::optional<int64_t> memoryMB_;
+  bool neverSleep_ = false;
+  int vibrations_ = 0;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace rh
