@@ -19,7 +19,7 @@ class Log;
 class Analytics {
  public:
   struct Event {
-    long long seq;     // 1, 2, 3... in logging order, continued across runs
+    long long seq;  // 1, 2, 3... in logging order, continued across runs
     std::string name;
     std::string time;  // when it was logged, UTC ISO-8601 with milliseconds: 2024-05-01T12:30:05.123Z
   };

@@ -18,7 +18,7 @@ class Prefs {
  public:
   struct Entry {
     std::string key;
-    std::string type;  // "int" or "string"
+    std::string type;   // "int" or "string"
     std::string value;  // the string, or the integer in decimal
   };
 

@@ -3,7 +3,6 @@
 #include "platform/prefs.h"
 
 #include <climits>
-#include <cstdio>
 #include <map>
 #include <ostream>
 
@@ -34,27 +33,6 @@ struct Value {
   }
 };
 
-// Keeps one entry on one line of `--saves` output.
-std::string escapeField(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (u < 0x20 || u == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 struct Prefs::Impl {
@@ -64,9 +42,9 @@ struct Prefs::Impl {
   sqlite::Store store;
   sqlite::Statement upsert;  // declared after the store, so it is finalized first
   std::map<std::string, Value, std::less<>> entries;
-  bool anyUnsaved = false;      // some entry is only in memory
-  bool failing = false;         // a failed write was logged; quiet until saving works again
-  bool memoryNoted = false;     // the log already says nothing is being saved
+  bool anyUnsaved = false;   // some entry is only in memory
+  bool failing = false;      // a failed write was logged; quiet until saving works again
+  bool memoryNoted = false;  // the log already says nothing is being saved
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
@@ -140,7 +118,8 @@ bool Prefs::Impl::persist(const std::string& key, const Value& value) {
     const int rc = sqlite3_step(upsert.get());
     upsert.reset();
     if (rc == SQLITE_DONE) {
-      if (failing) log.info("saves: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
+      if (failing)
+        log.info("saves: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
       failing = false;
       return true;
     }
@@ -149,9 +128,10 @@ bool Prefs::Impl::persist(const std::string& key, const Value& value) {
     if (!sqlite3_get_autocommit(store.db())) sqlite3_exec(store.db(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (!failing)
-    log.error("saves: could not save " + sqlite::quoted(key) + " to " +
-              sqlite::quoted(store.path(), std::string::npos) + " (" + why +
-              "); keeping it in memory for this run (further failures are not logged until saving works again)");
+    log.error(
+        "saves: could not save " + sqlite::quoted(key) + " to " +
+        sqlite::quoted(store.path(), std::string::npos) + " (" + why +
+        "); keeping it in memory for this run (further failures are not logged until saving works again)");
   failing = true;
   return false;
 }
@@ -172,10 +152,11 @@ Prefs::~Prefs() = default;
 bool Prefs::open(const std::string& dataDir) {
   close();
   Impl& m = *impl_;
-  const bool opened = m.store.open(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
+  const bool opened =
+      m.store.open(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
   if (opened && m.upsert.prepare(m.store.db(), kUpsert) != SQLITE_OK) {
-    m.log.error("saves: could not prepare writes to " + sqlite::quoted(m.store.path(), std::string::npos) + " (" +
-                m.store.errorMessage() + "); keeping the save store in memory for this run");
+    m.log.error("saves: could not prepare writes to " + sqlite::quoted(m.store.path(), std::string::npos) +
+                " (" + m.store.errorMessage() + "); keeping the save store in memory for this run");
     m.store.close();
   }
   if (!m.store.db()) {
@@ -232,8 +213,14 @@ std::vector<Prefs::Entry> Prefs::entries() const {
 }
 
 void printEntries(const Prefs& prefs, std::ostream& out) {
-  for (const Prefs::Entry& e : prefs.entries())
-    out << escapeField(e.key) << '\t' << e.type << '\t' << escapeField(e.value) << '\n';
+  std::string line;
+  for (const Prefs::Entry& e : prefs.entries()) {
+    line.clear();
+    sqlite::appendEscaped(line, e.key, false);
+    line += '\t' + e.type + '\t';
+    sqlite::appendEscaped(line, e.value, false);
+    out << line << '\n';
+  }
 }
 
 }  // namespace rh

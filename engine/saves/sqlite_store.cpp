@@ -83,6 +83,27 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
   return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
 }
 
+void appendEscaped(std::string& out, std::string_view text, bool escapeQuotes) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const char* named = c == '\\'   ? "\\\\"
+                        : c == '\n' ? "\\n"
+                        : c == '\t' ? "\\t"
+                        : c == '\r' ? "\\r"
+                                    : nullptr;
+    if (c == '"' && escapeQuotes) named = "\\\"";
+    if (named) {
+      out += named;
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+}
+
 std::string quoted(std::string_view text, size_t maxBytes) {
   bool cut = false;
   if (text.size() > maxBytes) {
@@ -93,24 +114,7 @@ std::string quoted(std::string_view text, size_t maxBytes) {
     cut = true;
   }
   std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (u < 0x20 || u == 0x7f) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02x", u);
-          out += hex;
-        } else {
-          out += c;
-        }
-    }
-  }
+  appendEscaped(out, text, true);
   out += '"';
   if (cut) out += "...";
   return out;
@@ -197,11 +201,11 @@ Store::Outcome Store::fail(int rc, std::string& why) {
 Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, const Loader& load,
                               std::string& why) {
   closeDb();
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, why);
   sqlite3_busy_timeout(db_, 2000);
-  // Until the file has passed its checks, closing must not checkpoint into it: a broken file is kept as found.
+  // Until the file has passed its checks, closing must not checkpoint into it: keep a broken file as found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // Opening is lazy: garbage only shows on the first statement, damaged pages only in the check.

@@ -51,6 +51,10 @@ struct TableShape {
   std::string createSql;             // CREATE TABLE IF NOT EXISTS ...
 };
 
+// Appends text with backslash, tab, newline, return and other control characters as C escapes (\\, \t,
+// \n, \r, \x01), and double quotes as \" when asked, so any text stays on one line.
+void appendEscaped(std::string& out, std::string_view text, bool escapeQuotes);
+
 // Quotes text for a log line: control characters escaped, long text cut, so any key stays one line.
 std::string quoted(std::string_view text, size_t maxBytes = 80);
 
@@ -74,8 +78,7 @@ class Store {
   // renamed to `<file>.broken-<UTC time>[-N]` with its -wal/-shm/-journal side files, a warning names both
   // paths, and a fresh store is created. WAL journal, synchronous=NORMAL. Returns false (and logs it) when
   // no file at all could be opened; db() is then null and the owner keeps its data in memory.
-  bool open(const std::string& dir, const std::string& fileName, const TableShape& shape,
-            const Loader& load);
+  bool open(const std::string& dir, const std::string& fileName, const TableShape& shape, const Loader& load);
   void close();
 
   sqlite3* db() const { return db_; }

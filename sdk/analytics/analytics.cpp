@@ -71,7 +71,8 @@ bool Analytics::Impl::persist(const Event& e) {
     const int rc = sqlite3_step(insert.get());
     insert.reset();
     if (rc == SQLITE_DONE) {
-      if (failing) log.info("analytics: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
+      if (failing)
+        log.info("analytics: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
       failing = false;
       return true;
     }
@@ -79,9 +80,10 @@ bool Analytics::Impl::persist(const Event& e) {
     if (!sqlite3_get_autocommit(store.db())) sqlite3_exec(store.db(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (!failing)
-    log.error("analytics: could not save event \"" + e.name + "\" to " +
-              sqlite::quoted(store.path(), std::string::npos) + " (" + why +
-              "); keeping it in memory for this run (further failures are not logged until saving works again)");
+    log.error(
+        "analytics: could not save event \"" + e.name + "\" to " +
+        sqlite::quoted(store.path(), std::string::npos) + " (" + why +
+        "); keeping it in memory for this run (further failures are not logged until saving works again)");
   failing = true;
   return false;
 }
@@ -102,8 +104,9 @@ bool Analytics::open(const std::string& dataDir) {
   bool opened = m.store.open(dataDir, "analytics.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
   if (opened && m.insert.prepare(m.store.db(), "INSERT INTO events (seq, name, time) VALUES (?1, ?2, ?3)") !=
                     SQLITE_OK) {
-    m.log.error("analytics: could not prepare writes to " + sqlite::quoted(m.store.path(), std::string::npos) +
-                " (" + m.store.errorMessage() + "); keeping the analytics queue in memory for this run");
+    m.log.error("analytics: could not prepare writes to " +
+                sqlite::quoted(m.store.path(), std::string::npos) + " (" + m.store.errorMessage() +
+                "); keeping the analytics queue in memory for this run");
     m.store.close();
     opened = false;
   }
@@ -142,7 +145,8 @@ void Analytics::checkDependencies(std::function<void(bool ok)> done) {
 
 void Analytics::setCollectionEnabled(bool enabled) {
   Impl& m = *impl_;
-  if (m.collecting != enabled) m.log.info(enabled ? "analytics: collection enabled" : "analytics: collection disabled");
+  if (m.collecting != enabled)
+    m.log.info(enabled ? "analytics: collection enabled" : "analytics: collection disabled");
   m.collecting = enabled;
 }
 

@@ -27,7 +27,9 @@ class PrefsTest : public ::testing::Test {
   PrefsTest() { log.setQuiet(true); }
 
   std::string storePath() const { return dir.file("saves.sqlite3"); }
-  std::vector<std::string> brokenFiles() const { return filesStartingWith(dir.path(), "saves.sqlite3.broken-"); }
+  std::vector<std::string> brokenFiles() const {
+    return filesStartingWith(dir.path(), "saves.sqlite3.broken-");
+  }
   bool logged(LogLevel level) const {
     for (const Log::Line& l : log.lines())
       if (l.level == level) return true;
@@ -61,11 +63,18 @@ TEST_F(PrefsTest, ValuesAndAwkwardKeysRoundTripThroughTheFile) {
   const std::string nulValue("before\0after", 12);
   const std::string big(100000, 'x');
   const std::vector<std::pair<std::string, int>> ints = {
-      {"zero", 0}, {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"Level", 3}, {"level", 4},
-      {"", 5}, {"'); DROP TABLE prefs; --", 6}, {nulKey, 7}};
-  const std::vector<std::pair<std::string, std::string>> strings = {
-      {"empty", ""}, {"plain", "Driver"}, {"controls", "tab\there\nnewline"}, {"nul", nulValue},
-      {"unicode", "Stra\xc3\x9f" "e \xf0\x9f\x9a\x9a"}, {"big", big}, {"quote", "it's \"quoted\""}};
+      {"zero", 0},  {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN},
+      {"Level", 3}, {"level", 4},  {"", 5},          {"'); DROP TABLE prefs; --", 6},
+      {nulKey, 7}};
+  const std::vector<std::pair<std::string, std::string>> strings = {{"empty", ""},
+                                                                    {"plain", "Driver"},
+                                                                    {"controls", "tab\there\nnewline"},
+                                                                    {"nul", nulValue},
+                                                                    {"unicode",
+                                                                     "Stra\xc3\x9f"
+                                                                     "e \xf0\x9f\x9a\x9a"},
+                                                                    {"big", big},
+                                                                    {"quote", "it's \"quoted\""}};
   {
     Prefs prefs(log);
     ASSERT_TRUE(prefs.open(dir.path()));
@@ -197,7 +206,8 @@ std::string healthyStoreBytes(int count) {
   {
     Prefs prefs(quiet);
     prefs.open(other.path());
-    for (int i = 0; i < count; ++i) prefs.setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < count; ++i)
+      prefs.setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
   }
   return readFile(other.file("saves.sqlite3"));
 }
@@ -222,8 +232,12 @@ struct BrokenCase {
 
 TEST_F(PrefsTest, FileThatIsNotAStoreIsMovedAsideAndPlayStartsFresh) {
   const std::vector<BrokenCase> cases = {
-      {"garbage", [] { return std::string("this is not a save store, only text that is long enough to look like "
-                                          "a file header and then some more............................"); }},
+      {"garbage",
+       [] {
+         return std::string(
+             "this is not a save store, only text that is long enough to look like "
+             "a file header and then some more............................");
+       }},
       {"truncated header", [] { return healthyStoreBytes(1).substr(0, 100); }},
       {"damaged page",
        [] {
@@ -303,7 +317,8 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesEarlierBrokenFiles) {
     ASSERT_TRUE(prefs.open(dir.path()));
   }
   for (size_t i = 0; i < placeholders.size(); ++i)
-    EXPECT_EQ(readFile(placeholders[i]), "placeholder " + std::to_string(now - 1 + static_cast<std::time_t>(i)));
+    EXPECT_EQ(readFile(placeholders[i]),
+              "placeholder " + std::to_string(now - 1 + static_cast<std::time_t>(i)));
   int found = 0;
   for (const std::string& name : brokenFiles()) {
     const std::string bytes = readFile(dir.file(name));

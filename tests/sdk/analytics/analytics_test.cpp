@@ -51,7 +51,8 @@ TEST_F(AnalyticsTest, EventsSurviveReopenInOrderAndNumberingContinues) {
   analytics.logEvent("ad_shown");
   const auto events = analytics.events();
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(names(analytics), (std::vector<std::string>{"level_start", "level_complete", "level_start", "ad_shown"}));
+  EXPECT_EQ(names(analytics),
+            (std::vector<std::string>{"level_start", "level_complete", "level_start", "ad_shown"}));
   const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].seq, static_cast<long long>(i + 1));
@@ -103,8 +104,15 @@ TEST_F(AnalyticsTest, InvalidNamesAreDroppedWithAWarning) {
     EXPECT_TRUE(Analytics::isValidEventName(name));
     analytics.logEvent(name);
   }
-  const std::string invalid[] = {"",           "2fast",     "_hidden", "level start", "level-start",
-                                 longest + "b", "caf\xc3\xa9", "line\n",  std::string("nul\0", 4)};
+  const std::string invalid[] = {"",
+                                 "2fast",
+                                 "_hidden",
+                                 "level start",
+                                 "level-start",
+                                 longest + "b",
+                                 "caf\xc3\xa9",
+                                 "line\n",
+                                 std::string("nul\0", 4)};
   for (const std::string& name : invalid) {
     SCOPED_TRACE(name);
     log.clear();
