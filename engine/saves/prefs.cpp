@@ -1,0 +1,226 @@
+// The preference store: every entry lives in memory for reads and is upserted into saves.sqlite3 as it is
+// set, one committed statement per write. Needs libsqlite3 (through engine/saves/sqlite_store.h) and rh::Log.
+#include "platform/prefs.h"
+
+#include <climits>
+#include <map>
+#include <ostream>
+
+#include "engine/saves/sqlite_store.h"
+#include "platform/log.h"
+
+namespace rh {
+
+namespace {
+
+const sqlite::TableShape kShape{
+    "prefs",
+    {"key", "type", "value"},
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type TEXT, value) WITHOUT ROWID"};
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+struct Value {
+  bool isInt = false;
+  int number = 0;
+  std::string text;
+  bool saved = false;  // on disk as it is in memory
+
+  bool sameAs(const Value& o) const {
+    return isInt == o.isInt && (isInt ? number == o.number : text == o.text);
+  }
+};
+
+}  // namespace
+
+struct Prefs::Impl {
+  explicit Impl(Log& l) : log(l), store(l, "saves", "save store") {}
+
+  Log& log;
+  sqlite::Store store;
+  sqlite::Statement upsert;  // declared after the store, so it is finalized first
+  std::map<std::string, Value, std::less<>> entries;
+  bool anyUnsaved = false;   // some entry is only in memory
+  bool failing = false;      // a failed write was logged; quiet until saving works again
+  bool memoryNoted = false;  // the log already says nothing is being saved
+
+  int load(sqlite3* db);
+  void write(std::string_view key, Value value);
+  bool persist(const std::string& key, const Value& value);
+  void saveUnsaved();
+};
+
+int Prefs::Impl::load(sqlite3* db) {
+  entries.clear();
+  sqlite::Statement all;
+  int rc = all.prepare(db, "SELECT key, type, value FROM prefs");
+  if (rc != SQLITE_OK) return rc;
+  int skipped = 0;
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = all.get();
+    const std::string type = sqlite::columnText(row, 1);
+    Value v;
+    v.saved = true;
+    if (type == "int" && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+      const sqlite3_int64 n = sqlite3_column_int64(row, 2);
+      v.isInt = true;
+      v.number = static_cast<int>(n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : n);
+    } else if (type == "string" && sqlite3_column_type(row, 2) != SQLITE_NULL) {
+      v.text = sqlite::columnText(row, 2);
+    } else {
+      ++skipped;  // written by something else; left in the file untouched
+      continue;
+    }
+    entries.emplace(sqlite::columnText(row, 0), std::move(v));
+  }
+  if (rc != SQLITE_DONE) return rc;
+  if (skipped > 0)
+    log.warn("saves: skipped " + std::to_string(skipped) + " entries that are neither int nor string in " +
+             sqlite::quoted(sqlite3_db_filename(db, "main"), std::string::npos));
+  return SQLITE_OK;
+}
+
+void Prefs::Impl::write(std::string_view key, Value value) {
+  auto it = entries.find(key);
+  if (it != entries.end() && it->second.saved && it->second.sameAs(value)) return;  // already on disk
+  if (it == entries.end()) it = entries.emplace(std::string(key), Value{}).first;
+  it->second = std::move(value);
+  it->second.saved = false;
+  if (!store.db()) {
+    if (!memoryNoted)
+      log.warn("saves: no save store is open; " + sqlite::quoted(key) +
+               " and later changes are kept in memory for this run only");
+    memoryNoted = true;
+    anyUnsaved = true;
+    return;
+  }
+  if (!persist(it->first, it->second)) {
+    anyUnsaved = true;
+    return;
+  }
+  it->second.saved = true;
+  if (anyUnsaved) saveUnsaved();
+}
+
+bool Prefs::Impl::persist(const std::string& key, const Value& value) {
+  std::string why;
+  if (store.fileHasMoved()) {
+    why = "the file was deleted or moved while the game ran";
+  } else {
+    upsert.bindText(1, key);
+    upsert.bindText(2, value.isInt ? "int" : "string");
+    if (value.isInt)
+      sqlite3_bind_int(upsert.get(), 3, value.number);
+    else
+      upsert.bindText(3, value.text);
+    const int rc = sqlite3_step(upsert.get());
+    upsert.reset();
+    if (rc == SQLITE_DONE) {
+      if (failing)
+        log.info("saves: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
+      failing = false;
+      return true;
+    }
+    why = store.errorMessage();
+    // An I/O error can leave the statement's transaction open; end it so the next write starts clean.
+    if (!sqlite3_get_autocommit(store.db())) sqlite3_exec(store.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (!failing)
+    log.error(
+        "saves: could not save " + sqlite::quoted(key) + " to " +
+        sqlite::quoted(store.path(), std::string::npos) + " (" + why +
+        "); keeping it in memory for this run (further failures are not logged until saving works again)");
+  failing = true;
+  return false;
+}
+
+void Prefs::Impl::saveUnsaved() {
+  for (auto& [key, value] : entries) {
+    if (value.saved) continue;
+    if (!persist(key, value)) return;
+    value.saved = true;
+  }
+  anyUnsaved = false;
+}
+
+Prefs::Prefs(Log& log) : impl_(std::make_unique<Impl>(log)) {}
+
+Prefs::~Prefs() = default;
+
+bool Prefs::open(const std::string& dataDir) {
+  close();
+  Impl& m = *impl_;
+  const bool opened =
+      m.store.open(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
+  if (opened && m.upsert.prepare(m.store.db(), kUpsert) != SQLITE_OK) {
+    m.log.error("saves: could not prepare writes to " + sqlite::quoted(m.store.path(), std::string::npos) +
+                " (" + m.store.errorMessage() + "); keeping the save store in memory for this run");
+    m.store.close();
+  }
+  if (!m.store.db()) {
+    m.entries.clear();
+    m.memoryNoted = true;  // the store already said it works in memory
+    return false;
+  }
+  return true;
+}
+
+void Prefs::close() {
+  Impl& m = *impl_;
+  m.upsert.finalize();
+  m.store.close();
+  m.entries.clear();
+  m.anyUnsaved = false;
+  m.failing = false;
+  m.memoryNoted = false;
+}
+
+const std::string& Prefs::path() const { return impl_->store.path(); }
+
+int Prefs::getInt(std::string_view key) const {
+  const auto it = impl_->entries.find(key);
+  return it != impl_->entries.end() && it->second.isInt ? it->second.number : 0;
+}
+
+std::string Prefs::getString(std::string_view key) const {
+  const auto it = impl_->entries.find(key);
+  return it != impl_->entries.end() && !it->second.isInt ? it->second.text : std::string();
+}
+
+void Prefs::setInt(std::string_view key, int value) {
+  Value v;
+  v.isInt = true;
+  v.number = value;
+  impl_->write(key, std::move(v));
+}
+
+void Prefs::setString(std::string_view key, std::string_view value) {
+  Value v;
+  v.text = std::string(value);
+  impl_->write(key, std::move(v));
+}
+
+bool Prefs::hasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
+
+std::vector<Prefs::Entry> Prefs::entries() const {
+  std::vector<Entry> out;
+  out.reserve(impl_->entries.size());
+  for (const auto& [key, v] : impl_->entries)
+    out.push_back({key, v.isInt ? "int" : "string", v.isInt ? std::to_string(v.number) : v.text});
+  return out;
+}
+
+void printEntries(const Prefs& prefs, std::ostream& out) {
+  std::string line;
+  for (const Prefs::Entry& e : prefs.entries()) {
+    line.clear();
+    sqlite::appendEscaped(line, e.key, false);
+    line += '\t' + e.type + '\t';
+    sqlite::appendEscaped(line, e.value, false);
+    out << line << '\n';
+  }
+}
+
+}  // namespace rh

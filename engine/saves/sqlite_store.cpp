@@ -1,0 +1,315 @@
+// SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
+// Needs libsqlite3, std::filesystem and rh::Log.
+#include "engine/saves/sqlite_store.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace rh::sqlite {
+
+namespace {
+
+// Side files SQLite keeps next to a database. They belong to it: moving only the main file would let a
+// fresh store replay the old file's journal.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+bool isDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string utcStamp(const char* format, int* millis) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  if (millis) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    *millis = static_cast<int>(((ms % 1000) + 1000) % 1000);
+  }
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[40];
+  const size_t n = std::strftime(buf, sizeof buf, format, &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+  if (this != &o) {
+    sqlite3_finalize(stmt_);
+    stmt_ = o.stmt_;
+    o.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+int Statement::prepare(sqlite3* db, std::string_view sql) {
+  finalize();
+  return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                            nullptr);
+}
+
+void Statement::finalize() {
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+void Statement::bindText(int index, std::string_view text) {
+  // A null pointer would bind NULL; an empty key is still text.
+  sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                      SQLITE_UTF8);
+}
+
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  const int bytes = sqlite3_column_bytes(stmt, column);
+  return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool escapeQuotes) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const char* named = c == '\\'   ? "\\\\"
+                        : c == '\n' ? "\\n"
+                        : c == '\t' ? "\\t"
+                        : c == '\r' ? "\\r"
+                                    : nullptr;
+    if (c == '"' && escapeQuotes) named = "\\\"";
+    if (named) {
+      out += named;
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::string quoted(std::string_view text, size_t maxBytes) {
+  bool cut = false;
+  if (text.size() > maxBytes) {
+    size_t end = maxBytes;
+    // Back up to a character boundary so the cut never splits a UTF-8 sequence.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+    cut = true;
+  }
+  std::string out = "\"";
+  appendEscaped(out, text, true);
+  out += '"';
+  if (cut) out += "...";
+  return out;
+}
+
+std::string utcNowIso() {
+  int millis = 0;
+  std::string stamp = utcStamp("%Y-%m-%dT%H:%M:%S", &millis);
+  char frac[8];
+  std::snprintf(frac, sizeof frac, ".%03dZ", millis);
+  return stamp + frac;
+}
+
+Store::Store(Log& log, std::string module, std::string what)
+    : log_(log), module_(std::move(module)), what_(std::move(what)) {}
+
+Store::~Store() { close(); }
+
+void Store::close() {
+  closeDb();
+  path_.clear();
+}
+
+void Store::closeDb() {
+  // close_v2 waits for any statement still alive instead of failing with SQLITE_BUSY.
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::string Store::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "no store file is open"; }
+
+bool Store::fileHasMoved() const {
+  if (!db_) return false;
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
+}
+
+bool Store::open(const std::string& dir, const std::string& fileName, const TableShape& shape,
+                 const Loader& load) {
+  close();
+  const std::string inMemory = "; keeping the " + what_ + " in memory for this run";
+  if (dir.empty()) {
+    log_.error(module_ + ": no data folder given" + inMemory);
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    log_.error(module_ + ": could not create the data folder " + quoted(dir, std::string::npos) + " (" +
+               ec.message() + ")" + inMemory);
+    return false;
+  }
+  const std::string path = (fs::path(dir) / fileName).string();
+  const std::string shown = quoted(path, std::string::npos);
+  std::string why;
+  Outcome outcome = tryOpen(path, shape, load, why);
+  if (outcome == Outcome::NotAStore) {
+    closeDb();
+    std::string moved, moveWhy;
+    if (!moveAside(path, moved, moveWhy)) {
+      log_.error(module_ + ": " + shown + " is not a readable " + what_ + " (" + why +
+                 ") and moving it aside failed (" + moveWhy + ")" + inMemory);
+      return false;
+    }
+    log_.warn(module_ + ": " + shown + " is not a readable " + what_ + " (" + why + "); moved it to " +
+              quoted(moved, std::string::npos) + " and starting fresh");
+    outcome = tryOpen(path, shape, load, why);
+  }
+  if (outcome != Outcome::Ok) {
+    closeDb();
+    log_.error(module_ + ": could not open " + shown + " (" + why + ")" + inMemory);
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+Store::Outcome Store::fail(int rc, std::string& why) {
+  why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  return isDamaged(rc) ? Outcome::NotAStore : Outcome::Failed;
+}
+
+Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, const Loader& load,
+                              std::string& why) {
+  closeDb();
+  int rc = sqlite3_open_v2(path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, why);
+  sqlite3_busy_timeout(db_, 2000);
+  // Until the file has passed its checks, closing must not checkpoint into it: keep a broken file as found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Opening is lazy: garbage only shows on the first statement, damaged pages only in the check.
+  {
+    Statement check;
+    rc = check.prepare(db_, "PRAGMA quick_check(1)");
+    if (rc != SQLITE_OK) return fail(rc, why);
+    rc = sqlite3_step(check.get());
+    if (rc == SQLITE_ROW) {
+      std::string verdict = columnText(check.get(), 0);
+      if (verdict != "ok") {
+        for (char& c : verdict)
+          if (c == '\n') c = ' ';
+        why = "quick_check: " + verdict;
+        return Outcome::NotAStore;
+      }
+    } else if (rc != SQLITE_DONE) {
+      return fail(rc, why);
+    }
+  }
+  const Outcome shaped = checkShape(shape, why);
+  if (shaped != Outcome::Ok) return shaped;
+
+  {
+    Statement mode;
+    rc = mode.prepare(db_, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) {
+      if (isDamaged(rc)) return fail(rc, why);
+      // Still a working store, only slower: a rollback journal is kept instead.
+      log_.info(module_ + ": could not switch " + quoted(path, std::string::npos) + " to WAL (" +
+                sqlite3_errmsg(db_) + ")");
+    }
+  }
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, why);
+  rc = sqlite3_exec(db_, shape.createSql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, why);
+  rc = load(db_);
+  if (rc != SQLITE_OK) return fail(rc, why);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return Outcome::Ok;
+}
+
+Store::Outcome Store::checkShape(const TableShape& shape, std::string& why) {
+  Statement count;
+  int rc = count.prepare(db_, "SELECT count(*) FROM sqlite_master");
+  if (rc == SQLITE_OK) rc = sqlite3_step(count.get());
+  if (rc != SQLITE_ROW) return fail(rc, why);
+  if (sqlite3_column_int64(count.get(), 0) == 0) return Outcome::Ok;  // an empty database: ours to fill
+
+  Statement info;
+  rc = info.prepare(db_, "SELECT name FROM pragma_table_info(?1)");
+  if (rc != SQLITE_OK) return fail(rc, why);
+  info.bindText(1, shape.table);
+  std::vector<std::string> columns;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) columns.push_back(columnText(info.get(), 0));
+  if (rc != SQLITE_DONE) return fail(rc, why);
+  if (columns == shape.columns) return Outcome::Ok;
+
+  auto list = [](const std::vector<std::string>& names) {
+    std::string s;
+    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+    return "(" + s + ")";
+  };
+  if (columns.empty())
+    why = "no table \"" + shape.table + "\"";
+  else
+    why = "table \"" + shape.table + "\" has columns " + list(columns) + " instead of " + list(shape.columns);
+  return Outcome::NotAStore;
+}
+
+bool Store::moveAside(const std::string& path, std::string& newPath, std::string& why) {
+  const std::string base = path + ".broken-" + utcStamp("%Y%m%dT%H%M%SZ", nullptr);
+  auto taken = [](const std::string& candidate) {
+    if (exists(candidate)) return true;
+    for (const char* side : kSideFiles)
+      if (exists(candidate + side)) return true;
+    return false;
+  };
+  newPath.clear();
+  for (int n = 1; n < 10000 && newPath.empty(); ++n) {
+    const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!taken(candidate)) newPath = candidate;
+  }
+  if (newPath.empty()) {
+    why = "no free name next to it";
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(path, newPath, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  for (const char* side : kSideFiles) {
+    if (!exists(path + side)) continue;
+    fs::rename(path + side, newPath + side, ec);
+    if (ec) {
+      why = "moving " + quoted(path + side, std::string::npos) + " failed: " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace rh::sqlite

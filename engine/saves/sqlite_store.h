@@ -1,0 +1,107 @@
+// SQLite store files, shared by the save store (engine/saves) and the analytics queue (sdk/analytics):
+// opens one file in the player's data folder, checks it, moves a file that is not a readable store aside
+// (never deletes it) and starts a fresh one. Private to engine/ and sdk/; needs libsqlite3 and rh::Log.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rh {
+
+class Log;
+
+namespace sqlite {
+
+// Owns one prepared statement. Prepared once when the store opens and kept for its lifetime.
+class Statement {
+ public:
+  Statement() = default;
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+  Statement& operator=(Statement&& o) noexcept;
+
+  // Returns the SQLite result code; on failure the statement stays empty.
+  int prepare(sqlite3* db, std::string_view sql);
+  void finalize();
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+  // Binds text by length, so any bytes are a valid key (nothing is ever spliced into SQL).
+  void bindText(int index, std::string_view text);
+  // Resets after a step and clears the bindings, ready for the next use.
+  void reset();
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Reads a text column whole (embedded NULs included).
+std::string columnText(sqlite3_stmt* stmt, int column);
+
+// The one table a store keeps. A file whose tables do not match is not ours and is moved aside.
+struct TableShape {
+  std::string table;                 // e.g. "prefs"
+  std::vector<std::string> columns;  // column names in order
+  std::string createSql;             // CREATE TABLE IF NOT EXISTS ...
+};
+
+// Appends text with backslash, tab, newline, return and other control characters as C escapes (\\, \t,
+// \n, \r, \x01), and double quotes as \" when asked, so any text stays on one line.
+void appendEscaped(std::string& out, std::string_view text, bool escapeQuotes);
+
+// Quotes text for a log line: control characters escaped, long text cut, so any key stays one line.
+std::string quoted(std::string_view text, size_t maxBytes = 80);
+
+// Current UTC time, ISO-8601 with milliseconds: 2024-05-01T12:30:05.123Z.
+std::string utcNowIso();
+
+class Store {
+ public:
+  // `module` opens log lines ("saves"), `what` names the file in them ("save store").
+  Store(Log& log, std::string module, std::string what);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Loads every row into the owner's memory; returns a SQLite result code. Called once the file passed its
+  // checks, and again on the fresh file if loading found damaged pages; it must start by clearing.
+  using Loader = std::function<int(sqlite3* db)>;
+
+  // Opens `dir/fileName`, creating the folder with parents. Runs PRAGMA quick_check and checks the table
+  // shape; a file that is not a readable store (garbage, not a database, damaged pages, foreign tables) is
+  // renamed to `<file>.broken-<UTC time>[-N]` with its -wal/-shm/-journal side files, a warning names both
+  // paths, and a fresh store is created. WAL journal, synchronous=NORMAL. Returns false (and logs it) when
+  // no file at all could be opened; db() is then null and the owner keeps its data in memory.
+  bool open(const std::string& dir, const std::string& fileName, const TableShape& shape, const Loader& load);
+  void close();
+
+  sqlite3* db() const { return db_; }
+  // The open file, or empty when none is open.
+  const std::string& path() const { return path_; }
+  std::string errorMessage() const;
+  // True once the open file was deleted or renamed under the game: writes would then go nowhere.
+  bool fileHasMoved() const;
+
+ private:
+  enum class Outcome { Ok, NotAStore, Failed };
+  Outcome tryOpen(const std::string& path, const TableShape& shape, const Loader& load, std::string& why);
+  Outcome checkShape(const TableShape& shape, std::string& why);
+  Outcome fail(int rc, std::string& why);
+  bool moveAside(const std::string& path, std::string& newPath, std::string& why);
+  void closeDb();
+
+  Log& log_;
+  std::string module_;
+  std::string what_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace sqlite
+}  // namespace rh

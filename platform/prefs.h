@@ -1,0 +1,65 @@
+// The player's preference store: integer and string entries under text keys, kept in one file
+// (saves.sqlite3) in the player's data folder. Every write is on disk when the call returns, so a crash or a
+// killed process loses nothing that was set. Reads come from memory and never touch the disk.
+// Call from the main thread only.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rh {
+
+class Log;
+
+class Prefs {
+ public:
+  struct Entry {
+    std::string key;
+    std::string type;   // "int" or "string"
+    std::string value;  // the string, or the integer in decimal
+  };
+
+  // The log receives a warning when a broken file is moved aside and an error when saving fails.
+  explicit Prefs(Log& log);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  // Opens (or creates) `dataDir/saves.sqlite3`, creating the folder with its parents, and loads every entry.
+  // A file that is not a readable store is moved aside to `saves.sqlite3.broken-<UTC time>` (never deleted),
+  // with a warning, and play starts fresh. Returns false only when no file at all could be opened: the
+  // store then works in memory for this run and the log says so. Replaces whatever was in memory.
+  bool open(const std::string& dataDir);
+  // Releases the file (everything is already saved) and forgets the entries.
+  void close();
+  // The file in use; empty before open(), after close() and when working in memory.
+  const std::string& path() const;
+
+  // Absent keys read as 0 / ""; an entry of the other type reads the same way. Keys are case-sensitive and
+  // may hold any bytes.
+  int getInt(std::string_view key) const;
+  std::string getString(std::string_view key) const;
+  // Saved before returning. When saving fails (disk full, file deleted) the error is logged and the value
+  // is kept in memory, so reads in this run still see it; it is saved again once writing works.
+  void setInt(std::string_view key, int value);
+  void setString(std::string_view key, std::string_view value);
+  // For tools and tests: the game itself reads absent keys as their default.
+  bool hasKey(std::string_view key) const;
+
+  // Every entry, sorted by key in byte order.
+  std::vector<Entry> entries() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One line per entry, `key<TAB>type<TAB>value`, sorted by key (what `roadhaul --saves` prints). Backslash,
+// tab, newline and other control characters in keys and values are written as C escapes (\\, \t, \n,
+// \x01), so every entry stays on one line.
+void printEntries(const Prefs& prefs, std::ostream& out);
+
+}  // namespace rh

@@ -1,0 +1,415 @@
+// The preference store: defaults, round trips through the file, ordering, surviving a killed process,
+// broken files moved aside, and failed writes kept in memory.
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "platform/analytics.h"
+#include "platform/log.h"
+#include "tests/engine/saves/store_test_support.h"
+
+namespace rh {
+namespace {
+
+using test::fileExists;
+using test::filesStartingWith;
+using test::readFile;
+using test::writeFile;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() { log.setQuiet(true); }
+
+  std::string storePath() const { return dir.file("saves.sqlite3"); }
+  std::vector<std::string> brokenFiles() const {
+    return filesStartingWith(dir.path(), "saves.sqlite3.broken-");
+  }
+  bool logged(LogLevel level) const {
+    for (const Log::Line& l : log.lines())
+      if (l.level == level) return true;
+    return false;
+  }
+
+  test::TempDir dir;
+  Log log;
+};
+
+TEST_F(PrefsTest, AbsentKeysAndOtherTypesReadAsDefaults) {
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.path(), storePath());
+  EXPECT_EQ(prefs.getInt("missing"), 0);
+  EXPECT_EQ(prefs.getString("missing"), "");
+  EXPECT_FALSE(prefs.hasKey("missing"));
+
+  prefs.setString("name", "12");  // a string that looks like a number is still a string
+  prefs.setInt("coins", 7);
+  EXPECT_EQ(prefs.getInt("name"), 0);
+  EXPECT_EQ(prefs.getString("coins"), "");
+  EXPECT_TRUE(prefs.hasKey("name"));
+  EXPECT_FALSE(prefs.hasKey("Name"));  // keys are case-sensitive
+  EXPECT_FALSE(logged(LogLevel::Warning));
+  EXPECT_FALSE(logged(LogLevel::Error));
+}
+
+TEST_F(PrefsTest, ValuesAndAwkwardKeysRoundTripThroughTheFile) {
+  const std::string nulKey("nul\0key", 7);
+  const std::string nulValue("before\0after", 12);
+  const std::string big(100000, 'x');
+  const std::vector<std::pair<std::string, int>> ints = {
+      {"zero", 0},  {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN},
+      {"Level", 3}, {"level", 4},  {"", 5},          {"'); DROP TABLE prefs; --", 6},
+      {nulKey, 7}};
+  const std::vector<std::pair<std::string, std::string>> strings = {{"empty", ""},
+                                                                    {"plain", "Driver"},
+                                                                    {"controls", "tab\there\nnewline"},
+                                                                    {"nul", nulValue},
+                                                                    {"unicode",
+                                                                     "Stra\xc3\x9f"
+                                                                     "e \xf0\x9f\x9a\x9a"},
+                                                                    {"big", big},
+                                                                    {"quote", "it's \"quoted\""}};
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    for (const auto& [k, v] : ints) prefs.setInt(k, v);
+    for (const auto& [k, v] : strings) prefs.setString(k, v);
+    for (const auto& [k, v] : ints) EXPECT_EQ(prefs.getInt(k), v) << k;
+    for (const auto& [k, v] : strings) EXPECT_EQ(prefs.getString(k), v) << k;
+  }
+  Prefs reopened(log);
+  ASSERT_TRUE(reopened.open(dir.path()));
+  for (const auto& [k, v] : ints) EXPECT_EQ(reopened.getInt(k), v) << k;
+  for (const auto& [k, v] : strings) EXPECT_EQ(reopened.getString(k), v) << k;
+  EXPECT_EQ(reopened.entries().size(), ints.size() + strings.size());
+  EXPECT_FALSE(logged(LogLevel::Warning));
+}
+
+TEST_F(PrefsTest, OverwriteReplacesValueAndType) {
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    prefs.setInt("best", 10);
+    prefs.setInt("best", 25);
+    EXPECT_EQ(prefs.getInt("best"), 25);
+    prefs.setString("best", "none");
+    prefs.setInt("volume", 3);
+    prefs.setInt("volume", 3);  // unchanged
+  }
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.getInt("best"), 0);
+  EXPECT_EQ(prefs.getString("best"), "none");
+  ASSERT_EQ(prefs.entries().size(), 2u);
+  EXPECT_EQ(prefs.entries()[0].type, "string");
+  EXPECT_EQ(prefs.getInt("volume"), 3);
+}
+
+TEST_F(PrefsTest, EntriesAreSortedByBytesAndPrintOneLineEach) {
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  prefs.setInt("b", 2);
+  prefs.setString("\xc3\xa9t\xc3\xa9", "summer");  // high bytes sort after ASCII
+  prefs.setInt("a", 1);
+  prefs.setString("a\tb", "x\\y\nz");
+  prefs.setInt("B", -3);
+  prefs.setInt("_", 0);
+  prefs.setInt("ab", 12);
+
+  std::vector<std::string> keys;
+  for (const Prefs::Entry& e : prefs.entries()) keys.push_back(e.key);
+  const std::vector<std::string> expected = {"B", "_", "a", "a\tb", "ab", "b", "\xc3\xa9t\xc3\xa9"};
+  EXPECT_EQ(keys, expected);
+
+  std::ostringstream out;
+  printEntries(prefs, out);
+  EXPECT_EQ(out.str(),
+            "B\tint\t-3\n"
+            "_\tint\t0\n"
+            "a\tint\t1\n"
+            "a\\tb\tstring\tx\\\\y\\nz\n"
+            "ab\tint\t12\n"
+            "b\tint\t2\n"
+            "\xc3\xa9t\xc3\xa9\tstring\tsummer\n");
+}
+
+TEST_F(PrefsTest, WritesSurviveTheProcessBeingKilled) {
+  const bool killed = test::runKilledChild([&] {
+    Log childLog;
+    childLog.setQuiet(true);
+    Prefs prefs(childLog);
+    if (!prefs.open(dir.path())) return;
+    prefs.setInt("coins", 1234);
+    prefs.setString("name", "Driver");
+    prefs.setInt("coins", 1250);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(killed);
+  // The killed writer never closed: its writes sit in the WAL, not yet in the main file.
+  EXPECT_TRUE(fileExists(storePath() + "-wal"));
+
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.getInt("coins"), 1250);
+  EXPECT_EQ(prefs.getString("name"), "Driver");
+  EXPECT_TRUE(brokenFiles().empty());
+  EXPECT_FALSE(logged(LogLevel::Warning));
+}
+
+TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    Log childLog;
+    childLog.setQuiet(true);
+    Prefs prefs(childLog);
+    if (!prefs.open(dir.path())) _exit(1);
+    for (int i = 1;; ++i) {
+      prefs.setInt("counter", i);
+      // Reported only once setInt has returned: every number read from the pipe was acknowledged.
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(fds[1]);
+  int acked = 0, value = 0;
+  while (acked < 300 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+  kill(pid, SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(acked, 300);
+
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  // The write in flight at the kill may or may not have landed; none before it may be lost.
+  EXPECT_GE(prefs.getInt("counter"), acked);
+  EXPECT_LE(prefs.getInt("counter"), acked + 1);
+  EXPECT_TRUE(brokenFiles().empty());
+}
+
+// Bytes of a healthy store holding `count` entries, closed cleanly.
+std::string healthyStoreBytes(int count) {
+  test::TempDir other;
+  Log quiet;
+  quiet.setQuiet(true);
+  {
+    Prefs prefs(quiet);
+    prefs.open(other.path());
+    for (int i = 0; i < count; ++i)
+      prefs.setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+  }
+  return readFile(other.file("saves.sqlite3"));
+}
+
+// A valid SQLite file that holds another store's table.
+std::string foreignDatabaseBytes() {
+  test::TempDir other;
+  Log quiet;
+  quiet.setQuiet(true);
+  {
+    Analytics analytics(quiet);
+    analytics.open(other.path());
+    analytics.logEvent("level_start");
+  }
+  return readFile(other.file("analytics.sqlite3"));
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<std::string()> bytes;
+};
+
+TEST_F(PrefsTest, FileThatIsNotAStoreIsMovedAsideAndPlayStartsFresh) {
+  const std::vector<BrokenCase> cases = {
+      {"garbage",
+       [] {
+         return std::string(
+             "this is not a save store, only text that is long enough to look like "
+             "a file header and then some more............................");
+       }},
+      {"truncated header", [] { return healthyStoreBytes(1).substr(0, 100); }},
+      {"damaged page",
+       [] {
+         std::string bytes = healthyStoreBytes(600);
+         std::memset(bytes.data() + 4096 * 6, 0x5a, 4096);
+         return bytes;
+       }},
+      {"foreign tables", foreignDatabaseBytes},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir caseDir;
+    const std::string path = caseDir.file("saves.sqlite3");
+    const std::string original = c.bytes();
+    const std::string walBytes = "stale side file";
+    writeFile(path, original);
+    writeFile(path + "-wal", walBytes);
+    log.clear();
+    {
+      Prefs prefs(log);
+      ASSERT_TRUE(prefs.open(caseDir.path()));
+      EXPECT_EQ(prefs.getInt("coins"), 0);
+      prefs.setInt("coins", 5);
+    }
+    // The file moves with its side files (opening it may have added a -shm index); nothing is left behind.
+    const auto broken = filesStartingWith(caseDir.path(), "saves.sqlite3.broken-");
+    ASSERT_GE(broken.size(), 2u);
+    const std::string moved = caseDir.file(broken[0]);
+    for (size_t i = 1; i < broken.size(); ++i)
+      EXPECT_TRUE(caseDir.file(broken[i]) == moved + "-wal" || caseDir.file(broken[i]) == moved + "-shm")
+          << broken[i];
+    EXPECT_EQ(readFile(moved), original);
+    EXPECT_EQ(readFile(moved + "-wal"), walBytes);
+
+    ASSERT_EQ(log.lines().size(), 1u);
+    const Log::Line& warning = log.lines()[0];
+    EXPECT_EQ(warning.level, LogLevel::Warning);
+    EXPECT_NE(warning.text.find("saves: \"" + path + "\" is not a readable save store ("), std::string::npos)
+        << warning.text;
+    EXPECT_NE(warning.text.find("moved it to \"" + moved + "\" and starting fresh"), std::string::npos)
+        << warning.text;
+
+    // The fresh store is a real one: it keeps what was written and is not moved aside again.
+    log.clear();
+    Prefs reopened(log);
+    ASSERT_TRUE(reopened.open(caseDir.path()));
+    EXPECT_EQ(reopened.getInt("coins"), 5);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(filesStartingWith(caseDir.path(), "saves.sqlite3.broken-"), broken);
+  }
+}
+
+TEST_F(PrefsTest, EmptyFileIsAFreshStoreNotABrokenOne) {
+  writeFile(storePath(), "");
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  prefs.setInt("coins", 1);
+  EXPECT_TRUE(brokenFiles().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefsTest, MovingAsideNeverOverwritesEarlierBrokenFiles) {
+  // Take every name the next seconds could produce, so the store has to count past them.
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> placeholders;
+  for (std::time_t t = now - 1; t <= now + 3; ++t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    placeholders.push_back(storePath() + ".broken-" + stamp);
+    writeFile(placeholders.back(), "placeholder " + std::to_string(t));
+  }
+  for (const std::string round : {"first garbage", "second garbage"}) {
+    writeFile(storePath(), round + std::string(200, '#'));
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+  }
+  for (size_t i = 0; i < placeholders.size(); ++i)
+    EXPECT_EQ(readFile(placeholders[i]),
+              "placeholder " + std::to_string(now - 1 + static_cast<std::time_t>(i)));
+  int found = 0;
+  for (const std::string& name : brokenFiles()) {
+    const std::string bytes = readFile(dir.file(name));
+    if (bytes.rfind("first garbage", 0) == 0 || bytes.rfind("second garbage", 0) == 0) {
+      ++found;
+      EXPECT_NE(name.find("Z-"), std::string::npos) << name;  // a counted name
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(PrefsTest, NoUsableFileMeansWorkingInMemory) {
+  writeFile(dir.file("plainfile"), "x");
+  const struct {
+    const char* name;
+    std::string dataDir;
+  } cases[] = {
+      {"folder cannot be created", dir.file("plainfile") + "/sub"},
+      {"store path is a folder", dir.file("blocked")},
+      {"no folder given", ""},
+  };
+  std::filesystem::create_directories(dir.file("blocked") + "/saves.sqlite3");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    Prefs prefs(log);
+    EXPECT_FALSE(prefs.open(c.dataDir));
+    EXPECT_TRUE(prefs.path().empty());
+    EXPECT_TRUE(log.contains("in memory for this run")) << (log.lines().empty() ? "" : log.lines()[0].text);
+    prefs.setInt("coins", 9);
+    prefs.setString("name", "Driver");
+    EXPECT_EQ(prefs.getInt("coins"), 9);
+    EXPECT_EQ(prefs.getString("name"), "Driver");
+  }
+  // What is in the way is never moved or removed.
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("blocked") + "/saves.sqlite3"));
+  EXPECT_TRUE(filesStartingWith(dir.file("blocked"), "saves.sqlite3.broken-").empty());
+}
+
+TEST_F(PrefsTest, WriteAfterTheFileVanishedIsLoggedAndKeptInMemory) {
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  prefs.setInt("coins", 1);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath() + suffix);
+  prefs.setInt("coins", 2);
+  prefs.setString("name", "Driver");
+  EXPECT_EQ(prefs.getInt("coins"), 2);
+  EXPECT_EQ(prefs.getString("name"), "Driver");
+  ASSERT_TRUE(logged(LogLevel::Error));
+  EXPECT_TRUE(log.contains("saves: could not save \"coins\" to \"" + storePath() + "\""));
+}
+
+TEST_F(PrefsTest, FullDiskIsLoggedValuesStayReadableAndAreSavedOnceThereIsRoom) {
+  // A file size limit in a child process stands in for a full disk: writes past it fail.
+  const int code = test::runInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    Log childLog;
+    childLog.setQuiet(true);
+    Prefs prefs(childLog);
+    if (!prefs.open(dir.path())) return 10;
+    prefs.setInt("before", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit roomy = limit;
+    limit.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int written = 0;
+    while (!childLog.contains("could not save") && written < 200) {
+      prefs.setString("track" + std::to_string(written), std::string(16 * 1024, 'a' + written % 26));
+      ++written;
+    }
+    if (!childLog.contains("saves: could not save \"track")) return 11;
+    for (int i = 0; i < written; ++i)
+      if (prefs.getString("track" + std::to_string(i)) != std::string(16 * 1024, 'a' + i % 26)) return 12;
+    setrlimit(RLIMIT_FSIZE, &roomy);
+    prefs.setInt("after", 2);  // writing works again and takes the values kept in memory along
+    if (!childLog.contains("works again")) return 13;
+    prefs.setInt("count", written);
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  const int written = prefs.getInt("count");
+  ASSERT_GT(written, 0);
+  EXPECT_EQ(prefs.getInt("before"), 1);
+  EXPECT_EQ(prefs.getInt("after"), 2);
+  for (int i = 0; i < written; ++i)
+    EXPECT_EQ(prefs.getString("track" + std::to_string(i)), std::string(16 * 1024, 'a' + i % 26)) << i;
+  EXPECT_TRUE(brokenFiles().empty());
+}
+
+}  // namespace
+}  // namespace rh
