@@ -7,10 +7,12 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/world_internals.h"
+#include "platform/analytics.h"
 #include "platform/asset_library.h"
 #include "platform/audio_listener.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/render_settings.h"
 #include "platform/tweens.h"
 
@@ -22,7 +24,9 @@ std::vector<SystemFactory>& systemFactories() {
 }
 
 struct World::Services {
-  explicit Services(World& w) : scheduler(w), device(w), assets(w), loader(w) {}
+  explicit Services(World& w) : prefs(w.log()), analytics(w.log()), scheduler(w), device(w), assets(w), loader(w) {}
+  Prefs prefs;
+  Analytics analytics;
   Scheduler scheduler;
   Tweens tweens;
   Device device;
@@ -44,6 +48,11 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   log_.setQuiet(options_.quietLog);
   services_ = std::make_unique<Services>(*this);
   services_->tweens.setErrorSink([this](const std::string& e) { log_.error(e); });
+  // Without a data folder (tests, tools) saves and events live in memory for the run.
+  if (!options_.dataDir.empty()) {
+    services_->prefs.open(options_.dataDir);
+    services_->analytics.open(options_.dataDir);
+  }
   std::vector<SystemFactory> factories = systemFactories();
   std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (auto& f : factories) systems_.push_back(f.make(*this));
@@ -57,6 +66,8 @@ World::~World() {
   systems_.clear();
 }
 
+Prefs& World::prefs() { return services_->prefs; }
+Analytics& World::analytics() { return services_->analytics; }
 Tweens& World::tweens() { return services_->tweens; }
 Device& World::device() { return services_->device; }
 Input& World::input() { return services_->input; }

@@ -1,0 +1,19 @@
+// The roadhaul program: one world, run headless with a fixed frame time or in a window.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "app/options.h"
+
+namespace rh {
+
+class World;
+
+// Runs the program for parsed options; returns the process exit code.
+int runGame(const Options& options, std::ostream& out, std::ostream& err);
+
+// A world set up as the game sets it up: content, build list, saves, device overrides.
+std::unique_ptr<World> makeGameWorld(const Options& options, std::ostream& err);
+
+}  // namespace rh

@@ -1,0 +1,151 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace rh {
+
+std::string usage() {
+  return R"(usage: roadhaul [options]
+
+Starts the game in a window. With --headless the same scenes run without a window or sound, with a
+fixed frame time, for tests, bots and benchmarks.
+
+  --headless             no window, no sound; frames of --frame-time seconds
+  --data-dir DIR         the folder of saves and analytics (default $XDG_DATA_HOME/roadhaul,
+                         else ~/.local/share/roadhaul)
+  --scene NAME           start in a scene of the build list instead of the start-up scene
+  --scene-file FILE      start in any scene file
+  --seconds N            run N seconds of game time, then exit
+  --frame-time S         headless frame duration in seconds (default 1/60)
+  --scenario FILE        run a scenario script (see docs/scenarios.md); exits non-zero on a failed check
+  --play MODE:LEVEL      start level LEVEL of mode MODE as a player would from the menu
+  --autopilot            with --play: the autopilot drives the player's vehicle
+  --vehicle-test KIND    drive truck, tanker, car or bike on a flat plane and print its figures
+  --screenshot FILE      write a PNG of the window after --after seconds of game time, then exit
+  --after SECONDS        when to take the screenshot (default 3)
+  --size WxH             window size (default 1280x720)
+  --fullscreen           full-screen window
+  --network KIND         pretend the network is none, carrier or local
+  --memory-mb N          pretend the device has N megabytes of memory
+  --saves                print every saved entry (key, type, value) and exit
+  --analytics            print the queued analytics events and exit
+  --check-content        load every scene and template and report broken files
+  --content-dir DIR      use another content folder
+  --verbose              echo the debug log
+  --help, --version
+)";
+}
+
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/roadhaul";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/roadhaul";
+  return ".roadhaul";
+}
+
+namespace {
+bool number(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+bool integer(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    auto bad = [&](const std::string& v, const char* want) {
+      error = a + " expects " + want + ", got \"" + v + "\"";
+      return std::nullopt;
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--saves") o.printSaves = true;
+    else if (a == "--analytics") o.printAnalytics = true;
+    else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
+    else if (a == "--content-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
+    else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
+    else if (a == "--scene-file") { auto v = value("a file"); if (!v) return std::nullopt; o.sceneFile = *v; }
+    else if (a == "--scenario") { auto v = value("a file"); if (!v) return std::nullopt; o.scenario = *v; }
+    else if (a == "--screenshot") { auto v = value("a file name"); if (!v) return std::nullopt; o.screenshot = *v; }
+    else if (a == "--vehicle-test") {
+      auto v = value("truck, tanker, car or bike");
+      if (!v) return std::nullopt;
+      if (*v != "truck" && *v != "tanker" && *v != "car" && *v != "bike") return bad(*v, "truck, tanker, car or bike");
+      o.vehicleTest = *v;
+    } else if (a == "--seconds" || a == "--after" || a == "--frame-time") {
+      auto v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      double d = 0;
+      if (!number(*v, d) || d < 0 || (a == "--frame-time" && (d <= 0 || d > 1))) return bad(*v, a == "--frame-time" ? "seconds between 0 and 1" : "a number of seconds, 0 or more");
+      if (a == "--seconds") o.seconds = d;
+      else if (a == "--after") o.after = d;
+      else o.frameTime = d;
+    } else if (a == "--size") {
+      auto v = value("WIDTHxHEIGHT");
+      if (!v) return std::nullopt;
+      size_t x = v->find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !integer(v->substr(0, x), w) || !integer(v->substr(x + 1), h) || w < 320 || h < 240 || w > 7680 || h > 4320)
+        return bad(*v, "a size such as 1280x720 (at least 320x240)");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--network") {
+      auto v = value("none, carrier or local");
+      if (!v) return std::nullopt;
+      if (*v != "none" && *v != "carrier" && *v != "local") return bad(*v, "none, carrier or local");
+      o.network = *v;
+    } else if (a == "--memory-mb") {
+      auto v = value("a number of megabytes");
+      if (!v) return std::nullopt;
+      long long n = 0;
+      if (!integer(*v, n) || n <= 0) return bad(*v, "a positive number of megabytes");
+      o.memoryMB = n;
+    } else if (a == "--play") {
+      auto v = value("MODE:LEVEL");
+      if (!v) return std::nullopt;
+      size_t c = v->find(':');
+      long long m = 0, l = 0;
+      if (c == std::string::npos || !integer(v->substr(0, c), m) || !integer(v->substr(c + 1), l) || m < 1 || m > 5 || l < 0)
+        return bad(*v, "MODE:LEVEL with MODE 1 to 5 and LEVEL 0 or more (for example 4:0)");
+      static const int counts[] = {37, 15, 20, 50, 50};
+      if (l >= counts[m - 1]) {
+        error = "--play " + *v + ": mode " + std::to_string(m) + " has levels 0 to " + std::to_string(counts[m - 1] - 1);
+        return std::nullopt;
+      }
+      o.play = *v;
+      o.playMode = static_cast<int>(m);
+      o.playLevel = static_cast<int>(l);
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (!o.scene.empty() && !o.sceneFile.empty()) {
+    error = "--scene and --scene-file cannot be used together";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace rh

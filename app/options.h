@@ -1,0 +1,43 @@
+// Command-line options of the roadhaul program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rh {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool printSaves = false;
+  bool printAnalytics = false;
+  bool checkContent = false;
+  bool fullscreen = false;
+  bool verbose = false;
+  bool autopilot = false;
+  std::string dataDir;        // empty: the player's data folder
+  std::string contentDir;     // empty: the shipped content/
+  std::string scene;          // a scene of the build list
+  std::string sceneFile;      // any scene file
+  std::string scenario;       // a scenario script to run
+  std::string screenshot;     // write a PNG and exit
+  std::string vehicleTest;    // truck, tanker, car or bike
+  std::string play;           // MODE:LEVEL as given
+  int playMode = 0, playLevel = 0;
+  std::optional<double> seconds;   // game seconds to run, then exit
+  double after = 3.0;              // seconds of game time before the screenshot
+  double frameTime = 1.0 / 60.0;   // headless frame duration
+  int width = 1280, height = 720;
+  std::optional<std::string> network;  // none, carrier, local
+  std::optional<long long> memoryMB;
+};
+
+// Parses argv. On a bad value returns nullopt and sets `error` to a message naming the option.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+// $XDG_DATA_HOME/roadhaul, else ~/.local/share/roadhaul.
+std::string defaultDataDir();
+
+}  // namespace rh
