@@ -72,9 +72,8 @@ TEST(SceneFile, BrokenFilesNameTheFileTheLineAndTheFault) {
 }
 
 TEST(SceneFile, BrokenSceneStopsTheRunnerWithAMessage) {
-  std::string cmd = std::string(RH_BINARY) + " --headless --content-dir " + RH_TEST_DIR +
-                    "/fixtures/content --scene-file " + RH_TEST_DIR +
-                    "/fixtures/content/scenes/broken/wrong_type.json --data-dir /tmp/rh-broken-scene-test 2>&1";
+  std::string cmd = std::string(RH_BINARY) + " --headless --scene-file " + RH_TEST_DIR +
+                    "/fixtures/content/scenes/broken/unknown_component.json --data-dir /tmp/rh-broken-scene-test 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -82,7 +81,7 @@ TEST(SceneFile, BrokenSceneStopsTheRunnerWithAMessage) {
   while (fgets(buf, sizeof buf, p)) out += buf;
   int status = pclose(p);
   EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(out.find("wrong_type.json:6:"), std::string::npos) << out;
+  EXPECT_NE(out.find("unknown_component.json:5: objects[0] \"Hud\" > children[0] \"Timer\" > components[0]: unknown component \"Stopwatch\""), std::string::npos) << out;
 }
 
 TEST(SceneFile, HeldAsynchronousLoadWaitsAtNinetyPercent) {
