@@ -55,7 +55,8 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
   clip.channels = outChannels;
   const size_t frameBytes = sizeof(float) * static_cast<size_t>(outChannels);
   clip.samples.resize(bytes / frameBytes * static_cast<size_t>(outChannels));
-  if (!clip.samples.empty()) std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
+  if (!clip.samples.empty())
+    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
   if (clip.empty()) return fail("the file holds no samples");
   for (float& s : clip.samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
   return clip;
@@ -100,15 +101,22 @@ class Track {
 
   void add(long i, float v) {
     const long n = size();
-    if (loop_) i = ((i % n) + n) % n;
-    else if (i < 0 || i >= n) return;
+    if (loop_)
+      i = ((i % n) + n) % n;
+    else if (i < 0 || i >= n)
+      return;
     s_[static_cast<size_t>(i)] += v;
   }
-  // Adds f(t) for t in [0, seconds), t measured from the event's start at `start` seconds.
+  // Adds f(t) for t in [0, seconds), t measured from the event's start at `start` seconds. The last 3 ms
+  // fade out, so an event cut off while still sounding ends without a click.
   void event(double start, double seconds, const std::function<float(double)>& f) {
     const long first = framesFor(start);
     const long count = framesFor(seconds);
-    for (long k = 0; k < count; ++k) add(first + k, f(static_cast<double>(k) / kRate));
+    const long fade = std::min<long>(count, framesFor(0.003));
+    for (long k = 0; k < count; ++k) {
+      const float tail = count - k <= fade ? static_cast<float>(count - k) / static_cast<float>(fade) : 1.0f;
+      add(first + k, tail * f(static_cast<double>(k) / kRate));
+    }
   }
 
  private:
@@ -226,7 +234,8 @@ float pluck(double t, double f, double tau) { return rise(t, 0.003) * partials(t
 // Brass: a band-limited saw whose upper harmonics open up as the note swells.
 float brass(double t, double f, double hold, double release, double vibratoFrom) {
   const float env = rise(t, 0.03) * holdRelease(t, hold, release);
-  const double vib = t > vibratoFrom ? 0.004 * std::sin(kTau * 5.5 * (t - vibratoFrom)) : 0.0;
+  const double since = t - vibratoFrom;  // vibrato eases in so the held note does not wobble suddenly
+  const double vib = since > 0 ? 0.004 * std::min(since / 0.3, 1.0) * std::sin(kTau * 5.5 * since) : 0.0;
   const double p = kTau * f * t + vib * f / 5.5;
   const int top = std::min(14, static_cast<int>(9000.0 / f));
   double weight[14];
@@ -349,8 +358,9 @@ AudioClipData click() {
   Noise n(31);
   HighPass hp(1500.0);
   t.event(0.0, 0.045, [&](double time) {
-    return 0.7f * decay(time, 0.004) * static_cast<float>(std::sin(kTau * 1750.0 * time)) +
-           0.5f * decay(time, 0.0012) * hp(n.next());
+    return rise(time, 0.0004) *
+           (0.7f * decay(time, 0.004) * static_cast<float>(std::sin(kTau * 1750.0 * time)) +
+            0.5f * decay(time, 0.0012) * hp(n.next()));
   });
   return finish("click", t, 0.6f);
 }
@@ -361,8 +371,8 @@ AudioClipData coin() {
   t.event(0.0, 0.075, [](double time) {
     return softSquare(midi(83) * time) * rise(time, 0.003) * holdRelease(time, 0.068, 0.007);
   });
-  t.event(0.075, 0.425, [](double time) { return softSquare(midi(88) * time) * rise(time, 0.002) *
-                                                 decay(time, 0.13); });
+  t.event(0.075, 0.425,
+          [](double time) { return softSquare(midi(88) * time) * rise(time, 0.002) * decay(time, 0.13); });
   return finish("coin", t, 0.7f);
 }
 
@@ -394,7 +404,7 @@ AudioClipData fail() {
     return [=, phase = 0.0](double time) mutable {
       phase += f * (1.0 - sag * std::min(time / hold, 1.0)) / kRate;
       const float tone = softSquare(phase) + 0.2f * static_cast<float>(std::sin(2 * kTau * phase));
-      const double wobble = time > 0.15 ? 1.0 + 0.15 * std::sin(kTau * 5.0 * time) : 1.0;
+      const double wobble = time > 0.15 ? 1.0 + 0.15 * std::sin(kTau * 5.0 * (time - 0.15)) : 1.0;
       return tone * rise(time, 0.01) * holdRelease(time, hold, 0.06) * static_cast<float>(wobble);
     };
   };
@@ -419,15 +429,16 @@ AudioClipData crash() {
   });
   const double metal[] = {523.0, 1187.0, 1953.0, 2890.0, 3710.0};
   for (double f : metal)
-    t.event(0.005, 1.0, [f](double time) {
+    t.event(0.005, 1.29, [f](double time) {
       return 0.09f * decay(time, 0.3 * 1000.0 / f + 0.1) * static_cast<float>(std::sin(kTau * f * time));
     });
   for (int i = 0; i < 9; ++i) {
     const double at = 0.08 + 0.5 * (n.next() * 0.5 + 0.5);
     const double f = n.uniform(1500.0f, 4500.0f);
     const float gain = n.uniform(0.1f, 0.3f);
-    t.event(at, 0.05, [=](double time) { return gain * decay(time, 0.008) * static_cast<float>(
-                                                   std::sin(kTau * f * time)); });
+    t.event(at, 0.05, [=](double time) {
+      return gain * decay(time, 0.008) * static_cast<float>(std::sin(kTau * f * time));
+    });
   }
   return finish("crash", t, 0.9f);
 }
@@ -440,8 +451,9 @@ AudioClipData typing() {
   BandPass knock(2600.0, 4.0);
   t.event(0.0, 0.07, [&](double time) {
     const float x = n.next();
-    return 1.2f * decay(time, 0.0015) * tick(x) + 1.5f * decay(time, 0.006) * knock(x) +
-           0.12f * decay(time, 0.01) * static_cast<float>(std::sin(kTau * 180.0 * time));
+    return rise(time, 0.0003) *
+           (1.2f * decay(time, 0.0015) * tick(x) + 1.5f * decay(time, 0.006) * knock(x) +
+            0.12f * decay(time, 0.01) * static_cast<float>(std::sin(kTau * 180.0 * time)));
   });
   return finish("typing", t, 0.6f);
 }
@@ -465,8 +477,8 @@ AudioClipData thunder() {
   Track t(3.5, false);
   Noise n(61);
   HighPass crackFilter(1200.0);
-  t.event(0.02, 0.3, [&](double time) { return 0.35f * rise(time, 0.003) * decay(time, 0.05) *
-                                               crackFilter(n.next()); });
+  t.event(0.02, 0.3,
+          [&](double time) { return 0.35f * rise(time, 0.003) * decay(time, 0.05) * crackFilter(n.next()); });
   double rolls[5][2];
   for (auto& r : rolls) {
     r[0] = n.uniform(0.1f, 2.2f);
@@ -477,6 +489,7 @@ AudioClipData thunder() {
   t.event(0.0, 3.5, [&](double time) {
     double env = (1.0 - std::exp(-time / 0.12)) * std::exp(-time / 1.1);
     for (const auto& r : rolls) env += r[1] * 0.5 * std::exp(-std::pow((time - r[0]) / 0.25, 2.0));
+    env *= holdRelease(time, 2.7, 0.8);  // the last roll dies away inside the clip
     return 6.0f * static_cast<float>(env) * belowHearing(deep3(deep2(deep1(n.next()))));
   });
   return finish("thunder", t, 0.9f);
@@ -507,8 +520,9 @@ AudioClipData indicator() {
   Track t(0.8, true);
   auto relay = [](double centre, std::uint32_t seed) {
     return [centre, n = Noise(seed), bp = BandPass(centre, 6.0)](double time) mutable {
-      return rise(time, 0.0004) * (1.6f * decay(time, 0.002) * bp(n.next()) +
-                                   0.5f * decay(time, 0.006) * static_cast<float>(std::sin(kTau * centre * time)));
+      return rise(time, 0.0004) *
+             (1.6f * decay(time, 0.002) * bp(n.next()) +
+              0.5f * decay(time, 0.006) * static_cast<float>(std::sin(kTau * centre * time)));
     };
   };
   t.event(0.001, 0.05, relay(2600.0, 81));
@@ -532,7 +546,8 @@ AudioClipData airBrake() {
   Track t(1.1, false);
   Noise n(91);
   BandPass valve(900.0, 3.0);
-  t.event(0.0, 0.06, [&](double time) { return 2.0f * rise(time, 0.001) * decay(time, 0.012) * valve(n.next()); });
+  t.event(0.0, 0.06,
+          [&](double time) { return 2.0f * rise(time, 0.001) * decay(time, 0.012) * valve(n.next()); });
   HighPass hp(2000.0);
   BandPass air(4200.0, 0.8);
   t.event(0.03, 1.07, [&](double time) {
@@ -557,7 +572,8 @@ AudioClipData pump() {
   filterBuffer(flow, BandPass(600.0, 1.5), true);
   for (int i = 0; i < t.size(); ++i) {
     const double time = static_cast<double>(i) / kRate;
-    t[i] += static_cast<float>(0.9 * (0.7 + 0.3 * std::sin(kTau * 4.0 * time + 1.0))) * flow[static_cast<size_t>(i)];
+    t[i] += static_cast<float>(0.9 * (0.7 + 0.3 * std::sin(kTau * 4.0 * time + 1.0))) *
+            flow[static_cast<size_t>(i)];
   }
   for (int i = 0; i < 8; ++i)
     t.event(0.25 * i, 0.2, [](double time) {
@@ -575,23 +591,23 @@ struct Chord {
 AudioClipData musicMenu() {
   const double bar = 2.0;
   Track t(4 * bar, true);
-  const Chord chords[] = {{48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}},
-                          {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 67}}};
+  const Chord chords[] = {
+      {48, {60, 64, 67, 71}}, {45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {43, {55, 59, 62, 67}}};
   const int pattern[] = {0, 1, 2, 3, 2, 1, 2, 3};
   for (int c = 0; c < 4; ++c) {
     const Chord& ch = chords[c];
     const double start = c * bar;
     for (double tone : ch.tones)
-      t.event(start, bar + 0.6, [f = midi(tone), bar](double time) { return 0.16f * pad(time, f, bar - 0.1); });
+      t.event(start, bar + 0.6,
+              [f = midi(tone), bar](double time) { return 0.16f * pad(time, f, bar - 0.1); });
     for (int b = 0; b < 2; ++b)
       t.event(start + b * 1.0, 1.4, [f = midi(ch.bass)](double time) {
         return 0.45f * rise(time, 0.006) * decay(time, 0.55) *
                static_cast<float>(std::sin(kTau * f * time) + 0.3 * std::sin(2 * kTau * f * time));
       });
     for (int s = 0; s < 8; ++s)
-      t.event(start + s * 0.25, 1.2, [f = midi(ch.tones[pattern[s]] + 12)](double time) {
-        return 0.22f * pluck(time, f, 0.35);
-      });
+      t.event(start + s * 0.25, 1.2,
+              [f = midi(ch.tones[pattern[s]] + 12)](double time) { return 0.22f * pluck(time, f, 0.35); });
   }
   return finish("music_menu", t, 0.6f);
 }
@@ -600,8 +616,8 @@ AudioClipData musicMenu() {
 AudioClipData musicLevel() {
   const double bar = 2.0;
   Track t(4 * bar, true);
-  const Chord chords[] = {{45, {69, 72, 76, 81}}, {41, {65, 69, 72, 77}},
-                          {48, {67, 72, 76, 79}}, {43, {67, 71, 74, 79}}};
+  const Chord chords[] = {
+      {45, {69, 72, 76, 81}}, {41, {65, 69, 72, 77}}, {48, {67, 72, 76, 79}}, {43, {67, 71, 74, 79}}};
   const int pattern[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
   const int bassOctave[] = {0, 0, 12, 0, 0, 12, 0, 12};
   for (int c = 0; c < 4; ++c) {
@@ -614,11 +630,11 @@ AudioClipData musicLevel() {
                                   0.15 * std::sin(3 * kTau * f * time));
       });
     for (int s = 0; s < 16; ++s)
-      t.event(start + s * 0.125, 0.6, [f = midi(ch.tones[pattern[s]])](double time) {
-        return 0.13f * pluck(time, f, 0.12);
-      });
+      t.event(start + s * 0.125, 0.6,
+              [f = midi(ch.tones[pattern[s]])](double time) { return 0.13f * pluck(time, f, 0.12); });
     for (int k = 0; k < 3; ++k)
-      t.event(start, bar + 0.6, [f = midi(ch.tones[k] - 12), bar](double time) { return 0.05f * pad(time, f, bar - 0.1); });
+      t.event(start, bar + 0.6,
+              [f = midi(ch.tones[k] - 12), bar](double time) { return 0.05f * pad(time, f, bar - 0.1); });
   }
   Noise n(111);
   for (int beat = 0; beat < 16; ++beat) {
@@ -661,11 +677,26 @@ struct SynthEntry {
 };
 
 constexpr SynthEntry kSynths[] = {
-    {"engine", engine},         {"engine_bike", engineBike}, {"horn", horn},           {"click", click},
-    {"coin", coin},             {"checkpoint", checkpoint},  {"success", success},     {"fail", fail},
-    {"crash", crash},           {"typing", typing},          {"siren", siren},         {"thunder", thunder},
-    {"rain", rain},             {"indicator", indicator},    {"alert", alert},         {"air_brake", airBrake},
-    {"pump", pump},             {"music_menu", musicMenu},   {"music_level", musicLevel}, {"seatbelt", seatbelt},
+    {"engine", engine},
+    {"engine_bike", engineBike},
+    {"horn", horn},
+    {"click", click},
+    {"coin", coin},
+    {"checkpoint", checkpoint},
+    {"success", success},
+    {"fail", fail},
+    {"crash", crash},
+    {"typing", typing},
+    {"siren", siren},
+    {"thunder", thunder},
+    {"rain", rain},
+    {"indicator", indicator},
+    {"alert", alert},
+    {"air_brake", airBrake},
+    {"pump", pump},
+    {"music_menu", musicMenu},
+    {"music_level", musicLevel},
+    {"seatbelt", seatbelt},
 };
 
 }  // namespace

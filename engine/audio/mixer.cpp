@@ -69,7 +69,9 @@ struct AudioMixer::State {
   }
   const Voice* find(VoiceId id) const { return const_cast<State*>(this)->find(id); }
 
-  void dropEnded() { std::erase_if(voices, [](const Voice& v) { return v.ended; }); }
+  void dropEnded() {
+    std::erase_if(voices, [](const Voice& v) { return v.ended; });
+  }
 
   // Makes room for one more voice: the oldest one-shot gives way first, then the oldest non-looping voice.
   bool makeRoom() {
@@ -84,8 +86,8 @@ struct AudioMixer::State {
         }
       return false;
     };
-    return steal([](const Voice& v) { return v.stopping; }) || steal([](const Voice& v) { return v.oneShot; }) ||
-           steal([](const Voice& v) { return !v.loop; });
+    return steal([](const Voice& v) { return v.stopping; }) ||
+           steal([](const Voice& v) { return v.oneShot; }) || steal([](const Voice& v) { return !v.loop; });
   }
 
   void mix(float* out, int frames) {
@@ -145,8 +147,10 @@ struct AudioMixer::State {
       const int n = v.clip->frames();
       v.position += seconds * kSampleRate * v.pitch;
       v.gain = v.volume;
-      if (v.loop) v.position = std::fmod(v.position, n);
-      else if (v.position >= n) v.ended = true;
+      if (v.loop)
+        v.position = std::fmod(v.position, n);
+      else if (v.position >= n)
+        v.ended = true;
     }
     dropEnded();
   }
@@ -160,8 +164,10 @@ AudioMixer::~AudioMixer() { close(); }
 
 void AudioMixer::note(bool error, const std::string& text) {
   if (log_) {
-    if (error) log_->error(text);
-    else log_->warn(text);
+    if (error)
+      log_->error(text);
+    else
+      log_->warn(text);
   } else {
     std::fprintf(stderr, "%s: %s\n", error ? "error" : "warning", text.c_str());
   }
@@ -278,7 +284,8 @@ std::string AudioMixer::driverName() const {
 
 VoiceId AudioMixer::play(AudioClipPtr clip, float volume, float pitch, bool loop) {
   if (!clip || clip->empty()) {
-    note(false, std::string("audio: cannot play an empty clip, on ") + (clip ? "'" + clip->name + "'" : "no clip"));
+    note(false,
+         std::string("audio: cannot play an empty clip, on ") + (clip ? "'" + clip->name + "'" : "no clip"));
     return kNoVoice;
   }
   State& st = *state_;

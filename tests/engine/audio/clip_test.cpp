@@ -3,6 +3,7 @@
 #include "engine/audio/clip.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rh {
 namespace {
@@ -54,12 +53,12 @@ double crossingRate(const std::vector<float>& s, int channels, int channel) {
 }
 
 TEST(AudioSynth, EveryNamedClipIsAudibleInRangeAndLoopsWithoutASeam) {
-  const std::set<std::string> expectedLoops = {"engine", "engine_bike", "siren", "rain",
-                                               "indicator", "pump", "music_menu", "music_level"};
-  const std::set<std::string> required = {"engine", "engine_bike", "horn", "click", "coin", "checkpoint",
-                                          "success", "fail", "crash", "typing", "siren", "thunder", "rain",
-                                          "indicator", "alert", "air_brake", "pump", "music_menu",
-                                          "music_level", "seatbelt"};
+  const std::set<std::string> expectedLoops = {"engine",    "engine_bike", "siren",      "rain",
+                                               "indicator", "pump",        "music_menu", "music_level"};
+  const std::set<std::string> required = {
+      "engine", "engine_bike", "horn",   "click",      "coin",        "checkpoint", "success",
+      "fail",   "crash",       "typing", "siren",      "thunder",     "rain",       "indicator",
+      "alert",  "air_brake",   "pump",   "music_menu", "music_level", "seatbelt"};
   const std::set<std::string> names(synthNames().begin(), synthNames().end());
   EXPECT_EQ(names, required);
   for (const std::string& name : synthNames()) {
@@ -79,8 +78,10 @@ TEST(AudioSynth, EveryNamedClipIsAudibleInRangeAndLoopsWithoutASeam) {
     EXPECT_GT(peak, 0.3f);
     EXPECT_GT(rms(clip->samples), 0.01);
     EXPECT_EQ(clip->loopable, expectedLoops.count(name) == 1);
-    if (clip->loopable) EXPECT_LE(seamRatio(clip->samples), 1.0);
-    else EXPECT_LT(std::fabs(clip->samples.back()), 1e-3f) << "a one-shot should end at rest, not on a click";
+    if (clip->loopable)
+      EXPECT_LE(seamRatio(clip->samples), 1.0);
+    else
+      EXPECT_LT(std::fabs(clip->samples.back()), 1e-3f) << "a one-shot should end at rest, not on a click";
   }
 }
 
@@ -89,9 +90,12 @@ TEST(AudioSynth, SeamCheckCatchesALoopCutMidCycle) {
   for (double freq : {440.0, 440.5}) {
     std::vector<float> s(AudioClipData::kSampleRate);
     for (size_t i = 0; i < s.size(); ++i)
-      s[i] = static_cast<float>(0.8 * std::sin(kTau * freq * static_cast<double>(i) / AudioClipData::kSampleRate + 1.0));
-    if (freq == 440.0) EXPECT_LE(seamRatio(s), 1.0);
-    else EXPECT_GT(seamRatio(s), 3.0);
+      s[i] = static_cast<float>(
+          0.8 * std::sin(kTau * freq * static_cast<double>(i) / AudioClipData::kSampleRate + 1.0));
+    if (freq == 440.0)
+      EXPECT_LE(seamRatio(s), 1.0);
+    else
+      EXPECT_GT(seamRatio(s), 3.0);
   }
 }
 
@@ -111,7 +115,8 @@ double spectralCentroid(const std::vector<float>& s) {
   for (size_t start = 0; start + kWindow <= s.size() && start < 8 * kWindow; start += kWindow) {
     std::vector<std::complex<double>> a(kWindow);
     for (int i = 0; i < kWindow; ++i)
-      a[static_cast<size_t>(i)] = (0.5 - 0.5 * std::cos(kTau * i / kWindow)) * s[start + static_cast<size_t>(i)];
+      a[static_cast<size_t>(i)] =
+          (0.5 - 0.5 * std::cos(kTau * i / kWindow)) * s[start + static_cast<size_t>(i)];
     for (size_t i = 1, j = 0; i < a.size(); ++i) {  // bit reversal, then butterflies
       size_t bit = a.size() >> 1;
       for (; j & bit; bit >>= 1) j ^= bit;
@@ -158,7 +163,9 @@ void writeWav(const std::string& path, const WavFormat& f, double seconds) {
   const int frames = static_cast<int>(seconds * f.rate);
   const int bytesPerSample = f.bits / 8;
   std::vector<char> data;
-  auto put = [&](const void* p, size_t n) { data.insert(data.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n); };
+  auto put = [&](const void* p, size_t n) {
+    data.insert(data.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+  };
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < f.channels; ++c) {
       const double v = (c == 0 ? 0.5 : -0.5) * std::sin(kTau * 440.0 * i / f.rate);
@@ -208,8 +215,8 @@ class AudioClipWav : public ::testing::Test {
 TEST_F(AudioClipWav, LoadsCommonFormatsAtTheMixerRateKeepingPitchAndLength) {
   const WavFormat formats[] = {{22050, 1, 16}, {44100, 2, 16}, {48000, 1, 8}, {32000, 2, 32}, {44100, 1, 16}};
   for (const WavFormat& f : formats) {
-    SCOPED_TRACE(std::to_string(f.rate) + " Hz, " + std::to_string(f.channels) + " ch, " + std::to_string(f.bits) +
-                 " bit");
+    SCOPED_TRACE(std::to_string(f.rate) + " Hz, " + std::to_string(f.channels) + " ch, " +
+                 std::to_string(f.bits) + " bit");
     const std::string path = file("tone_" + std::to_string(f.rate) + "_" + std::to_string(f.bits) + ".wav");
     writeWav(path, f, 0.25);
     std::string error;

@@ -3,6 +3,7 @@
 // and with a deadline; nothing here steps game time.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/audio/mixer.h"
 #include "platform/log.h"
 
@@ -29,12 +28,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -115,8 +118,9 @@ TEST_F(AudioDevice, FallsBackToTheDummyDriverWhenThereIsNoSoundCard) {
 }
 
 TEST_F(AudioDevice, DiskRecordingOfAHornIsNotSilent) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("rh_audio_disk_" + std::to_string(::getpid()) + ".raw")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("rh_audio_disk_" + std::to_string(::getpid()) + ".raw"))
+          .string();
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", path);
   ScopedEnv delay("SDL_DISKAUDIODELAY", "1");  // write ahead of real time so the test stays short
@@ -129,7 +133,8 @@ TEST_F(AudioDevice, DiskRecordingOfAHornIsNotSilent) {
   const auto horn = synthClip("horn");
   ASSERT_TRUE(horn);
   const VoiceId id = mixer.play(std::make_shared<AudioClipData>(*horn), 1.0f);
-  ASSERT_TRUE(waitFor([&] { return !mixer.isPlaying(id); }, 10.0)) << "the disk driver never played the horn out";
+  ASSERT_TRUE(waitFor([&] { return !mixer.isPlaying(id); }, 10.0))
+      << "the disk driver never played the horn out";
   mixer.close();
 
   // The disk driver writes the device's own format: float stereo at 44100 Hz, as the mixer asked.
@@ -142,7 +147,8 @@ TEST_F(AudioDevice, DiskRecordingOfAHornIsNotSilent) {
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
 
-  ASSERT_GE(samples.size(), static_cast<size_t>(horn->frames()) * 2) << "the recording is shorter than the horn";
+  ASSERT_GE(samples.size(), static_cast<size_t>(horn->frames()) * 2)
+      << "the recording is shorter than the horn";
   double sum = 0, peak = 0;
   for (float v : samples) {
     ASSERT_TRUE(std::isfinite(v));

@@ -21,7 +21,8 @@ AudioClipPtr tone(const std::string& name, double seconds, double freq = 441.0, 
   clip->name = name;
   clip->samples.resize(static_cast<size_t>(std::lround(seconds * kRate)));
   for (size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] = amp * static_cast<float>(std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / kRate));
+    clip->samples[i] =
+        amp * static_cast<float>(std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / kRate));
   return clip;
 }
 
@@ -201,7 +202,7 @@ TEST_F(AudioMixerSilent, MonoClipsPlayOnBothSidesAndStereoKeepsItsSides) {
 
 TEST_F(AudioMixerSilent, MixingMovesVoicesOnLikeAdvance) {
   const VoiceId id = mixer_.play(tone("click", 0.25), 1.0f, 1.0f);  // 11025 frames
-  for (int i = 0; i < 21; ++i) mix(mixer_, 512);                     // 10752
+  for (int i = 0; i < 21; ++i) mix(mixer_, 512);                    // 10752
   EXPECT_NEAR(*mixer_.playbackTime(id), 10752.0 / kRate, 1e-9);
   mix(mixer_, 272);  // 11024
   EXPECT_TRUE(mixer_.isPlaying(id));
