@@ -1,0 +1,38 @@
+// Audio clips: the sample data a voice of the mixer plays, either loaded from a WAV file (converted to the
+// mixer's rate and float samples through SDL) or synthesised in code by name. Needs SDL2 for WAV loading
+// only; synthesis is plain C++ and deterministic (the same clip every run).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rh {
+
+struct AudioClipData {
+  static constexpr int kSampleRate = 44100;
+
+  std::string name;
+  int channels = 1;            // 1 (mono, played on both sides) or 2 (stereo)
+  std::vector<float> samples;  // interleaved when stereo, each in [-1, 1], at kSampleRate
+  bool loopable = false;       // made to join its end to its start without a seam
+
+  int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+  double lengthSeconds() const { return static_cast<double>(frames()) / kSampleRate; }
+  bool empty() const { return frames() == 0; }
+};
+
+// Loads a WAV file (any format SDL reads) as float samples at 44100 Hz; mono stays mono, anything wider
+// becomes stereo. The clip is named after the file's stem. On failure returns nothing and, when error is
+// given, sets it to "audio: cannot load WAV <path>: <reason>".
+std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* error = nullptr);
+
+// The clip synthesised in code under this name (see synthNames()), or nothing for an unknown name.
+// Each call renders anew (a few milliseconds to ~100 ms for music): keep the result and share it.
+std::optional<AudioClipData> synthClip(std::string_view name);
+
+// Every name synthClip() knows, in a stable order.
+const std::vector<std::string>& synthNames();
+
+}  // namespace rh
