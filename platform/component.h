@@ -99,3 +99,5 @@ class Component : public Object {
 }  // namespace rh
 
 #include "platform/registry.h"
+// Components always come with their objects.
+#include "platform/object.h"

@@ -1,0 +1,130 @@
+// Registration of the look-and-camera components, and particle simulation.
+#include <cmath>
+
+#include "engine/core/system.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
+#include "platform/world.h"
+
+namespace rh {
+
+namespace {
+class ParticleSystems : public System {
+ public:
+  using System::System;
+  void add(ParticleSystem& p) { list_.emplace_back(&p); }
+  void animatePhase() override {
+    float dt = world().time().deltaTime();
+    std::erase_if(list_, [](const Handle<ParticleSystem>& h) { return !h; });
+    for (auto& h : list_)
+      if (h->isActiveAndEnabled()) h->simulate(dt);
+  }
+
+ private:
+  std::vector<Handle<ParticleSystem>> list_;
+};
+RegisterSystem<ParticleSystems> registration(35);
+}  // namespace
+
+void ParticleSystem::awake() {
+  if (auto* s = world().system<ParticleSystems>()) s->add(*this);
+  seed_ = 12345u + static_cast<unsigned>(gameObject().name().size()) * 7919u;
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  clock_ = 0;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::simulate(float dt) {
+  if (dt <= 0) return;
+  auto rnd = [this] {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return static_cast<float>((seed_ >> 8) & 0xFFFF) / 65535.0f;
+  };
+  for (Particle& p : particles_) {
+    p.velocity += gravity * dt * (preset == "snow" ? 0.05f : preset == "rain" ? 1.5f : 0.3f);
+    if (preset == "snow") p.velocity.x += (rnd() - 0.5f) * dt * 2;
+    p.position += p.velocity * dt;
+    p.age += dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  if (!playing_) return;
+  clock_ += dt;
+  if (!looping && clock_ > duration) {
+    playing_ = false;
+    return;
+  }
+  if (!emissionEnabled) return;
+  carry_ += rate * dt;
+  Transform& tr = transform();
+  Vec3 origin = tr.position();
+  Quat rot = tr.rotation();
+  while (carry_ >= 1 && static_cast<int>(particles_.size()) < maxParticles) {
+    carry_ -= 1;
+    Vec3 offset{(rnd() * 2 - 1) * area.x, (rnd() * 2 - 1) * area.y, (rnd() * 2 - 1) * area.z};
+    Vec3 dir = preset == "rain" || preset == "snow" ? Vec3{0, -1, 0}
+               : preset == "oil"                    ? Vec3{0, 0, 1}
+                                                    : Vec3{rnd() * 2 - 1, 1.5f + rnd(), rnd() * 2 - 1}.normalized();
+    Particle p;
+    p.position = origin + rot * offset;
+    p.velocity = rot * dir * speed * (0.7f + 0.6f * rnd());
+    p.age = 0;
+    p.life = lifetime * (0.7f + 0.6f * rnd());
+    p.size = size * (0.7f + 0.6f * rnd());
+    p.color = color;
+    if (preset == "confetti") {
+      static const Color palette[] = {{1, 0.25f, 0.3f, 1}, {0.2f, 0.7f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 1}};
+      p.color = palette[emitted_ % 4];
+    }
+    particles_.push_back(p);
+    ++emitted_;
+  }
+  if (carry_ > 1) carry_ = 1;
+}
+
+}  // namespace rh
+
+using rh::Camera;
+using rh::MeshRenderer;
+using rh::ParticleSystem;
+
+RH_COMPONENT(MeshRenderer) {
+  t.field("mesh", &MeshRenderer::mesh);
+  t.field("material", &MeshRenderer::material);
+  t.field("castShadow", &MeshRenderer::castShadow);
+  t.field("shadowSize", &MeshRenderer::shadowSize);
+}
+
+RH_COMPONENT(Camera) {
+  t.field("fieldOfView", &Camera::fieldOfView);
+  t.field("nearClip", &Camera::nearClip);
+  t.field("farClip", &Camera::farClip);
+  t.field("depth", &Camera::depth);
+  t.field("viewportPosition", &Camera::viewportPosition);
+  t.field("viewportSize", &Camera::viewportSize);
+  t.field("clearFlags", &Camera::clearFlags, {"Skybox", "SolidColor", "DepthOnly"});
+  t.field("backgroundColor", &Camera::backgroundColor);
+}
+
+RH_COMPONENT(ParticleSystem) {
+  t.field("preset", &ParticleSystem::preset);
+  t.field("emissionEnabled", &ParticleSystem::emissionEnabled);
+  t.field("playOnAwake", &ParticleSystem::playOnAwake);
+  t.field("looping", &ParticleSystem::looping);
+  t.field("duration", &ParticleSystem::duration);
+  t.field("rate", &ParticleSystem::rate);
+  t.field("lifetime", &ParticleSystem::lifetime);
+  t.field("speed", &ParticleSystem::speed);
+  t.field("size", &ParticleSystem::size);
+  t.field("color", &ParticleSystem::color);
+  t.field("area", &ParticleSystem::area);
+  t.field("gravity", &ParticleSystem::gravity);
+  t.field("material", &ParticleSystem::material);
+  t.field("maxParticles", &ParticleSystem::maxParticles);
+  t.method("Play", &ParticleSystem::Play);
+  t.method("Stop", &ParticleSystem::Stop);
+}

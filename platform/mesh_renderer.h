@@ -1,0 +1,34 @@
+// What an object looks like: a model built in code (by name: "truck", "traffic_cone", "box", ...)
+// drawn with a material, and the cameras that look at the scene.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+
+namespace rh {
+
+class MeshRenderer : public Component {
+ public:
+  std::string mesh = "box";           // a model name of the renderer's library
+  std::shared_ptr<Material> material;  // tints the model's paintable parts; none: white
+  bool castShadow = false;            // a soft blob shadow on the ground under it
+  Vec2 shadowSize{2, 4};
+};
+
+class Camera : public Component {
+ public:
+  enum class Clear { Skybox, SolidColor, DepthOnly };
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  float depth = 0;         // cameras draw in rising depth order
+  Vec2 viewportPosition{0, 0};  // normalised, bottom left
+  Vec2 viewportSize{1, 1};
+  Clear clearFlags = Clear::Skybox;
+  Color backgroundColor{0.2f, 0.3f, 0.45f, 1};
+};
+
+}  // namespace rh
