@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/component.h"
@@ -12,8 +13,10 @@ namespace rh {
 
 class MeshRenderer : public Component {
  public:
-  std::string mesh = "box";           // a model name of the renderer's library
-  std::shared_ptr<Material> material;  // tints the model's paintable parts; none: white
+  std::string mesh = "box";  // a model name of the renderer's library
+  // The first material tints the model's paintable parts; a second one, when given, its trim.
+  std::vector<std::shared_ptr<Material>> materials;
+  std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials[0]; }
   bool castShadow = false;            // a soft blob shadow on the ground under it
   Vec2 shadowSize{2, 4};
 };

@@ -94,7 +94,7 @@ using rh::ParticleSystem;
 
 RH_COMPONENT(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh);
-  t.field("material", &MeshRenderer::material);
+  t.field("materials", &MeshRenderer::materials);
   t.field("castShadow", &MeshRenderer::castShadow);
   t.field("shadowSize", &MeshRenderer::shadowSize);
 }

@@ -1,0 +1,60 @@
+// The progress record: everything the game remembers between runs, as entries of the preference
+// store under fixed keys, and the rules that move it forward (level pick, unlock, clamp, next level
+// with the chain from one mode into the next, coin credit). Every mode uses these; none keeps a copy.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace rh {
+
+class World;
+class Prefs;
+
+namespace progress {
+
+// Mode numbers as the mode buttons store them under "Mode_Select"; 0 = none chosen yet.
+enum Mode : int { None = 0, TruckTransport = 1, Offroad = 2, BikeTransport = 3, TruckParking = 4, BikeParking = 5 };
+
+struct ModeInfo {
+  Mode mode;
+  const char* scene;         // the mode's scene
+  int levels;                // level count; indexes 0 .. levels - 1
+  const char* selectedKey;   // index of the level to play
+  const char* unlockedKey;   // levels 0 .. this value are open
+};
+
+// The five modes; nullptr for any other number.
+const ModeInfo* modeInfo(int mode);
+inline int lastIndex(const ModeInfo& m) { return m.levels - 1; }
+
+inline constexpr const char* kCoins = "Coins";
+inline constexpr const char* kModeSelect = "Mode_Select";
+inline constexpr const char* kConsent = "ConsentAd";
+inline constexpr const char* kGameId = "GameId";
+inline constexpr const char* kAnimatorPref = "animatorpref";
+inline constexpr const char* kMenuScene = "MainMenuVedUvaved";
+
+// Coin amounts of every credit the game makes.
+inline constexpr int kCoinsTruckPickup = 50;
+inline constexpr int kCoinsOffroadPickup = 10;
+inline constexpr int kCoinsBikePickup = 100;
+inline constexpr int kCoinsParkingWin = 100;
+inline constexpr int kCoinsRewardedCoins = 200;
+inline constexpr int kCoinsRewardedUnlock = 100;
+
+// Unlock rule on success: when the selected level is the newest open one, open the next.
+void unlockAfterWin(Prefs& prefs, const ModeInfo& m);
+// Clamp before a level grid is drawn: a counter past the last index comes back to it.
+void clampUnlocked(Prefs& prefs, const ModeInfo& m);
+// Reads "Coins", adds, writes the sum back; returns the new balance.
+int creditCoins(Prefs& prefs, int amount);
+
+// The next-level rule of a HUD's next button: advances the selected index and loads what follows
+// (the same scene, the next mode's first level, or the menu). Does nothing when the stored index is
+// outside the mode's levels. Returns the scene asked for, if any. `beforeLoad` runs after the index
+// is advanced and before the load (truck transport sets the time scale there).
+std::optional<std::string> nextLevel(World& world, const ModeInfo& m, void (*beforeLoad)(World&) = nullptr);
+
+}  // namespace progress
+}  // namespace rh
