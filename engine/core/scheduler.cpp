@@ -17,48 +17,68 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::invoke(Component& c, std::string method, double at, float interval) {
-  calls_.push_back({Handle<Component>(&c), &c, std::move(method), at, interval, seq_++});
+  (running_ ? added_ : calls_).push_back({Handle<Component>(&c), &c, std::move(method), at, interval, seq_++});
 }
 
 void Scheduler::cancel(const Component& c) {
-  std::erase_if(calls_, [&](const Call& k) { return k.owner == &c; });
+  for (auto* list : {&calls_, &added_})
+    for (Call& k : *list)
+      if (k.owner == &c) k.dead = true;
 }
 
 void Scheduler::cancel(const Component& c, std::string_view method) {
-  std::erase_if(calls_, [&](const Call& k) { return k.owner == &c && k.method == method; });
+  for (auto* list : {&calls_, &added_})
+    for (Call& k : *list)
+      if (k.owner == &c && k.method == method) k.dead = true;
 }
 
 bool Scheduler::isInvoking(const Component& c, std::string_view method) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& k) { return k.owner == &c && k.method == method; });
+  for (const auto* list : {&calls_, &added_})
+    for (const Call& k : *list)
+      if (!k.dead && k.owner == &c && k.method == method) return true;
+  return false;
+}
+
+size_t Scheduler::scheduledCount() const {
+  size_t n = 0;
+  for (const auto* list : {&calls_, &added_})
+    for (const Call& k : *list) n += k.dead ? 0 : 1;
+  return n;
 }
 
 void Scheduler::runDueCalls(double now) {
-  std::vector<std::pair<double, unsigned long long>> due;
-  for (const Call& k : calls_)
-    if (k.at <= now + kEpsilon) due.emplace_back(k.at, k.seq);
-  std::sort(due.begin(), due.end());
-  for (const auto& [at, seq] : due) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [seq = seq](const Call& k) { return k.seq == seq; });
-    if (it == calls_.end()) continue;  // cancelled by an earlier call of this pass
-    Call call = *it;
-    if (call.interval < 0) {
-      calls_.erase(it);
-    } else {
-      it->at += std::max(call.interval, 1e-4f);
-    }
-    Component* c = call.target.get();
+  // The list stays put while the calls run: new ones go to added_, cancelled ones are only marked.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!calls_[i].dead && calls_[i].at <= now + kEpsilon) due.push_back(i);
+  std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+    return calls_[a].at != calls_[b].at ? calls_[a].at < calls_[b].at : calls_[a].seq < calls_[b].seq;
+  });
+  running_ = true;
+  for (size_t i : due) {
+    Call& k = calls_[i];
+    if (k.dead) continue;  // cancelled by an earlier call of this pass
+    if (k.interval < 0) k.dead = true;
+    else k.at += std::max(k.interval, 1e-4f);
+    Component* c = k.target.get();
     if (!c || c->destroyRequested()) {
-      cancel(*call.owner);
+      k.dead = true;
       continue;
     }
-    const MethodInfo* m = c->type().method(call.method);
+    const MethodInfo* m = c->type().method(k.method);
     if (!m) {
+      k.dead = true;
       world_.log().error("scheduler: " + c->type().name + " on \"" + c->gameObject().path() + "\" has no method \"" +
-                         call.method + "\" to call");
+                         k.method + "\" to call");
       continue;
     }
     world_.guarded("scheduled call", c, [&] { m->call(c, {}); });
   }
+  running_ = false;
+  std::erase_if(calls_, [](const Call& k) { return k.dead; });
+  for (Call& k : added_)
+    if (!k.dead) calls_.push_back(std::move(k));
+  added_.clear();
 }
 
 void Scheduler::start(Component& c, std::string name, Routine r) {

@@ -27,7 +27,7 @@ class Scheduler {
   // Runs the calls due by scaled time `now`: in due order, then in the order they were scheduled.
   // Calls scheduled while this runs wait for a later frame.
   void runDueCalls(double now);
-  size_t scheduledCount() const { return calls_.size(); }
+  size_t scheduledCount() const;
 
   void start(Component& c, std::string name, Routine r);
   void stop(const Component& c);
@@ -45,6 +45,7 @@ class Scheduler {
     double at;
     float interval;  // < 0: once
     unsigned long long seq;
+    bool dead = false;  // cancelled or done; removed after the pass
   };
   struct Running {
     Handle<Component> target;
@@ -58,6 +59,8 @@ class Scheduler {
   bool arm(Running& r);
   World& world_;
   std::vector<Call> calls_;
+  std::vector<Call> added_;  // scheduled while the due calls run: they wait for a later frame
+  bool running_ = false;
   std::vector<std::unique_ptr<Running>> routines_;
   unsigned long long seq_ = 0;
   bool resuming_ = false;
