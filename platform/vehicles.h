@@ -1,0 +1,171 @@
+// The vehicle package: car controller (trucks, tankers, cars), motorbike controller, their cameras,
+// the on-screen and keyboard driving inputs with the steering modes, and the autopilot.
+//
+// Every driver fills the same small set of inputs on the vehicle (throttle, brake, handbrake,
+// steer): the keyboard and game controllers, the on-screen controls and the autopilot alike.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace rh {
+
+enum class HandlingPreset { Realistic, SemiArcade, Arcade };
+enum class SteeringMode { TouchButtons, Tilt, SteeringWheel };
+enum class VehicleKind { Car, Truck, Tanker, Trailer };
+
+// Settings shared by every vehicle of the process.
+struct VehicleSettings {
+  static HandlingPreset handling;  // the global handling preset (the HUDs select SemiArcade)
+  static SteeringMode steering;    // how the on-screen controls steer; applied at once
+};
+
+class CarController : public Component {
+ public:
+  VehicleKind kind = VehicleKind::Car;
+  bool canControl = true;        // false: inputs are ignored and the vehicle rolls to a stop
+  bool playerVehicle = true;     // becomes the active player vehicle when enabled
+  float engineVolume = 0.6f;
+
+  // Inputs, -1..1 (throttle below 0 reverses once stopped) and 0..1; the drivers write them.
+  float throttleInput = 0;
+  float brakeInput = 0;
+  float handbrakeInput = 0;
+  float steerInput = 0;
+
+  float speedKmh() const;  // signed, forward
+  float revs() const;      // 0..1, for the engine sound
+  // Upright, a little above where it is now, keeping its heading, at rest.
+  void resetPosition();
+  // Hands the vehicle to the autopilot (or back): autopilot inputs win over the player's.
+  bool autopilot = false;
+
+  // The vehicle the player drives now (the last player car enabled); nullptr when none.
+  static CarController* activePlayer();
+
+  // Vehicle-side, engine only.
+  void* dynamics = nullptr;
+
+ protected:
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void fixedUpdate() override;
+  void update() override;
+  void onDestroy() override;
+};
+
+// Third-person follow camera of the vehicle package, with one global instance.
+class FollowCamera : public Component {
+ public:
+  static Handle<FollowCamera> instance;
+  Handle<GameObject> target;  // the player car it follows
+  float distance = 9;
+  float height = 3.5f;
+  float pitchAngle = 12;  // degrees the camera looks down at the target
+  float smoothing = 5;
+
+  void setTarget(GameObject* t) { target = t; }
+  GameObject* currentTarget() const { return target.get(); }
+
+ protected:
+  void awake() override;
+  void lateUpdate() override;
+};
+
+class MotorbikeController : public Component {
+ public:
+  bool canControl = true;
+  float throttleInput = 0;
+  float brakeInput = 0;
+  float steerInput = 0;
+  bool autopilot = false;
+
+  float speedKmh() const;
+  bool crashed() const;
+  int crashCount() const;
+  void resetBike();
+  // The rider-crash reaction: called once when a hard impact or a tilt past the limit throws the
+  // rider off. The game attaches its fall hook here.
+  void addCrashListener(std::function<void()> fn) { crashListeners_.push_back(std::move(fn)); }
+
+  static MotorbikeController* activePlayer();
+
+  void* dynamics = nullptr;
+  std::vector<std::function<void()>> crashListeners_;
+
+ protected:
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void fixedUpdate() override;
+  void update() override;
+  void onDestroy() override;
+};
+
+// The motorbike package's camera.
+class MotorbikeCamera : public Component {
+ public:
+  Handle<GameObject> target;
+  float distance = 5;
+  float height = 2.2f;
+
+ protected:
+  void lateUpdate() override;
+};
+
+// On-screen driving controls: left/right (or a steering wheel, or tilt), gas, brake and handbrake,
+// feeding the active player vehicle. Button objects call these methods on press and release.
+class VehicleControls : public Component {
+ public:
+  Handle<GameObject> steerButtons;  // shown in TouchButtons mode
+  Handle<GameObject> steeringWheel; // shown in SteeringWheel mode
+  void LeftDown() { left_ = true; }
+  void LeftUp() { left_ = false; }
+  void RightDown() { right_ = true; }
+  void RightUp() { right_ = false; }
+  void GasDown() { gas_ = true; }
+  void GasUp() { gas_ = false; }
+  void BrakeDown() { brake_ = true; }
+  void BrakeUp() { brake_ = false; }
+  void HandbrakeDown() { handbrake_ = true; }
+  void HandbrakeUp() { handbrake_ = false; }
+  void setWheel(float v) { wheel_ = v; }  // -1..1, from the on-screen wheel
+
+ protected:
+  void update() override;
+  void onDisable() override;
+
+ private:
+  bool left_ = false, right_ = false, gas_ = false, brake_ = false, handbrake_ = false;
+  float wheel_ = 0, tilt_ = 0;
+};
+
+// A route through a level for the autopilot and the guide arrows: the positions of this object's
+// children, in order, ending at the goal.
+class AutopilotRoute : public Component {
+ public:
+  float goalRadius = 1.5f;
+  std::vector<Vec3> points() const;
+};
+
+// Drives the vehicle on its object (car or motorbike) along the first active route of the scene,
+// slows down for the goal and stops inside it, through the same inputs a player gives.
+class Autopilot : public Component {
+ public:
+  bool arrived() const { return arrived_; }
+  void* driver = nullptr;
+
+ protected:
+  void start() override;
+  void fixedUpdate() override;
+  void onDestroy() override;
+
+ private:
+  bool arrived_ = false;
+};
+
+}  // namespace rh
