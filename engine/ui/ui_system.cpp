@@ -1,0 +1,386 @@
+// The interface system: layout of every active canvas, hit-testing, and pointer events handed to
+// buttons, sliders and drop-down lists.
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/world.h"
+
+namespace rh {
+
+namespace {
+
+const RegisterSystem<UiSystem> registration(UiSystem::kOrder);
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The enabled canvas on an object that is active in the hierarchy.
+Canvas* canvasOn(const GameObject& o) {
+  Canvas* c = o.getComponent<Canvas>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+bool receivesPointer(const Canvas& c) {
+  const auto* r = c.gameObject().getComponent<GraphicRaycaster>();
+  return r && r->isActiveAndEnabled();
+}
+
+bool live(const GameObject& o) { return o.activeInHierarchy() && !o.destroyRequested(); }
+
+// The nearest enabled Selectable on the object or a parent: the one a touch caught there reaches.
+Selectable* handlerFor(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent())
+    for (Selectable* s : g->getComponents<Selectable>())
+      if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+// The tint of the button (on the image's object or a parent) that names the image as its graphic.
+Color tintFor(const Image& image) {
+  for (const GameObject* g = &image.gameObject(); g; g = g->parent())
+    for (const Button* b : g->getComponents<Button>())
+      if (b->targetGraphic.get() == &image) return b->isActiveAndEnabled() ? b->tint() : Color::white();
+  return Color::white();
+}
+
+UiRect normalized(Vec2 a, Vec2 b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+UiRect mapRect(const UiFrame& f, const UiRect& local) {
+  return normalized(f.toCanvas(local.min()), f.toCanvas(local.max()));
+}
+
+std::string point(Vec2 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  return buf;
+}
+
+bool isWithin(const GameObject* o, const GameObject& ancestor) {
+  for (; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+UiRect UiFrame::canvasRect() const { return mapRect(*this, local); }
+
+UiSystem& uiOf(const Component& c) {
+  UiSystem* ui = c.world().system<UiSystem>();
+  if (!ui) throw std::logic_error("ui: the world has no interface system (is engine/ui linked in?)");
+  return *ui;
+}
+
+UiSystem::UiSystem(World& world) : System(world), measurer_(std::make_shared<SimpleTextMeasurer>()) {}
+
+void UiSystem::setScreenSize(int width, int height) {
+  screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+void UiSystem::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
+  measurer_ = measurer ? std::move(measurer) : std::make_shared<SimpleTextMeasurer>();
+}
+
+void UiSystem::setFontMeasurer(std::string font, std::shared_ptr<const TextMeasurer> measurer) {
+  if (measurer)
+    fontMeasurers_[std::move(font)] = std::move(measurer);
+  else
+    fontMeasurers_.erase(font);
+}
+
+const TextMeasurer& UiSystem::measurerFor(std::string_view font) const {
+  auto it = fontMeasurers_.find(font);
+  return it != fontMeasurers_.end() ? *it->second : *measurer_;
+}
+
+// ---- geometry -------------------------------------------------------------------------------------
+
+Canvas* UiSystem::rootCanvasOf(const GameObject& object) {
+  Canvas* root = nullptr;
+  for (const GameObject* g = &object; g; g = g->parent())
+    if (Canvas* c = canvasOn(*g)) root = c;
+  return root;
+}
+
+float UiSystem::canvasScale(const Canvas& canvas) const {
+  const Canvas* root = rootCanvasOf(canvas.gameObject());
+  if (!root) root = &canvas;
+  const auto* scaler = root->gameObject().getComponent<CanvasScaler>();
+  return scaler && scaler->enabled() ? scaler->scaleFor(screen_) : 1.0f;
+}
+
+UiFrame UiSystem::childFrame(const UiFrame& parent, const GameObject& child) {
+  const auto* rt = child.getComponent<RectTransform>();
+  if (!rt) return parent;
+  const RectTransform::Placement p = rt->placeIn(parent.local);
+  const Vec3 s = child.transform().localScale();
+  UiFrame f;
+  f.local = {-rt->pivot.x * p.size.x, -rt->pivot.y * p.size.y, p.size.x, p.size.y};
+  f.offset = parent.toCanvas(p.pivotPosition);
+  f.scale = parent.scale * Vec2{s.x, s.y};
+  return f;
+}
+
+UiFrame UiSystem::frameOf(const GameObject& object) const {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* g = &object; g; g = g->parent()) chain.push_back(g);
+  size_t next = chain.size();
+  UiFrame f;
+  f.local = {0, 0, screen_.x, screen_.y};
+  for (size_t i = chain.size(); i-- > 0;)
+    if (const Canvas* c = canvasOn(*chain[i])) {
+      const float s = canvasScale(*c);
+      f.local = {0, 0, screen_.x / s, screen_.y / s};
+      next = i;  // the canvas itself is the root frame
+      break;
+    }
+  for (size_t i = next; i-- > 0;) f = childFrame(f, *chain[i]);
+  return f;
+}
+
+UiRect UiSystem::canvasToScreen(const UiRect& r, float scale) const {
+  return {r.x * scale, screen_.y - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+}
+
+Vec2 UiSystem::canvasToScreen(Vec2 p, float scale) const { return {p.x * scale, screen_.y - p.y * scale}; }
+
+// ---- layout ---------------------------------------------------------------------------------------
+
+std::vector<UiCanvasLayout> UiSystem::layout() const {
+  std::vector<UiCanvasLayout> out;
+  for (GameObject* r : world().roots()) collect(*r, out);
+  // Hierarchy order already breaks ties: a later canvas draws over an earlier one.
+  std::stable_sort(out.begin(), out.end(), [](const UiCanvasLayout& a, const UiCanvasLayout& b) {
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  });
+  return out;
+}
+
+void UiSystem::collect(GameObject& object, std::vector<UiCanvasLayout>& out) const {
+  if (!live(object)) return;
+  if (Canvas* c = canvasOn(object)) {
+    const float s = canvasScale(*c);
+    out.push_back({c, c, s, receivesPointer(*c), {}});
+    UiFrame root;
+    root.local = {0, 0, screen_.x / s, screen_.y / s};
+    visit(object, root, out.size() - 1, out);
+    return;
+  }
+  for (GameObject* child : object.children()) collect(*child, out);
+}
+
+void UiSystem::visit(GameObject& object, const UiFrame& frame, size_t canvas,
+                     std::vector<UiCanvasLayout>& out) const {
+  addElements(object, frame, out[canvas]);
+  for (GameObject* child : object.children()) {
+    if (!live(*child)) continue;
+    const UiFrame cf = childFrame(frame, *child);
+    size_t into = canvas;
+    if (Canvas* nested = canvasOn(*child)) {
+      out.push_back({nested, out[canvas].rootCanvas, out[canvas].scale, receivesPointer(*nested), {}});
+      into = out.size() - 1;
+    }
+    visit(*child, cf, into, out);
+  }
+}
+
+void UiSystem::addElements(GameObject& object, const UiFrame& frame, UiCanvasLayout& into) const {
+  const float s = into.scale;
+  const Shadow* shadow = object.getComponent<Shadow>();
+  if (shadow && !shadow->enabled()) shadow = nullptr;
+  for (const auto& c : object.components()) {
+    if (c->destroyRequested() || !c->enabled()) continue;
+    UiElement e;
+    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      UiRect local = frame.local;
+      const Sprite* sprite = image->sprite.get();
+      if (image->preserveAspect && sprite && sprite->texture && local.width > 0 && local.height > 0) {
+        const float sw = static_cast<float>(sprite->texture->width) * std::fabs(sprite->u1 - sprite->u0);
+        const float sh = static_cast<float>(sprite->texture->height) * std::fabs(sprite->v1 - sprite->v0);
+        if (sw > 0 && sh > 0) {
+          const float aspect = sw / sh;
+          float w = local.width, h = local.height;
+          if (w / h > aspect)
+            w = h * aspect;
+          else
+            h = w / aspect;
+          // Keep the pivot (the local origin) at the same fractions of the fitted rectangle.
+          const float px = -local.x / local.width, py = -local.y / local.height;
+          local = {-px * w, -py * h, w, h};
+        }
+      }
+      e.kind = UiElement::Kind::Image;
+      e.component = image;
+      e.rect = canvasToScreen(mapRect(frame, local), s);
+      e.color = multiply(image->color, tintFor(*image));
+      e.raycastTarget = image->raycastTarget;
+      e.fillAmount = std::isnan(image->fillAmount) ? 0.0f : std::clamp(image->fillAmount, 0.0f, 1.0f);
+    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      e = textElement(*text, frame, s);
+    } else {
+      continue;
+    }
+    e.object = &object;
+    if (shadow) {
+      e.shadow = shadow;
+      e.shadowOffset = {shadow->effectDistance.x * frame.scale.x * s,
+                        -shadow->effectDistance.y * frame.scale.y * s};
+    }
+    into.elements.push_back(std::move(e));
+  }
+}
+
+int UiSystem::fontSizeFor(const Text& text, Vec2 box) const {
+  if (!text.resizeTextForBestFit) return text.fontSize;
+  return bestFitSize(measurerFor(text.font), text.text, box, text.resizeTextMinSize, text.resizeTextMaxSize);
+}
+
+int UiSystem::resolvedFontSize(const Text& text) const {
+  return fontSizeFor(text, frameOf(text.gameObject()).local.size());
+}
+
+UiElement UiSystem::textElement(const Text& text, const UiFrame& frame, float scale) const {
+  UiElement e;
+  e.kind = UiElement::Kind::Text;
+  e.component = &text;
+  e.rect = canvasToScreen(frame.canvasRect(), scale);
+  e.color = text.color;
+  e.raycastTarget = text.raycastTarget;
+  const UiRect box = frame.local;
+  e.fontSize = fontSizeFor(text, box.size());
+  e.pixelFontSize = static_cast<float>(e.fontSize) * scale * std::fabs(frame.scale.y);
+  const WrappedText wrapped = wrapText(measurerFor(text.font), text.text, e.fontSize, box.width);
+
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
+  const float spare = box.height - wrapped.height();
+  const float top = box.y + box.height - (row == 0 ? 0 : row == 1 ? spare * 0.5f : spare);
+  for (size_t i = 0; i < wrapped.lines.size(); ++i) {
+    const float w = wrapped.widths[i];
+    const float x = box.x + (column == 0 ? 0 : column == 1 ? (box.width - w) * 0.5f : box.width - w);
+    const float y = top - wrapped.lineHeight * static_cast<float>(i + 1);
+    e.lines.push_back(
+        {wrapped.lines[i], canvasToScreen(mapRect(frame, {x, y, w, wrapped.lineHeight}), scale)});
+  }
+  return e;
+}
+
+// ---- hit-testing ----------------------------------------------------------------------------------
+
+std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
+  const std::vector<UiCanvasLayout> canvases = layout();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    if (!c->receivesPointer) continue;
+    for (auto e = c->elements.rbegin(); e != c->elements.rend(); ++e)
+      if (e->raycastTarget && e->rect.contains(screenPoint))
+        return UiHit{e->object, handlerFor(*e->object), c->canvas};
+  }
+  return std::nullopt;
+}
+
+std::optional<UiRect> UiSystem::screenRectOf(const GameObject& object) const {
+  if (!live(object)) return std::nullopt;
+  const Canvas* root = rootCanvasOf(object);
+  if (!root) return std::nullopt;
+  return canvasToScreen(frameOf(object).canvasRect(), canvasScale(*root));
+}
+
+std::optional<Vec2> UiSystem::screenCenterOf(const GameObject& object) const {
+  auto r = screenRectOf(object);
+  if (!r) return std::nullopt;
+  return r->center();
+}
+
+bool UiSystem::tap(const GameObject& object) {
+  Log& log = world().log();
+  const std::string what = "ui: tap on \"" + object.path() + "\"";
+  const auto center = screenCenterOf(object);
+  if (!center) {
+    log.warn(what + " failed: it is not active on an active canvas");
+    return false;
+  }
+  if (!UiRect{0, 0, screen_.x, screen_.y}.contains(*center)) {
+    log.warn(what + " failed: its centre " + point(*center) + " is off the screen");
+    return false;
+  }
+  const auto hit = raycast(*center);
+  if (!hit) {
+    log.warn(what + " failed: nothing catches a touch at " + point(*center) +
+             " (no image or text with raycastTarget there, or its canvas has no GraphicRaycaster)");
+    return false;
+  }
+  // The touch counts as reaching the object when something of its own catches it, or when it
+  // ends at the same button (a tap on a label that lets touches through to its button).
+  const Selectable* own = handlerFor(object);
+  if (!isWithin(hit->object, object) && !(own && hit->handler == own)) {
+    log.warn(what + " failed: \"" + hit->object->path() + "\" catches the touch at " + point(*center));
+    return false;
+  }
+  Input& input = world().input();
+  input.pushPointer({PointerEvent::Type::Down, *center, kTapPointer});
+  input.pushPointer({PointerEvent::Type::Up, *center, kTapPointer});
+  log.info(what + " at " + point(*center) + ", caught by \"" + hit->object->path() + "\"");
+  return true;
+}
+
+// ---- pointer events -------------------------------------------------------------------------------
+
+void UiSystem::inputPhase() {
+  for (const PointerEvent& e : world().input().takePointerEvents()) handle(e);
+}
+
+UiPointer UiSystem::pointerFor(const PointerEvent& e, const Selectable& s) const {
+  return {e.id, e.position, screenRectOf(s.gameObject()).value_or(UiRect{})};
+}
+
+void UiSystem::handle(const PointerEvent& e) {
+  World& w = world();
+  switch (e.type) {
+    case PointerEvent::Type::Down: {
+      // A second down without an up in between: let go of the first (a lost release).
+      if (auto it = pressed_.find(e.id); it != pressed_.end()) {
+        Handle<Selectable> old = it->second.target;
+        pressed_.erase(it);
+        if (Selectable* s = old.get())
+          w.guarded("ui pointer up", s, [&] { s->pointerUp(pointerFor(e, *s), false); });
+      }
+      // Each event sees the layout as earlier events left it (a click may have opened a list).
+      const auto hit = raycast(e.position);
+      Selectable* s = hit ? hit->handler : nullptr;
+      if (!s || !s->isInteractable()) return;  // caught (or not) and ignored
+      pressed_[e.id] = {Handle<Selectable>(s)};
+      w.guarded("ui pointer down", s, [&] { s->pointerDown(pointerFor(e, *s)); });
+      return;
+    }
+    case PointerEvent::Type::Move: {
+      auto it = pressed_.find(e.id);
+      if (it == pressed_.end()) return;
+      Selectable* s = it->second.target.get();
+      if (!s) {
+        pressed_.erase(it);
+        return;
+      }
+      if (s->isInteractable()) w.guarded("ui pointer drag", s, [&] { s->pointerDrag(pointerFor(e, *s)); });
+      return;
+    }
+    case PointerEvent::Type::Up: {
+      auto it = pressed_.find(e.id);
+      if (it == pressed_.end()) return;
+      Handle<Selectable> target = it->second.target;
+      pressed_.erase(it);
+      Selectable* s = target.get();
+      if (!s) return;
+      const auto hit = raycast(e.position);
+      const bool click = hit && hit->handler == s && s->isInteractable();
+      w.guarded("ui pointer up", s, [&] { s->pointerUp(pointerFor(e, *s), click); });
+      return;
+    }
+  }
+}
+
+}  // namespace rh
