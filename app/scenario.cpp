@@ -6,10 +6,7 @@
 #include <sstream>
 
 #include "engine/core/field_text.h"
-#if __has_include("engine/ui/ui_system.h")
 #include "engine/ui/ui_system.h"
-#define RH_HAVE_UI 1
-#endif
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -158,13 +155,20 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     if (!need(2, "tap PATH")) return false;
     GameObject* o = world_.findAny(plain(w[1]));
     if (!o) { failure = "no object " + plain(w[1]); return false; }
-    std::string why = "the interface is not built in";
-    bool ok = false;
-#ifdef RH_HAVE_UI
     UiSystem* ui = world_.system<UiSystem>();
-    ok = cmd == "tap" ? ui->tap(*o, &why) : ui->pointer(*o, cmd == "press", &why);
-#endif
-    if (!ok) { failure = "cannot " + cmd + " " + plain(w[1]) + ": " + why; return false; }
+    size_t logged = world_.log().lines().size();
+    bool ok = false;
+    if (cmd == "tap") {
+      ok = ui->tap(*o);
+    } else if (auto at = ui->screenCenterOf(*o)) {
+      world_.input().pushPointer({cmd == "press" ? PointerEvent::Type::Down : PointerEvent::Type::Up, *at, 0});
+      ok = true;
+    }
+    if (!ok) {
+      std::string why = world_.log().lines().size() > logged ? world_.log().lines().back().text : "it is not on screen";
+      failure = "cannot " + cmd + " " + plain(w[1]) + ": " + why;
+      return false;
+    }
     frames(1);
     return true;
   }
