@@ -31,6 +31,8 @@ AutopilotDesc AutopilotDesc::forVehicle(const VehicleDesc& v) {
   }
   if (fronts && rears) d.wheelbase = std::max(0.5f, std::fabs(frontZ / fronts - rearZ / rears));
   d.maxSteerAngle = v.maxSteerAngle;
+  // Looking less far ahead than the turning circle starts each turn too late and runs wide.
+  if (v.maxSteerAngle > 0.05f) d.lookaheadMin = std::max(4.0f, 1.2f * d.wheelbase / std::tan(v.maxSteerAngle));
   d.highSpeedSteerAngle = v.highSpeedSteerAngle;
   d.steerFadeSpeedKmh = v.steerFadeSpeedKmh;
   const bool heavy = v.mass > 5000;
@@ -158,7 +160,7 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     float radius = desc_.cornerRadius * (kPi * 0.5f) / angle;
     float vCorner = std::sqrt(desc_.cornerAccel * radius);
     // Be at corner speed a little before the corner point, where the turn starts.
-    float before = std::max(0.0f, ahead - 0.5f * lookahead);
+    float before = std::max(0.0f, ahead - lookahead);
     vt = std::min(vt, std::sqrt(vCorner * vCorner + 2.0f * a * before));
   }
   if (inGoal_) vt = 0;
@@ -182,7 +184,7 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
   } else if (error > 0) {
     in.throttle = std::clamp(0.15f + 0.5f * error, 0.0f, 1.0f);
   } else if (error < -0.5f) {
-    in.brake = std::clamp(0.3f * (-error - 0.5f) + (vt == 0 ? 0.5f : 0.0f), 0.0f, 1.0f);
+    in.brake = std::clamp(0.5f * (-error - 0.5f) + (vt == 0 ? 0.5f : 0.0f), 0.0f, 1.0f);
   }
   return in;
 }

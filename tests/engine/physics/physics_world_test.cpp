@@ -386,7 +386,8 @@ TEST(PhysicsRaycast, NearestHitSkipsTriggersAndTheIgnoredBody) {
   d.userData = 50;
   BodyId shelf = w.createBody(d);
   TriggerDesc t;
-  t.shape = ShapeDesc::box({10, 10, 10});
+  t.shape = ShapeDesc::box({10, 0.5f, 10});
+  t.position = {0, 5, 0};  // across every ray below
   w.createTrigger(t);
 
   auto hit = w.raycast({-3, 10, 0}, {-3, -10, 0});
