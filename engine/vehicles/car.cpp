@@ -169,6 +169,9 @@ void Car::afterDrive(const Frame& f) {
   if (aids.yawAssist > 0 && std::fabs(f.speed) > 1.0f) {
     float yawRate = dot(f.angularVelocity, f.up);
     float wanted = f.speed * std::tan(f.steerAngle) / wheelbase();
+    // Never ask for more turn than the tyres can hold, or the aid itself starts a slide.
+    float most = 0.85f * desc_.tyreGrip * -world_.gravity().y / std::fabs(f.speed);
+    wanted = std::clamp(wanted, -most, most);
     world_.addTorque(body_, f.up * (inertia.y * 6.0f * aids.yawAssist * (wanted - yawRate)));
   }
   if (aids.gripAssist > 0) {

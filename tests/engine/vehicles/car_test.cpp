@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "engine/vehicles/autopilot.h"
@@ -127,6 +128,49 @@ TEST_P(CarStopping, FreezingXAndZWithHandbrakeHoldsItInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(VehicleStopping, CarStopping, ::testing::Values("car", "truck", "tanker"));
 
+TEST_P(CarStopping, FullLockAtSpeedStaysOnItsWheels) {
+  // The game's preset: a hard turn at speed must not roll the vehicle or spin it round.
+  Car car(world, desc());
+  ASSERT_EQ(car.handling(), HandlingPreset::SemiArcade);
+  const float cruise = desc().mass > 5000 ? 50.0f : 60.0f;
+  driveUpTo(car, cruise);
+  float worstRoll = 0;
+  int leastGrounded = car.wheelCount();
+  for (int i = 0; i < 5 * 60; ++i) {
+    car.setInput({car.speedKmh() < cruise ? 1.0f : 0.0f, 0, 0, 1});
+    world.simulate(kDt);
+    Vec3 right = car.rotation() * Vec3::right();
+    worstRoll = std::max(worstRoll, std::fabs(std::asin(std::clamp(right.y, -1.0f, 1.0f))));
+    leastGrounded = std::min(leastGrounded, car.groundedWheels());
+    if (i > 60) {
+      float yawRate = world.angularVelocity(car.body()).y;
+      ASSERT_GT(yawRate, 0.0f) << "turning the wrong way at step " << i;
+      ASSERT_LT(yawRate, 2.0f) << "spinning at step " << i;
+    }
+  }
+  EXPECT_LT(worstRoll, 0.1f);
+  EXPECT_EQ(leastGrounded, car.wheelCount());
+  EXPECT_GT(car.speedKmh(), 15.0f);
+}
+
+TEST_F(VehicleTrigger, SteeringLockNarrowsWithSpeedExceptInRealistic) {
+  Car semi(world, CarDesc::car(), {0, 0, 0});
+  CarDesc realistic = CarDesc::car();
+  realistic.handling = HandlingPreset::Realistic;
+  Car real(world, realistic, {10, 0, 0});
+  for (int i = 0; i < 30 * 60 && semi.speedKmh() < 90; ++i) {
+    semi.setInput({1, 0, 0, 0});
+    real.setInput({1, 0, 0, 0});
+    world.simulate(kDt);
+  }
+  semi.setInput({0, 0, 0, 1});
+  real.setInput({0, 0, 0, 1});
+  run(0.5f);  // the wheel turns in over a few steps
+  EXPECT_FLOAT_EQ(semi.steering(), 1.0f);
+  EXPECT_LT(semi.steerAngle(), 0.5f * semi.desc().maxSteerAngle);
+  EXPECT_FLOAT_EQ(real.steerAngle(), realistic.maxSteerAngle);
+}
+
 struct VehicleReset : CarScene {};
 
 TEST_F(VehicleReset, PutsARolledCarUprightAboveWhereItIs) {
@@ -224,6 +268,23 @@ TEST_F(VehicleControls, WheelPosesFollowTheChassisAndSpin) {
   EXPECT_GT(angleBetween(before.rotation, after.rotation), 10.0f);
   Vec3 axle = after.rotation * Vec3::right();
   EXPECT_GT(std::fabs(dot(axle, car.rotation() * Vec3::right())), 0.99f);
+}
+
+TEST(VehicleLifetime, OutlivingTheWorldOrLosingTheBodyIsSurvived) {
+  auto world = std::make_unique<PhysicsWorld>();
+  test::addFlatGround(*world);
+  Car lost(*world);
+  auto orphan = std::make_unique<Car>(*world);
+  world->destroyBody(lost.body());  // someone else destroyed the chassis
+  lost.setInput({1, 0, 0, 1});
+  for (int i = 0; i < 30; ++i) world->simulate(kDt);
+  EXPECT_EQ(lost.speedKmh(), 0.0f);
+  EXPECT_FALSE(lost.wheelPose(0).grounded);
+  world.reset();
+  orphan->setInput({1, 0, 0, 0});
+  EXPECT_EQ(orphan->speedKmh(), 0.0f);
+  orphan->reset();
+  orphan.reset();  // destroyed after its world: must not touch it
 }
 
 struct CarTrailer : CarScene, ::testing::WithParamInterface<JointKind> {};
