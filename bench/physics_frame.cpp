@@ -1,15 +1,14 @@
 // Cost of one physics frame: a car driving circles among 200 static box obstacles on a ground
 // plane, through rh::PhysicsWorld::simulate(1/60), against a bare btDiscreteDynamicsWorld holding
 // the same bodies (chassis, ground, obstacles, a Bullet raycast vehicle) stepped once per frame
-// the same way. Prints the ratio of the two per-frame costs; a second bare run refreshes only
-// moving objects' bounds each step, as PhysicsWorld does, to show the layer's own overhead.
+// the same way. The bare runs report engine_ratio, the engine frame's cost over theirs; the second
+// bare run refreshes only moving objects' bounds each step, as PhysicsWorld does.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -32,7 +31,6 @@ constexpr float kCruiseKmh = 30;
 constexpr float kCircleSteer = 0.14f;  // rad: a circle of about 19 m radius for the car's wheelbase
 
 double engineFrameSeconds = 0;
-double bareFrameSeconds[2] = {0, 0};
 
 void BM_EngineFrame(benchmark::State& state) {
   rh::PhysicsWorld world;
@@ -139,7 +137,9 @@ void BM_BareBulletFrame(benchmark::State& state) {
     ++frames;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  bareFrameSeconds[activeOnly] = seconds / static_cast<double>(std::max(1L, frames));
+  const double frameSeconds = seconds / static_cast<double>(std::max(1L, frames));
+  // The engine frame runs first (registration order): its cost over this one.
+  if (engineFrameSeconds > 0) state.counters["engine_ratio"] = engineFrameSeconds / frameSeconds;
   state.counters["speed_kmh"] = vehicle.getCurrentSpeedKmHour();
   state.counters["from_centre_m"] = chassis.getWorldTransform().getOrigin().length();
   world.removeAction(&vehicle);
@@ -150,15 +150,4 @@ BENCHMARK(BM_BareBulletFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const char* what[2] = {"bare", "bare with active-only bounds"};
-  for (int i = 0; i < 2; ++i)
-    if (engineFrameSeconds > 0 && bareFrameSeconds[i] > 0)
-      std::printf("engine/%s frame cost ratio: %.2f (%.2f us against %.2f us)\n", what[i],
-                  engineFrameSeconds / bareFrameSeconds[i], engineFrameSeconds * 1e6, bareFrameSeconds[i] * 1e6);
-  return 0;
-}
+BENCHMARK_MAIN();
