@@ -106,7 +106,6 @@ CarDesc CarDesc::trailer() {
   d.angularDamping = 0.1f;
   // Tandem axle just behind the centre of mass, so the hitch carries a little of the weight.
   WheelDesc w;
-  w.position = {0, -0.2f, 0};
   d.wheels.clear();
   for (float z : {-0.25f, -1.45f})
     for (float side : {-1.0f, 1.0f}) {

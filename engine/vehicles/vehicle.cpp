@@ -200,8 +200,11 @@ void Vehicle::fixedStep(float dt) {
   }
   if (!enabled_ || kinematic) force = 0;
 
-  int driven = 0;
-  for (const WheelDesc& w : desc_.wheels) driven += (w.driven && !(handbrake > 0 && w.handbrake)) ? 1 : 0;
+  int driven = 0, drivenWheels = 0;
+  for (const WheelDesc& w : desc_.wheels) {
+    drivenWheels += w.driven ? 1 : 0;
+    driven += (w.driven && !(handbrake > 0 && w.handbrake)) ? 1 : 0;
+  }
   const float g = gravityOf(world_);
   const float n = static_cast<float>(std::max(1, wheels));
   const float rolling = desc_.rollingResistance * desc_.mass * g / n;
@@ -211,7 +214,7 @@ void Vehicle::fixedStep(float dt) {
     const bool locked = handbrake > 0 && w.handbrake;
     float wheelForce = (w.driven && !locked && driven > 0) ? force / static_cast<float>(driven) : 0.0f;
     float wheelBrake = rolling + brake * desc_.maxBrakeForce / n;
-    if (w.driven && drive == 0 && enabled_) wheelBrake += desc_.engineBraking / n;
+    if (w.driven && drive == 0 && enabled_) wheelBrake += desc_.engineBraking / static_cast<float>(drivenWheels);
     if (locked) wheelBrake += handbrake * desc_.handbrakeForce;
     if (hold) wheelBrake = std::max(wheelBrake, desc_.mass * g);
     chassis_->setControls(i, wheelForce, wheelBrake, w.steered ? f.steerAngle : 0.0f);

@@ -2,6 +2,7 @@
 // Car and Motorbike.
 #include "engine/vehicles/vehicle_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iomanip>
