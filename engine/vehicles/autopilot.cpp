@@ -1,0 +1,192 @@
+// Route following (pure pursuit), speed planning for corners and the goal, and the stop in the
+// goal. Needs platform/math.h and the vehicle presets.
+#include "engine/vehicles/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/vehicles/car.h"
+#include "engine/vehicles/motorbike.h"
+
+namespace rh {
+
+namespace {
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+AutopilotDesc AutopilotDesc::forVehicle(const VehicleDesc& v) {
+  AutopilotDesc d;
+  float frontZ = 0, rearZ = 0;
+  int fronts = 0, rears = 0;
+  for (const WheelDesc& w : v.wheels) {
+    if (w.steered) {
+      frontZ += w.position.z;
+      ++fronts;
+    } else {
+      rearZ += w.position.z;
+      ++rears;
+    }
+  }
+  if (fronts && rears) d.wheelbase = std::max(0.5f, std::fabs(frontZ / fronts - rearZ / rears));
+  d.maxSteerAngle = v.maxSteerAngle;
+  // Looking less far ahead than the turning circle starts each turn too late and runs wide.
+  if (v.maxSteerAngle > 0.05f) d.lookaheadMin = std::max(4.0f, 1.2f * d.wheelbase / std::tan(v.maxSteerAngle));
+  d.highSpeedSteerAngle = v.highSpeedSteerAngle;
+  d.steerFadeSpeedKmh = v.steerFadeSpeedKmh;
+  const bool heavy = v.mass > 5000;
+  d.cruiseSpeedKmh = std::min(heavy ? 45.0f : 55.0f, 0.5f * v.topSpeedKmh);
+  d.cornerAccel = heavy ? 2.0f : 3.0f;
+  d.cornerRadius = heavy ? 11.0f : 9.0f;
+  d.brakeDecel = std::clamp(0.45f * v.maxBrakeForce / std::max(1.0f, v.mass), 1.5f, 3.5f);
+  return d;
+}
+
+AutopilotDesc AutopilotDesc::car() { return forVehicle(CarDesc::car()); }
+AutopilotDesc AutopilotDesc::truck() { return forVehicle(CarDesc::truck()); }
+AutopilotDesc AutopilotDesc::tanker() { return forVehicle(CarDesc::tanker()); }
+AutopilotDesc AutopilotDesc::bike() {
+  AutopilotDesc d = forVehicle(MotorbikeDesc{});
+  d.cornerAccel = 2.5f;  // keeps the lean well inside the balance limit
+  return d;
+}
+
+Autopilot::Autopilot(const AutopilotDesc& desc) : desc_(desc) {}
+
+void Autopilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius) {
+  path_.clear();
+  for (Vec3 p : route) {
+    p = flat(p);
+    if (path_.empty() || distance(path_.back(), p) > 0.01f) path_.push_back(p);
+  }
+  goal_ = flat(goal);
+  if (path_.empty() || distance(path_.back(), goal_) > 0.01f) path_.push_back(goal_);
+  distance_.assign(path_.size(), 0);
+  for (size_t i = 1; i < path_.size(); ++i) distance_[i] = distance_[i - 1] + distance(path_[i - 1], path_[i]);
+  goalRadius_ = std::max(0.1f, goalRadius);
+  restart();
+}
+
+void Autopilot::restart() {
+  segment_ = 0;
+  progress_ = 0;
+  targetSpeed_ = 0;
+  inGoal_ = false;
+  arrived_ = false;
+}
+
+float Autopilot::remainingDistance() const {
+  return distance_.empty() ? 0.0f : std::max(0.0f, distance_.back() - progress_);
+}
+
+Vec3 Autopilot::pointAt(float d) const {
+  if (path_.empty()) return goal_;
+  if (d <= 0) return path_.front();
+  for (size_t i = 1; i < path_.size(); ++i)
+    if (d <= distance_[i]) {
+      float len = distance_[i] - distance_[i - 1];
+      float t = len > 1e-6f ? (d - distance_[i - 1]) / len : 0.0f;
+      return lerp(path_[i - 1], path_[i], t);
+    }
+  return path_.back();
+}
+
+float Autopilot::steerLimit(float speed) const {
+  if (!desc_.speedSensitiveSteering) return desc_.maxSteerAngle;
+  float t = std::clamp(std::fabs(speed) * 3.6f / std::max(1.0f, desc_.steerFadeSpeedKmh), 0.0f, 1.0f);
+  return lerp(desc_.maxSteerAngle, desc_.highSpeedSteerAngle, t);
+}
+
+VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, float dt) {
+  (void)dt;
+  VehicleInput in;
+  if (path_.empty()) {
+    in.brake = 1;
+    in.handbrake = 1;
+    return in;
+  }
+  const Vec3 pos = flat(position);
+  const float speed = speedKmh / 3.6f;
+
+  // Progress along the route: the closest point on this segment or a later one, never backwards.
+  float bestDist = 1e30f, bestProgress = progress_;
+  size_t bestSegment = segment_;
+  for (size_t s = segment_; s + 1 < path_.size() && s < segment_ + 4; ++s) {
+    Vec3 a = path_[s], b = path_[s + 1];
+    Vec3 ab = b - a;
+    float len2 = dot(ab, ab);
+    float t = len2 > 1e-9f ? std::clamp(dot(pos - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    float d = distance(pos, a + ab * t);
+    if (d < bestDist - 1e-4f) {
+      bestDist = d;
+      bestSegment = s;
+      bestProgress = distance_[s] + t * std::sqrt(len2);
+    }
+  }
+  segment_ = bestSegment;
+  progress_ = std::max(progress_, bestProgress);
+
+  const float toGoal = distance(pos, goal_);
+  inGoal_ = toGoal <= goalRadius_;
+  const float remaining = std::max(remainingDistance(), toGoal);
+
+  // Pure pursuit on the look-ahead point (the goal itself once it is closer than that).
+  const float lookahead = desc_.lookaheadMin + desc_.lookaheadTime * std::fabs(speed);
+  Vec3 target = remaining <= lookahead ? goal_ : pointAt(progress_ + lookahead);
+  Vec3 local = rotation.conjugate() * (target - pos);
+  local.y = 0;
+  const float ld = std::max(0.5f, local.length());
+  float steerAngle;
+  if (local.z <= 0.05f * ld) {
+    steerAngle = local.x >= 0 ? desc_.maxSteerAngle : -desc_.maxSteerAngle;  // behind: full lock towards it
+  } else {
+    float alpha = std::atan2(local.x, local.z);
+    steerAngle = std::atan(2.0f * desc_.wheelbase * std::sin(alpha) / ld);
+  }
+  in.steer = std::clamp(steerAngle / std::max(1e-3f, steerLimit(speed)), -1.0f, 1.0f);
+
+  // Speed plan: cruise, but slow enough to make each corner ahead and to stop at the goal.
+  float vt = desc_.cruiseSpeedKmh / 3.6f;
+  const float a = desc_.brakeDecel;
+  vt = std::min(vt, std::sqrt(2.0f * a * std::max(0.0f, remaining - 0.25f * goalRadius_)));
+  for (size_t i = segment_ + 1; i + 1 < path_.size(); ++i) {
+    float ahead = distance_[i] - progress_;
+    if (ahead > 80.0f) break;
+    Vec3 in0 = (path_[i] - path_[i - 1]).normalized();
+    Vec3 out0 = (path_[i + 1] - path_[i]).normalized();
+    float angle = std::acos(std::clamp(dot(in0, out0), -1.0f, 1.0f));
+    if (angle < 0.05f) continue;
+    float radius = desc_.cornerRadius * (kPi * 0.5f) / angle;
+    float vCorner = std::sqrt(desc_.cornerAccel * radius);
+    // Be at corner speed a little before the corner point, where the turn starts.
+    float before = std::max(0.0f, ahead - lookahead);
+    vt = std::min(vt, std::sqrt(vCorner * vCorner + 2.0f * a * before));
+  }
+  if (inGoal_) vt = 0;
+  targetSpeed_ = vt;
+
+  const float error = vt - speed;
+  if (inGoal_ && std::fabs(speedKmh) < desc_.stopSpeedKmh) {
+    arrived_ = true;
+  } else if (!inGoal_) {
+    arrived_ = false;
+  }
+  if (arrived_) {
+    in.throttle = 0;
+    in.brake = 1;
+    in.handbrake = 1;
+    return in;
+  }
+  if (speed < -0.3f) {
+    // Rolling backwards: brake first.
+    in.brake = 1;
+  } else if (error > 0) {
+    in.throttle = std::clamp(0.15f + 0.5f * error, 0.0f, 1.0f);
+  } else if (error < -0.5f) {
+    in.brake = std::clamp(0.5f * (-error - 0.5f) + (vt == 0 ? 0.5f : 0.0f), 0.0f, 1.0f);
+  }
+  return in;
+}
+
+}  // namespace rh

@@ -1,0 +1,78 @@
+// The autopilot: a driver that follows a route to a goal and stops inside it, giving the same
+// inputs a player gives (throttle, brake, handbrake, steer). Pure: it reads only the pose and speed
+// it is handed, so it drives any vehicle (car, truck, tanker, motorbike) and replays the same.
+// Needs platform/math.h and VehicleDesc (for the steering geometry of the vehicle driven).
+//
+// Steering is pure pursuit on a point a speed-dependent distance ahead on the route; the speed is
+// planned so the vehicle slows for each corner (by its angle) and for the goal, then holds still
+// on the handbrake once stopped inside the goal radius. The route is followed in the ground plane
+// (X and Z); heights are ignored.
+#pragma once
+
+#include <vector>
+
+#include "engine/vehicles/vehicle.h"
+#include "engine/vehicles/vehicle_input.h"
+#include "platform/math.h"
+
+namespace rh {
+
+struct AutopilotDesc {
+  // Steering geometry of the vehicle (steer input 1 = maxSteerAngle at walking pace, fading to
+  // highSpeedSteerAngle at steerFadeSpeedKmh when speedSensitiveSteering).
+  float wheelbase = 2.6f;
+  float maxSteerAngle = 0.6f;
+  float highSpeedSteerAngle = 0.12f;
+  float steerFadeSpeedKmh = 110;
+  bool speedSensitiveSteering = true;
+  // Driving style
+  float cruiseSpeedKmh = 50;
+  float cornerAccel = 3.0f;      // m/s^2 sideways allowed through corners
+  float cornerRadius = 9.0f;     // m, radius driven through a right-angle corner (sharper: tighter)
+  float brakeDecel = 3.0f;       // m/s^2 planned when slowing down
+  float lookaheadMin = 4.0f;     // m
+  float lookaheadTime = 0.7f;    // s of travel added to the look-ahead distance
+  float stopSpeedKmh = 1.0f;     // below this inside the goal counts as stopped
+
+  // Steering geometry from a vehicle, driving style by its weight.
+  static AutopilotDesc forVehicle(const VehicleDesc& vehicle);
+  static AutopilotDesc car();
+  static AutopilotDesc truck();
+  static AutopilotDesc tanker();
+  static AutopilotDesc bike();
+};
+
+class Autopilot {
+ public:
+  explicit Autopilot(const AutopilotDesc& desc = {});
+
+  // Points to drive through, in order, then the goal; the vehicle stops within goalRadius of goal.
+  void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius);
+  // The inputs for this step, from the vehicle's pose and signed forward speed.
+  VehicleInput drive(Vec3 position, Quat rotation, float speedKmh, float dt);
+  // Back to the start of the route.
+  void restart();
+
+  bool inGoal() const { return inGoal_; }
+  bool arrived() const { return arrived_; }  // stopped inside the goal
+  float remainingDistance() const;           // along the route, m
+  float targetSpeedKmh() const { return targetSpeed_ * 3.6f; }
+  const AutopilotDesc& desc() const { return desc_; }
+
+ private:
+  Vec3 pointAt(float distance) const;
+  float steerLimit(float speed) const;
+
+  AutopilotDesc desc_;
+  std::vector<Vec3> path_;       // route then goal, flattened to y = 0
+  std::vector<float> distance_;  // along-route distance of each point
+  Vec3 goal_;
+  float goalRadius_ = 2;
+  size_t segment_ = 0;
+  float progress_ = 0;
+  float targetSpeed_ = 0;
+  bool inGoal_ = false;
+  bool arrived_ = false;
+};
+
+}  // namespace rh
