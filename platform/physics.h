@@ -122,7 +122,7 @@ class CharacterJoint : public Component {
 
   // Connects (or reconnects) to `body`; the pivot keeps the bodies where they are now.
   void connect(Rigidbody* body);
-  unsigned joint = 0;
+  unsigned long long joint = 0;
 
  protected:
   void start() override;

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/vehicle_types.h"
 
 namespace rh {
 
-enum class HandlingPreset { Realistic, SemiArcade, Arcade };
-enum class SteeringMode { TouchButtons, Tilt, SteeringWheel };
-enum class VehicleKind { Car, Truck, Tanker, Trailer };
 
 // Settings shared by every vehicle of the process.
 struct VehicleSettings {

@@ -8,6 +8,11 @@ Scheduler& schedulerOf(World& w);
 
 Component::~Component() = default;
 
+void WorldInternals::triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+void WorldInternals::triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+void WorldInternals::collisionEnter(Component& c, const Collision& other) { c.onCollisionEnter(other); }
+void WorldInternals::collisionExit(Component& c, const Collision& other) { c.onCollisionExit(other); }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 Log& Component::log() const { return gameObject_->world().log(); }

@@ -426,6 +426,13 @@ struct SceneLoader::Builder {
           } else return fail(aptr, bwhere, "an argument is a number, a string, true/false, null or {\"ref\": path}; found " + describe(x));
         }
       }
+      // A binding without "args" of a method that takes arguments is given the event's own
+      // (a slider's new value, a drop-down's new entry).
+      if (!b.contains("args") && !m->params.empty()) {
+        eb.where = file.file + ":" + std::to_string(file.line(bptr));
+        e.bindings.push_back(std::move(eb));
+        continue;
+      }
       if (eb.args.size() != m->params.size())
         return fail(bptr, bwhere, "method " + describeParams(*m) + " takes " + std::to_string(m->params.size()) +
                     " argument(s), the binding gives " + std::to_string(eb.args.size()));

@@ -11,7 +11,7 @@ namespace rh {
 struct Tween::State {
   std::shared_ptr<detail::Anchor> target;  // the animated object or component, held weakly
   float duration = 0;
-  float elapsed = 0;
+  double elapsed = 0;  // summed in double: 60 frames of 1/60 s make exactly one second
   unsigned long long madeInFrame = 0;
   std::function<void(float)> apply;  // sets the value for progress 0..1
   std::function<void(float)> onUpdate;
@@ -123,7 +123,7 @@ void Tweens::advance(float scaledDt, unsigned long long frame) {
     if (s->madeInFrame >= frame) continue;
     s->elapsed += scaledDt;
     if (scaledDt <= 0 && s->duration > 0) continue;
-    float t = s->duration <= 0 ? 1.0f : std::min(s->elapsed / s->duration, 1.0f);
+    float t = s->duration <= 0 ? 1.0f : static_cast<float>(std::min(s->elapsed / s->duration + 1e-9, 1.0));
     try {
       s->apply(t);
       if (s->onUpdate) s->onUpdate(t);

@@ -27,6 +27,11 @@ struct WorldInternals {
   // Tear down and delete a root at once (scene replacement).
   static void destroyNow(World& w, GameObject& root);
   static void wakeComponent(Component& c);
+  // Physics callbacks, for the physics system.
+  static void triggerEnter(Component& c, class Collider& other);
+  static void triggerExit(Component& c, class Collider& other);
+  static void collisionEnter(Component& c, const struct Collision& other);
+  static void collisionExit(Component& c, const struct Collision& other);
   static void tearDown(World& w, std::vector<Component*>& comps);
   static void unlinkAndDelete(World& w, GameObject& root);
   static class Scheduler& scheduler(World& w);

@@ -3,14 +3,9 @@
 #pragma once
 
 #include "engine/vehicles/vehicle.h"
+#include "platform/vehicle_types.h"
 
 namespace rh {
-
-enum class HandlingPreset {
-  Realistic,   // no aids: body roll, slides when pushed, speed-independent steering lock
-  SemiArcade,  // what the game uses: anti-roll, some steering and grip assist, speed-sensitive steering
-  Arcade,      // strong aids and downforce: sticks to the road
-};
 
 struct CarDesc : VehicleDesc {
   HandlingPreset handling = HandlingPreset::SemiArcade;

@@ -1,0 +1,88 @@
+// The physics system: binds rigid bodies, colliders, joints and vehicles of the scene to the physics
+// world, steps it at a fixed rate in scaled time and turns its events into trigger and collision
+// callbacks. Needs the physics world and the vehicle dynamics.
+//
+// Components announce themselves when enabled and leave when disabled or destroyed; bodies and
+// triggers are made at the start of the next fixed step, when every collider of a newly active
+// subtree is known (so a body is built once with all its shapes).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/physics/physics_world.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace rh {
+
+class Rigidbody;
+class Collider;
+class CharacterJoint;
+class Component;
+class GameObject;
+class Vehicle;
+
+class PhysicsSystem : public System {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+
+  PhysicsWorld& physics() { return *physics_; }
+
+  // Component side.
+  void wantBody(Rigidbody& rb);
+  void dropBody(Rigidbody& rb);
+  void wantCollider(Collider& c);
+  void dropCollider(Collider& c);
+  // A vehicle's chassis stands in for the rigid body of its object.
+  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight);
+  void removeVehicle(GameObject& object);
+  BodyId bodyOf(const Rigidbody& rb) const;
+  BodyId bodyOfObject(const GameObject& o) const;
+
+  void fixedPhase(float dt) override;
+
+ private:
+  struct BodyRec {
+    Handle<Rigidbody> rb;
+    Handle<GameObject> object;
+    BodyId id;
+    Vehicle* vehicle = nullptr;  // owned by its controller
+    Vec3 offset;                 // body origin relative to the object origin, in the object's frame
+    Vec3 lastPos;
+    Quat lastRot;
+    bool rebuild = false;
+  };
+  struct ColliderRec {
+    Handle<Collider> collider;
+    BodyId staticBody;
+    TriggerId trigger;
+    BodyRec* owner = nullptr;  // the body it is part of or attached to
+    Vec3 lastPos;
+    Quat lastRot;
+  };
+
+  uint64_t keyOf(Component& c);
+  Component* fromKey(uint64_t key) const;
+  BodyRec* recOfObject(const GameObject& o);
+  void build(BodyRec& rec);
+  void place(ColliderRec& rec);
+  void unplace(ColliderRec& rec);
+  void syncIn();
+  void syncOut();
+  void dispatch(const PhysicsEvent& e);
+
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<Handle<Rigidbody>> pendingBodies_;
+  std::vector<Handle<Collider>> pendingColliders_;
+  std::map<uint64_t, Handle<Component>> keys_;
+  std::map<const Component*, uint64_t> keyByComponent_;
+  uint64_t nextKey_ = 1;
+};
+
+}  // namespace rh
