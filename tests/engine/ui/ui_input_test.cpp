@@ -172,7 +172,8 @@ TEST_F(UiInput, DisabledInactiveAndNonInteractableButtonsIgnoreTouches) {
   at("Menu/Garage").getComponent<Button>()->setEnabled(true);
   at("Menu/Shop").setActive(true);
   for (const char* b : {"Menu/Options", "Menu/Garage", "Menu/Shop"}) EXPECT_TRUE(tapAndStep(b)) << b;
-  EXPECT_EQ(probe->calls, (Calls{"Clicked(options)", "Clicked(garage)", "Clicked(shop)"}));
+  EXPECT_EQ(probe->calls,
+            (Calls{"Pressed", "Clicked(options)", "Pressed", "Clicked(garage)", "Pressed", "Clicked(shop)"}));
 
   probe->calls.clear();
   auto* play = at("Menu/Play").getComponent<Button>();
@@ -182,6 +183,16 @@ TEST_F(UiInput, DisabledInactiveAndNonInteractableButtonsIgnoreTouches) {
   pointer(PointerEvent::Type::Up, centreOf("Menu/Play"));
   w.step(kUiFrame);
   EXPECT_EQ(probe->calls, (Calls{"Pressed", "Released"}));
+}
+
+TEST(UiInputScene, SliderValueFromTheSceneIsClampedWhenItWakes) {
+  World w(uiFixtureOptions());
+  ASSERT_TRUE(w.scenes().loadFile(w.contentDir() + "/scenes/ui_menu.json", "ui_menu"));
+  w.step(kUiFrame);  // loads at the end of this frame: awake has run, no update yet
+  GameObject* volume = w.find("Menu/Volume");
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->getComponent<Slider>()->value, 10);
+  EXPECT_EQ(w.find("Menu/Volume/Fill")->getComponent<RectTransform>()->anchorMax.x, 1);
 }
 
 TEST_F(UiInput, SliderClampsAndItsFillFollowsTheValue) {
@@ -274,6 +285,7 @@ TEST_F(UiInput, DropdownOpensChoosesAndCloses) {
   dropdown->setValue(7);  // clamped to the last entry
   dropdown->setValueWithoutNotify(1);
   EXPECT_EQ(caption->text, "Normal");
+  dropdown->setValue(1);  // already the value: no event
   EXPECT_EQ(probe->calls, (Calls{"Chose(2)", "Chose(0)", "Chose(2)"}));
   EXPECT_EQ(heard, (std::vector<int>{2, 0, 2}));
 
@@ -282,6 +294,22 @@ TEST_F(UiInput, DropdownOpensChoosesAndCloses) {
   at("Menu/Difficulty").setActive(false);
   w.step(kUiFrame);
   EXPECT_EQ(w.findAny("Menu/Blocker"), nullptr);
+  at("Menu/Difficulty").setActive(true);
+  EXPECT_TRUE(tapAndStep("Menu/Difficulty"));
+  w.destroy(&at("Menu/Difficulty"));
+  w.step(kUiFrame);
+  EXPECT_EQ(w.findAny("Menu/Blocker"), nullptr);
+  EXPECT_EQ(ui(w).raycast(centreOf("Menu/Play")).value().object, &at("Menu/Play"));
+}
+
+TEST_F(UiInput, WorldGoesAwayWithAListOpen) {
+  EXPECT_TRUE(tapAndStep("Menu/Difficulty"));
+  EXPECT_TRUE(at("Menu/Difficulty").getComponent<Dropdown>()->isExpanded());
+  // The scene is replaced, then the world is torn down: neither may touch what is gone.
+  ASSERT_TRUE(w.scenes().loadFile(w.contentDir() + "/scenes/ui_menu.json", "ui_menu"));
+  w.step(kUiFrame);
+  EXPECT_TRUE(tapAndStep("Menu/Difficulty"));
+  EXPECT_NE(w.find("Menu/Blocker"), nullptr);
 }
 
 }  // namespace
