@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/scenario.h"
+#include "engine/vehicles/vehicle_test.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/analytics.h"
@@ -48,6 +49,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     out << "roadhaul " << RH_VERSION << "\n";
     return 0;
   }
+  if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
   auto world = makeGameWorld(o, err);
   if (!world) return 2;
   World& w = *world;

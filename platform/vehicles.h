@@ -152,7 +152,7 @@ class AutopilotRoute : public Component {
 
 // Drives the vehicle on its object (car or motorbike) along the first active route of the scene,
 // slows down for the goal and stops inside it, through the same inputs a player gives.
-class Autopilot : public Component {
+class AutoDriver : public Component {
  public:
   bool arrived() const { return arrived_; }
   void* driver = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/world_internals.h"
 #include "engine/vehicles/vehicle.h"
 #include "platform/physics.h"
+#include "platform/vehicles.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -92,9 +93,14 @@ void PhysicsSystem::dropCollider(Collider& c) {
   }
 }
 
-void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight) {
+void PhysicsSystem::wantVehicle(GameObject& object, std::function<void()> make) {
+  pendingVehicles_.emplace_back(Handle<GameObject>(&object), std::move(make));
+}
+
+void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release) {
   removeVehicle(object);
   auto rec = std::make_unique<BodyRec>();
+  rec->release = std::move(release);
   rec->object = &object;
   rec->id = vehicle.body();
   rec->vehicle = &vehicle;
@@ -264,6 +270,9 @@ void PhysicsSystem::syncIn() {
       physics_->setConstraints(v->id, rb->constraints_);
       continue;
     }
+    // A vehicle's rigid body is its chassis, made by its controller.
+    GameObject& ro = rb->gameObject();
+    if (ro.getComponent<CarController>() || ro.getComponent<MotorbikeController>()) continue;
     if (bodyOf(*rb).isNull() && std::none_of(bodies_.begin(), bodies_.end(), [&](auto& b) { return b->rb.get() == rb; })) {
       auto rec = std::make_unique<BodyRec>();
       rec->rb = rb;
@@ -278,23 +287,35 @@ void PhysicsSystem::syncIn() {
         }
     }
   }
-  std::vector<Handle<Collider>> cols = std::exchange(pendingColliders_, {});
-  for (auto& h : cols) {
-    Collider* c = h.get();
-    if (!c || !c->isActiveAndEnabled() || c->destroyRequested()) continue;
-    ColliderRec* rec = nullptr;
-    for (auto& r : colliders_)
-      if (r->collider.get() == c) rec = r.get();
-    if (!rec) {
-      colliders_.push_back(std::make_unique<ColliderRec>());
-      rec = colliders_.back().get();
-      rec->collider = c;
+  auto placePending = [this] {
+    std::vector<Handle<Collider>> cols = std::exchange(pendingColliders_, {});
+    for (auto& h : cols) {
+      Collider* c = h.get();
+      if (!c || !c->isActiveAndEnabled() || c->destroyRequested()) continue;
+      ColliderRec* rec = nullptr;
+      for (auto& r : colliders_)
+        if (r->collider.get() == c) rec = r.get();
+      if (!rec) {
+        colliders_.push_back(std::make_unique<ColliderRec>());
+        rec = colliders_.back().get();
+        rec->collider = c;
+      }
+      unplace(*rec);
+      place(*rec);
     }
-    unplace(*rec);
-    place(*rec);
-  }
+  };
+  placePending();
   for (auto& b : bodies_)
     if (b->rebuild) build(*b);
+  // Vehicles whose objects went inactive leave; new ones come in over the ground now in place.
+  std::vector<std::function<void()>> releases;
+  for (auto& b : bodies_)
+    if (b->vehicle && b->release && (!b->object || !b->object->activeInHierarchy())) releases.push_back(b->release);
+  for (auto& r : releases) r();
+  auto vehicles = std::exchange(pendingVehicles_, {});
+  for (auto& [obj, make] : vehicles)
+    if (obj && obj->activeInHierarchy()) make();
+  if (!vehicles.empty()) placePending();
   for (auto& c : colliders_)
     if (c->collider && c->collider->isTrigger && c->owner && c->trigger.isNull() && !c->owner->id.isNull()) place(*c);
 

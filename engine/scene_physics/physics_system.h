@@ -7,6 +7,7 @@
 // subtree is known (so a body is built once with all its shapes).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,7 +39,10 @@ class PhysicsSystem : public System {
   void wantCollider(Collider& c);
   void dropCollider(Collider& c);
   // A vehicle's chassis stands in for the rigid body of its object.
-  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight);
+  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release);
+  // Runs `make` at the start of the next fixed step, once the static colliders of the scene are in
+  // the world (a vehicle settles onto the ground under it when it is made).
+  void wantVehicle(GameObject& object, std::function<void()> make);
   void removeVehicle(GameObject& object);
   BodyId bodyOf(const Rigidbody& rb) const;
   BodyId bodyOfObject(const GameObject& o) const;
@@ -55,6 +59,7 @@ class PhysicsSystem : public System {
     Vec3 lastPos;
     Quat lastRot;
     bool rebuild = false;
+    std::function<void()> release;  // vehicles: ends the vehicle when its object goes inactive
   };
   struct ColliderRec {
     Handle<Collider> collider;
@@ -80,6 +85,7 @@ class PhysicsSystem : public System {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;
+  std::vector<std::pair<Handle<GameObject>, std::function<void()>>> pendingVehicles_;
   std::map<uint64_t, Handle<Component>> keys_;
   std::map<const Component*, uint64_t> keyByComponent_;
   uint64_t nextKey_ = 1;

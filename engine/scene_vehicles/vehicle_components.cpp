@@ -1,0 +1,418 @@
+// The vehicle package's components on top of the vehicle dynamics: car and motorbike controllers,
+// their cameras, the on-screen and keyboard driving inputs, and the autopilot.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene_physics/physics_system.h"
+#include "engine/vehicles/autopilot.h"
+#include "engine/vehicles/car.h"
+#include "engine/vehicles/motorbike.h"
+#include "platform/audio_source.h"
+#include "platform/asset_library.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
+
+namespace rh {
+
+HandlingPreset VehicleSettings::handling = HandlingPreset::SemiArcade;
+SteeringMode VehicleSettings::steering = SteeringMode::TouchButtons;
+Handle<FollowCamera> FollowCamera::instance;
+
+namespace {
+
+Handle<CarController> gActiveCar;
+Handle<MotorbikeController> gActiveBike;
+
+PhysicsSystem* physicsOf(const Component& c) { return c.world().system<PhysicsSystem>(); }
+
+CarDesc descFor(VehicleKind kind) {
+  switch (kind) {
+    case VehicleKind::Truck: return CarDesc::truck();
+    case VehicleKind::Tanker: return CarDesc::tanker();
+    case VehicleKind::Trailer: return CarDesc::trailer();
+    case VehicleKind::Car: break;
+  }
+  return CarDesc::car();
+}
+
+// The sound group of a vehicle: a child object holding the engine sound, made when missing.
+AudioSource* engineSound(GameObject& vehicle, const char* groupName, const char* clip, float volume) {
+  GameObject* group = vehicle.findChild(groupName);
+  if (!group) {
+    group = vehicle.world().createObject(groupName, &vehicle);
+    auto* engine = group->addComponent<AudioSource>();
+    engine->clip = vehicle.world().assets().clip(clip);
+    engine->loop = true;
+    engine->volume = volume;
+    engine->playOnAwake = false;
+    engine->Play();
+    auto* horn = group->addComponent<AudioSource>();
+    horn->clip = vehicle.world().assets().clip("synth:horn");
+  }
+  return group->getComponent<AudioSource>();
+}
+
+// Looks at `target` from `from`, with Y up.
+Quat lookRotation(Vec3 from, Vec3 target) {
+  Vec3 d = (target - from).normalized();
+  if (d.length() < 1e-6f) return Quat::identity();
+  float yaw = std::atan2(d.x, d.z);
+  float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f));
+  return Quat::euler(pitch * kRadToDeg, yaw * kRadToDeg, 0);
+}
+
+}  // namespace
+
+// ---- CarController ----
+
+CarController* CarController::activePlayer() { return gActiveCar.get(); }
+
+static Car* carOf(const CarController& c) { return static_cast<Car*>(c.dynamics); }
+
+void CarController::awake() {
+  if (kind != VehicleKind::Trailer)
+    engineSound(gameObject(), "All Audio Sources", kind == VehicleKind::Car ? "synth:engine" : "synth:engine", engineVolume);
+}
+
+void CarController::onEnable() {
+  if (playerVehicle && kind != VehicleKind::Trailer) gActiveCar = this;
+  if (Car* car = carOf(*this)) {
+    car->setEnabled(true);
+    return;
+  }
+  PhysicsSystem* sys = physicsOf(*this);
+  Handle<CarController> self(this);
+  sys->wantVehicle(gameObject(), [self, sys] {
+    CarController* c = self.get();
+    if (!c || c->dynamics) return;
+    Transform& t = c->transform();
+    CarDesc d = descFor(c->kind);
+    d.handling = VehicleSettings::handling;
+    auto* car = new Car(sys->physics(), d, t.position() + Vec3{0, 1.0f, 0}, t.rotation());
+    c->dynamics = car;
+    car->setEnabled(c->enabled());
+    float rest = car->restingHeight();
+    sys->addVehicle(c->gameObject(), *car, rest, [self] {
+      if (CarController* cc = self.get()) cc->onDestroy();
+    });
+    // The same inputs reach the wheels whoever wrote them, even with the controller disabled.
+    sys->physics().addStepListener([self, car](float) {
+      CarController* cc = self.get();
+      if (!cc || cc->dynamics != car) return;
+      car->setCanControl(cc->canControl && cc->enabled());
+      car->setHandling(VehicleSettings::handling);
+      car->setInput({cc->throttleInput, cc->brakeInput, cc->handbrakeInput, cc->steerInput});
+    });
+  });
+}
+
+void CarController::onDisable() {
+  if (Car* car = carOf(*this)) {
+    if (gameObject().activeInHierarchy()) car->setEnabled(false);  // the component alone: the vehicle stays
+    else onDestroy();
+  }
+  if (gActiveCar.get() == this) gActiveCar = nullptr;
+}
+
+void CarController::onDestroy() {
+  Car* car = carOf(*this);
+  if (!car) return;
+  dynamics = nullptr;
+  if (PhysicsSystem* sys = physicsOf(*this)) sys->removeVehicle(gameObject());
+  delete car;
+}
+
+void CarController::fixedUpdate() {}
+
+void CarController::update() {
+  Car* car = carOf(*this);
+  GameObject* group = gameObject().findChild("All Audio Sources");
+  if (!car || !group) return;
+  if (auto* engine = group->getComponent<AudioSource>()) engine->pitch = 0.7f + 1.3f * car->engineRevs();
+}
+
+float CarController::speedKmh() const { return carOf(*this) ? carOf(*this)->speedKmh() : 0; }
+float CarController::revs() const { return carOf(*this) ? carOf(*this)->engineRevs() : 0; }
+
+void CarController::resetPosition() {
+  if (Car* car = carOf(*this)) car->reset();
+}
+
+// ---- MotorbikeController ----
+
+MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
+
+static Motorbike* bikeOf(const MotorbikeController& c) { return static_cast<Motorbike*>(c.dynamics); }
+
+void MotorbikeController::awake() { engineSound(gameObject(), "Sounds", "synth:engine_bike", 0.5f); }
+
+void MotorbikeController::onEnable() {
+  gActiveBike = this;
+  if (Motorbike* bike = bikeOf(*this)) {
+    bike->setEnabled(true);
+    return;
+  }
+  PhysicsSystem* sys = physicsOf(*this);
+  Handle<MotorbikeController> self(this);
+  sys->wantVehicle(gameObject(), [self, sys] {
+    MotorbikeController* c = self.get();
+    if (!c || c->dynamics) return;
+    Transform& t = c->transform();
+    auto* bike = new Motorbike(sys->physics(), MotorbikeDesc{}, t.position() + Vec3{0, 0.5f, 0}, t.rotation());
+    c->dynamics = bike;
+    bike->setEnabled(c->enabled());
+    bike->onCrash = [self] {
+      // Inside a physics step: the listeners run right after it, on the main thread.
+      if (MotorbikeController* m = self.get())
+        for (auto& fn : std::vector<std::function<void()>>(m->crashListeners_)) fn();
+    };
+    sys->addVehicle(c->gameObject(), *bike, bike->restingHeight(), [self] {
+      if (MotorbikeController* m = self.get()) m->onDestroy();
+    });
+    sys->physics().addStepListener([self, bike](float) {
+      MotorbikeController* m = self.get();
+      if (!m || m->dynamics != bike) return;
+      bike->setCanControl(m->canControl && m->enabled());
+      bike->setInput({m->throttleInput, m->brakeInput, 0, m->steerInput});
+    });
+  });
+}
+
+void MotorbikeController::onDisable() {
+  if (Motorbike* bike = bikeOf(*this)) {
+    if (gameObject().activeInHierarchy()) bike->setEnabled(false);
+    else onDestroy();
+  }
+  if (gActiveBike.get() == this) gActiveBike = nullptr;
+}
+
+void MotorbikeController::onDestroy() {
+  Motorbike* bike = bikeOf(*this);
+  if (!bike) return;
+  dynamics = nullptr;
+  if (PhysicsSystem* sys = physicsOf(*this)) sys->removeVehicle(gameObject());
+  delete bike;
+}
+
+void MotorbikeController::fixedUpdate() {}
+
+void MotorbikeController::update() {
+  Motorbike* bike = bikeOf(*this);
+  GameObject* group = gameObject().findChild("Sounds");
+  if (!bike || !group) return;
+  if (auto* engine = group->getComponent<AudioSource>()) engine->pitch = 0.8f + 1.4f * bike->engineRevs();
+}
+
+float MotorbikeController::speedKmh() const { return bikeOf(*this) ? bikeOf(*this)->speedKmh() : 0; }
+bool MotorbikeController::crashed() const { return bikeOf(*this) && bikeOf(*this)->crashed(); }
+int MotorbikeController::crashCount() const { return bikeOf(*this) ? bikeOf(*this)->crashCount() : 0; }
+void MotorbikeController::resetBike() {
+  if (Motorbike* bike = bikeOf(*this)) bike->reset();
+}
+
+// ---- cameras ----
+
+void FollowCamera::awake() {
+  if (!instance) instance = this;
+}
+
+namespace {
+void chase(Transform& cam, const Transform& target, float distance, float height, float pitchDeg, float smoothing,
+           float dt, bool snap) {
+  // Behind the target along its heading, looking down at it by the pitch angle.
+  Vec3 fwd = target.forward();
+  fwd.y = 0;
+  fwd = fwd.length() > 1e-3f ? fwd.normalized() : Vec3::forward();
+  Vec3 want = target.position() - fwd * distance + Vec3{0, height, 0};
+  Vec3 pos = snap ? want : lerp(cam.position(), want, std::clamp(smoothing * dt, 0.0f, 1.0f));
+  cam.setPosition(pos);
+  Vec3 look = target.position() + Vec3{0, height - distance * std::tan(pitchDeg * kDegToRad), 0};
+  cam.setRotation(lookRotation(pos, look));
+}
+}  // namespace
+
+void FollowCamera::lateUpdate() {
+  GameObject* t = target.get();
+  if (!t) return;
+  float dt = world().time().deltaTime();
+  bool snap = (transform().position() - t->transform().position()).length() > distance * 4;
+  chase(transform(), t->transform(), distance, height, pitchAngle, smoothing, dt, snap);
+}
+
+void MotorbikeCamera::lateUpdate() {
+  GameObject* t = target.get();
+  if (!t) return;
+  float dt = world().time().deltaTime();
+  bool snap = (transform().position() - t->transform().position()).length() > distance * 4;
+  chase(transform(), t->transform(), distance, height, 10, 6, dt, snap);
+}
+
+// ---- on-screen and keyboard inputs ----
+
+void VehicleControls::update() {
+  Input& in = world().input();
+  bool keyUp = in.key(Key::Up) || in.key(Key::W), keyDown = in.key(Key::Down) || in.key(Key::S);
+  bool keyLeft = in.key(Key::Left) || in.key(Key::A), keyRight = in.key(Key::Right) || in.key(Key::D);
+  float steer = 0;
+  switch (VehicleSettings::steering) {
+    case SteeringMode::TouchButtons: steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
+    case SteeringMode::SteeringWheel: steer = wheel_; break;
+    case SteeringMode::Tilt: {
+      // The device's sideways tilt, smoothed, with a neutral zone around level.
+      float raw = 0;
+      if (auto a = in.acceleration()) {
+        raw = std::clamp(a->x * 2.0f, -1.0f, 1.0f);
+        raw = std::fabs(raw) < 0.1f ? 0.0f : (raw - std::copysign(0.1f, raw)) / 0.9f;
+      }
+      tilt_ += (raw - tilt_) * std::clamp(8.0f * world().time().unscaledDeltaTime(), 0.0f, 1.0f);
+      steer = tilt_;
+      break;
+    }
+  }
+  // Arrow keys and a game controller steer in every mode (on desktop they stand in for tilt).
+  if (keyLeft || keyRight) steer = (keyRight ? 1.0f : 0.0f) - (keyLeft ? 1.0f : 0.0f);
+  if (std::fabs(in.padSteer) > 0.05f) steer = in.padSteer;
+  float gas = gas_ || keyUp ? 1.0f : std::max(0.0f, in.padThrottle);
+  float back = brake_ || keyDown ? 1.0f : std::max(0.0f, in.padBrake);
+  float hand = handbrake_ || in.key(Key::Space) || in.padHandbrake ? 1.0f : 0.0f;
+
+  if (GameObject* b = steerButtons.get()) b->setActive(VehicleSettings::steering == SteeringMode::TouchButtons);
+  if (GameObject* w = steeringWheel.get()) w->setActive(VehicleSettings::steering == SteeringMode::SteeringWheel);
+
+  // Brake while rolling forward; once stopped the same pedal reverses.
+  if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && !bike->autopilot && bike->isActiveAndEnabled()) {
+    bool forward = bike->speedKmh() > 1;
+    bike->throttleInput = gas > 0 ? gas : (back > 0 && !forward ? -back : 0);
+    bike->brakeInput = forward ? back : 0;
+    bike->steerInput = steer;
+  }
+  if (CarController* car = CarController::activePlayer(); car && !car->autopilot && car->isActiveAndEnabled()) {
+    bool forward = car->speedKmh() > 1;
+    car->throttleInput = gas > 0 ? gas : (back > 0 && !forward ? -back : 0);
+    car->brakeInput = forward ? back : 0;
+    car->handbrakeInput = hand;
+    car->steerInput = steer;
+  }
+}
+
+void VehicleControls::onDisable() {
+  left_ = right_ = gas_ = brake_ = handbrake_ = false;
+  wheel_ = 0;
+  // Let go of every pedal the controls held.
+  if (CarController* car = CarController::activePlayer(); car && !car->autopilot) {
+    car->throttleInput = car->brakeInput = car->steerInput = 0;
+  }
+  if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && !bike->autopilot) {
+    bike->throttleInput = bike->brakeInput = bike->steerInput = 0;
+  }
+}
+
+// ---- autopilot ----
+
+std::vector<Vec3> AutopilotRoute::points() const {
+  std::vector<Vec3> out;
+  for (GameObject* c : gameObject().children()) out.push_back(c->transform().position());
+  return out;
+}
+
+void AutoDriver::start() {
+  AutopilotRoute* route = world().findComponent<AutopilotRoute>();
+  if (!route || route->points().empty()) {
+    log().warn("autopilot: no route in the scene for \"" + gameObject().path() + "\"");
+    return;
+  }
+  std::vector<Vec3> pts = route->points();
+  Vec3 goal = pts.back();
+  pts.pop_back();
+  AutopilotDesc d = AutopilotDesc::car();
+  if (auto* car = gameObject().getComponent<CarController>()) {
+    if (auto* dyn = carOf(*car)) d = AutopilotDesc::forVehicle(dyn->desc());
+    else d = car->kind == VehicleKind::Truck ? AutopilotDesc::truck() : car->kind == VehicleKind::Tanker ? AutopilotDesc::tanker() : AutopilotDesc::car();
+  } else if (gameObject().getComponent<MotorbikeController>()) {
+    d = AutopilotDesc::bike();
+  }
+  auto* a = new Autopilot(d);
+  a->setRoute(pts, goal, route->goalRadius);
+  driver = a;
+}
+
+void AutoDriver::fixedUpdate() {
+  auto* a = static_cast<Autopilot*>(driver);
+  if (!a) return;
+  Transform& t = transform();
+  float dt = world().time().fixedDeltaTime();
+  if (auto* car = gameObject().getComponent<CarController>()) {
+    if (!car->dynamics) return;
+    VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
+    car->autopilot = true;
+    car->throttleInput = in.throttle;
+    car->brakeInput = in.brake;
+    car->handbrakeInput = in.handbrake;
+    car->steerInput = in.steer;
+  } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
+    if (!bike->dynamics) return;
+    VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
+    bike->autopilot = true;
+    bike->throttleInput = in.throttle;
+    bike->brakeInput = in.brake;
+    bike->steerInput = in.steer;
+  }
+  arrived_ = a->arrived();
+}
+
+void AutoDriver::onDestroy() {
+  delete static_cast<Autopilot*>(driver);
+  driver = nullptr;
+}
+
+}  // namespace rh
+
+using namespace rh;
+
+RH_COMPONENT(CarController) {
+  t.field("kind", &CarController::kind, {"Car", "Truck", "Tanker", "Trailer"});
+  t.field("canControl", &CarController::canControl);
+  t.field("playerVehicle", &CarController::playerVehicle);
+  t.field("engineVolume", &CarController::engineVolume);
+  t.method("resetPosition", &CarController::resetPosition);
+}
+
+RH_COMPONENT(MotorbikeController) {
+  t.field("canControl", &MotorbikeController::canControl);
+  t.method("resetBike", &MotorbikeController::resetBike);
+}
+
+RH_COMPONENT(FollowCamera) {
+  t.field("target", &FollowCamera::target);
+  t.field("distance", &FollowCamera::distance);
+  t.field("height", &FollowCamera::height);
+  t.field("pitchAngle", &FollowCamera::pitchAngle);
+  t.field("smoothing", &FollowCamera::smoothing);
+}
+
+RH_COMPONENT(MotorbikeCamera) {
+  t.field("target", &MotorbikeCamera::target);
+  t.field("distance", &MotorbikeCamera::distance);
+  t.field("height", &MotorbikeCamera::height);
+}
+
+RH_COMPONENT(VehicleControls) {
+  t.field("steerButtons", &VehicleControls::steerButtons);
+  t.field("steeringWheel", &VehicleControls::steeringWheel);
+  t.method("LeftDown", &VehicleControls::LeftDown);
+  t.method("LeftUp", &VehicleControls::LeftUp);
+  t.method("RightDown", &VehicleControls::RightDown);
+  t.method("RightUp", &VehicleControls::RightUp);
+  t.method("GasDown", &VehicleControls::GasDown);
+  t.method("GasUp", &VehicleControls::GasUp);
+  t.method("BrakeDown", &VehicleControls::BrakeDown);
+  t.method("BrakeUp", &VehicleControls::BrakeUp);
+  t.method("HandbrakeDown", &VehicleControls::HandbrakeDown);
+  t.method("HandbrakeUp", &VehicleControls::HandbrakeUp);
+}
+
+RH_COMPONENT(AutopilotRoute) { t.field("goalRadius", &AutopilotRoute::goalRadius); }
+
+RH_COMPONENT(AutoDriver) {}

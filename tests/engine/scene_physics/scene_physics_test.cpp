@@ -1,0 +1,191 @@
+// Physics and vehicles as the game sees them: components on scene objects, stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
+
+namespace rh {
+
+// Counts the physics callbacks its object receives, with the other side's object name.
+class ContactCounter : public Component {
+ public:
+  std::vector<std::string> enters, exits, hits;
+
+ protected:
+  void onTriggerEnter(Collider& other) override { enters.push_back(other.gameObject().name()); }
+  void onTriggerExit(Collider& other) override { exits.push_back(other.gameObject().name()); }
+  void onCollisionEnter(const Collision& c) override { hits.push_back(c.gameObject ? c.gameObject->name() : "?"); }
+};
+
+}  // namespace rh
+
+using rh::ContactCounter;
+RH_COMPONENT(ContactCounter) {}
+
+namespace rh {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Scene {
+  World w{[] { WorldOptions o; o.quietLog = true; return o; }()};
+  Scene() {
+    GameObject* ground = w.createObject("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {600, 1, 600};
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) w.step(kFrame);
+  }
+  GameObject* box(const char* name, Vec3 at, Vec3 size, bool trigger, const char* tag = "Untagged") {
+    GameObject* o = w.createObject(name);
+    o->transform().setPosition(at);
+    o->setTag(tag);
+    auto* c = o->addComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return o;
+  }
+  GameObject* vehicle(const char* name, VehicleKind kind, Vec3 at, float yaw = 0) {
+    GameObject* v = w.createObject(name);
+    v->setTag("Player");
+    v->transform().setPositionAndRotation(at, Quat::euler(0, yaw, 0));
+    v->addComponent<Rigidbody>();
+    v->addComponent<BoxCollider>()->size = {2, 1.5f, 4.5f};
+    v->addComponent<CarController>()->kind = kind;
+    return v;
+  }
+  GameObject* bike(const char* name, Vec3 at, float yaw = 0) {
+    GameObject* v = w.createObject(name);
+    v->setTag("Player");
+    v->transform().setPositionAndRotation(at, Quat::euler(0, yaw, 0));
+    v->addComponent<Rigidbody>();
+    v->addComponent<BoxCollider>()->size = {0.6f, 1.2f, 2};
+    v->addComponent<MotorbikeController>();
+    return v;
+  }
+};
+
+TEST(ScenePhysics, VehicleEnteringAParkPointFiresOneEnterOnBothSides) {
+  Scene s;
+  GameObject* car = s.vehicle("Car", VehicleKind::Car, {0, 0, 0});
+  GameObject* bay = s.box("Bay", {0, 1, 20}, {4, 2, 6}, true, "ParkPoint");
+  auto* carSide = car->addComponent<ContactCounter>();
+  auto* baySide = bay->addComponent<ContactCounter>();
+  s.run(0.5f);
+  car->getComponent<CarController>()->throttleInput = 0.6f;
+  for (int i = 0; i < 600 && carSide->enters.empty(); ++i) s.w.step(kFrame);
+  car->getComponent<CarController>()->throttleInput = 0;
+  car->getComponent<CarController>()->handbrakeInput = 1;
+  s.run(2);
+  EXPECT_EQ(carSide->enters, std::vector<std::string>{"Bay"});
+  EXPECT_EQ(baySide->enters, std::vector<std::string>{"Car"});
+  EXPECT_TRUE(carSide->hits.empty()) << "a trigger has no contact response";
+}
+
+TEST(ScenePhysics, KinematicStopsABodyWhereItIsAndDynamicLetsItGo) {
+  Scene s;
+  GameObject* crate = s.box("Crate", {0, 20, 0}, {1, 1, 1}, false);
+  auto* rb = crate->addComponent<Rigidbody>();
+  s.run(0.5f);
+  float falling = crate->transform().position().y;
+  ASSERT_LT(falling, 19.5f);
+  rb->setKinematic(true);
+  s.run(0.5f);
+  EXPECT_NEAR(crate->transform().position().y, falling, 0.05f);
+  rb->setKinematic(false);
+  s.run(0.5f);
+  EXPECT_LT(crate->transform().position().y, falling - 0.5f);
+}
+
+TEST(ScenePhysics, ConstraintTenHoldsXAndZWhileYMoves) {
+  Scene s;
+  GameObject* crate = s.box("Crate", {3, 10, -2}, {1, 1, 1}, false);
+  auto* rb = crate->addComponent<Rigidbody>();
+  rb->setConstraints(FreezePositionX + FreezePositionZ);
+  s.run(0.1f);
+  rb->setVelocity({5, 0, 5});
+  s.run(0.5f);
+  Vec3 p = crate->transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-3);
+  EXPECT_NEAR(p.z, -2, 1e-3);
+  EXPECT_LT(p.y, 9.5f);
+}
+
+TEST(ScenePhysics, HandbrakeAndNoThrottleStopAMovingCar) {
+  Scene s;
+  GameObject* v = s.vehicle("Car", VehicleKind::Car, {0, 0, 0});
+  auto* car = v->getComponent<CarController>();
+  s.run(0.5f);
+  car->throttleInput = 1;
+  s.run(4);
+  ASSERT_GT(car->speedKmh(), 30);
+  // What the game does to stop the player: controls off, handbrake on, no throttle.
+  car->setEnabled(false);
+  car->canControl = false;
+  car->handbrakeInput = 1;
+  car->throttleInput = 0;
+  s.run(6);
+  EXPECT_LT(std::fabs(car->speedKmh()), 1.0f);
+}
+
+TEST(ScenePhysics, ResetPutsARolledCarUprightKeepingItsHeading) {
+  Scene s;
+  GameObject* v = s.vehicle("Car", VehicleKind::Car, {0, 0, 0}, 30);
+  s.run(0.5f);
+  v->transform().setRotation(Quat::euler(0, 30, 170));  // on its roof
+  s.run(1.5f);
+  v->getComponent<CarController>()->resetPosition();
+  s.run(2);
+  Vec3 up = v->transform().up();
+  EXPECT_GT(up.y, 0.98f);
+  Vec3 fwd = v->transform().forward();
+  EXPECT_NEAR(std::atan2(fwd.x, fwd.z) * kRadToDeg, 30, 8);
+}
+
+// A route of 100 m with two right-angle corners, ending in a bay.
+GameObject* route(Scene& s) {
+  GameObject* r = s.w.createObject("Route");
+  r->addComponent<AutopilotRoute>()->goalRadius = 2.5f;
+  Vec3 pts[] = {{0, 0, 10}, {0, 0, 35}, {25, 0, 40}, {30, 0, 60}, {30, 0, 75}};
+  for (Vec3 p : pts) s.w.createObject("P", r)->transform().setPosition(p);
+  s.box("Bay", {30, 1, 75}, {5, 2, 10}, true, "ParkPoint");
+  return r;
+}
+
+TEST(ScenePhysics, AutopilotParksATruckAndABikeAroundTwoCorners) {
+  struct Case { const char* name; bool bike; VehicleKind kind; float seconds; } cases[] = {
+      {"truck", false, VehicleKind::Truck, 60}, {"bike", true, VehicleKind::Car, 40}};
+  for (const Case& c : cases) {
+    Scene s;
+    route(s);
+    GameObject* v = c.bike ? s.bike("Player", {0, 0, 0}) : s.vehicle("Player", c.kind, {0, 0, 0});
+    auto* counter = v->addComponent<ContactCounter>();
+    auto* driver = v->addComponent<AutoDriver>();
+    for (int i = 0; i < static_cast<int>(c.seconds / kFrame) && !driver->arrived(); ++i) s.w.step(kFrame);
+    EXPECT_TRUE(driver->arrived()) << c.name << " stopped at " << v->transform().position().x << ", "
+                                   << v->transform().position().z;
+    EXPECT_EQ(counter->enters, std::vector<std::string>{"Bay"}) << c.name;
+    if (c.bike) {
+      EXPECT_FALSE(v->getComponent<MotorbikeController>()->crashed());
+    }
+  }
+}
+
+TEST(ScenePhysics, MotorbikeCrashFiresTheCrashReactionOnce) {
+  Scene s;
+  s.box("Wall", {0, 1.5f, 25}, {20, 3, 1}, false);
+  GameObject* v = s.bike("Bike", {0, 0, 0});
+  auto* bike = v->getComponent<MotorbikeController>();
+  int falls = 0;
+  bike->addCrashListener([&] { ++falls; });
+  s.run(0.5f);
+  bike->throttleInput = 1;
+  s.run(8);
+  EXPECT_EQ(falls, 1);
+  EXPECT_TRUE(bike->crashed());
+}
+
+}  // namespace
+}  // namespace rh
