@@ -19,6 +19,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials[0]; }
   bool castShadow = false;            // a soft blob shadow on the ground under it
   Vec2 shadowSize{2, 4};
+
+ protected:
+  void awake() override;
 };
 
 class Camera : public Component {
@@ -32,6 +35,9 @@ class Camera : public Component {
   Vec2 viewportSize{1, 1};
   Clear clearFlags = Clear::Skybox;
   Color backgroundColor{0.2f, 0.3f, 0.45f, 1};
+
+ protected:
+  void awake() override;
 };
 
 }  // namespace rh

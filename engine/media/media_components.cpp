@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/system.h"
+#include "engine/media/render_index.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/world.h"
@@ -24,7 +25,26 @@ class ParticleSystems : public System {
   std::vector<Handle<ParticleSystem>> list_;
 };
 RegisterSystem<ParticleSystems> registration(35);
+RegisterSystem<RenderIndex> indexRegistration(36);
 }  // namespace
+
+const std::vector<Handle<MeshRenderer>>& RenderIndex::meshes() {
+  std::erase_if(meshes_, [](const Handle<MeshRenderer>& h) { return !h; });
+  return meshes_;
+}
+
+const std::vector<Handle<Camera>>& RenderIndex::cameras() {
+  std::erase_if(cameras_, [](const Handle<Camera>& h) { return !h; });
+  return cameras_;
+}
+
+void MeshRenderer::awake() {
+  if (auto* i = world().system<RenderIndex>()) i->add(*this);
+}
+
+void Camera::awake() {
+  if (auto* i = world().system<RenderIndex>()) i->add(*this);
+}
 
 void ParticleSystem::awake() {
   if (auto* s = world().system<ParticleSystems>()) s->add(*this);
