@@ -1,4 +1,4 @@
-// Cost of one physics frame: a car driving circles among 200 static box obstacles on a ground
+// Cost of one physics frame, and of one whole game frame of the same level: a car driving circles among 200 static box obstacles on a ground
 // plane, through rh::PhysicsWorld::simulate(1/60), against a bare btDiscreteDynamicsWorld holding
 // the same bodies (chassis, ground, obstacles, a Bullet raycast vehicle) stepped once per frame
 // the same way. The bare runs report engine_ratio, the engine frame's cost over theirs; the second
@@ -14,6 +14,9 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/vehicles/car.h"
+#include "platform/physics.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -31,6 +34,44 @@ constexpr float kCruiseKmh = 30;
 constexpr float kCircleSteer = 0.14f;  // rad: a circle of about 19 m radius for the car's wheelbase
 
 double engineFrameSeconds = 0;
+double gameFrameSeconds = 0;
+
+// A whole game frame (World::step): the same level as scene objects, a car with its controller,
+// ground and 200 obstacles as colliders, driven by its inputs.
+void BM_GameFrame(benchmark::State& state) {
+  rh::WorldOptions o;
+  o.quietLog = true;
+  rh::World w(o);
+  rh::GameObject* ground = w.createObject("Ground");
+  ground->transform().setPosition({0, -0.5f, 0});
+  ground->addComponent<rh::BoxCollider>()->size = {2000, 1, 2000};
+  for (int i = 0; i < kObstacles; ++i) {
+    rh::GameObject* box = w.createObject("Obstacle");
+    box->setTag("Hurdles");
+    box->transform().setPosition(obstaclePosition(i));
+    box->addComponent<rh::BoxCollider>()->size = {2, 1.5f, 2};
+  }
+  rh::GameObject* v = w.createObject("Car");
+  v->addComponent<rh::Rigidbody>();
+  v->addComponent<rh::BoxCollider>()->size = {1.8f, 1.4f, 4.4f};
+  auto* car = v->addComponent<rh::CarController>();
+  for (int i = 0; i < 120; ++i) {
+    car->throttleInput = car->speedKmh() < kCruiseKmh ? 0.5f : 0.0f;
+    car->steerInput = 0.3f;
+    w.step(kDt);
+  }
+  long frames = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    car->throttleInput = car->speedKmh() < kCruiseKmh ? 0.5f : 0.0f;
+    w.step(kDt);
+    ++frames;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  gameFrameSeconds = seconds / static_cast<double>(std::max(1L, frames));
+  state.counters["speed_kmh"] = car->speedKmh();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineFrame(benchmark::State& state) {
   rh::PhysicsWorld world;
@@ -140,6 +181,8 @@ void BM_BareBulletFrame(benchmark::State& state) {
   const double frameSeconds = seconds / static_cast<double>(std::max(1L, frames));
   // The engine frame runs first (registration order): its cost over this one.
   if (engineFrameSeconds > 0) state.counters["engine_ratio"] = engineFrameSeconds / frameSeconds;
+  // A whole game frame of the same level, over this bare step.
+  if (gameFrameSeconds > 0) state.counters["game_frame_ratio"] = gameFrameSeconds / frameSeconds;
   state.counters["speed_kmh"] = vehicle.getCurrentSpeedKmHour();
   state.counters["from_centre_m"] = chassis.getWorldTransform().getOrigin().length();
   world.removeAction(&vehicle);
