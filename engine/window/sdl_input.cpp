@@ -1,0 +1,98 @@
+#include "engine/window/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace rh {
+
+namespace {
+bool keyFor(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_UP: out = Key::Up; return true;
+    case SDLK_DOWN: out = Key::Down; return true;
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    case SDLK_w: out = Key::W; return true;
+    case SDLK_a: out = Key::A; return true;
+    case SDLK_s: out = Key::S; return true;
+    case SDLK_d: out = Key::D; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+    case SDLK_RETURN: out = Key::Enter; return true;
+    case SDLK_h: out = Key::H; return true;
+    case SDLK_c: out = Key::C; return true;
+    case SDLK_r: out = Key::R; return true;
+    case SDLK_p: out = Key::P; return true;
+    case SDLK_m: out = Key::M; return true;
+    default: return false;
+  }
+}
+
+float axis(Sint16 v) {
+  float f = v / 32767.0f;
+  return std::fabs(f) < 0.12f ? 0.0f : std::clamp(f, -1.0f, 1.0f);
+}
+}  // namespace
+
+void openInputDevices() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) SDL_SensorOpen(i);
+}
+
+bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
+  Key k;
+  switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat && keyFor(e.key.keysym.sym, k)) in.setKey(k, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      in.pushPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      in.setPointerPosition(Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      in.pushPointer({PointerEvent::Type::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      PointerEvent::Type t = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                             : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                      : PointerEvent::Type::Move;
+      in.pushPointer({t, {e.tfinger.x * width, e.tfinger.y * height}, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff)});
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) in.padSteer = axis(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) in.padThrottle = std::max(0.0f, axis(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) in.padBrake = std::max(0.0f, axis(e.caxis.value));
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) in.padHandbrake = down;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) in.setKey(Key::Escape, down);
+      break;
+    }
+    case SDL_SENSORUPDATE: {
+      SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
+      if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
+        in.setAcceleration(Vec3{e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace rh
