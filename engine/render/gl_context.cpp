@@ -1,0 +1,137 @@
+// The game's window and its OpenGL ES 3.0 context through SDL2; GL calls go through libepoxy.
+#include "engine/render/gl_context.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/log.h"
+
+namespace rh {
+
+GlContext::~GlContext() { close(); }
+
+bool GlContext::open(const GlContextOptions& o, Log* log) {
+  close();
+  auto fail = [&](const std::string& what) {
+    if (log) log->error("GL: " + what + ", on " + o.title + " (" + SDL_GetError() + ")");
+    close();
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start the video driver");
+  videoInited_ = true;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+  // Try with multisampling first; some displays offer no such config, so retry without.
+  for (int attempt = 0; attempt < 2 && !window_; ++attempt) {
+    int samples = attempt == 0 ? o.msaaSamples : 0;
+    if (attempt == 1 && o.msaaSamples <= 0) break;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (!window_) continue;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  if (!window_) return fail("could not open an OpenGL ES 3.0 window");
+  if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) return fail("could not make the context current");
+
+  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  version_ = ver ? ver : "";
+  if (epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
+  GLint s = 0;
+  glGetIntegerv(GL_SAMPLES, &s);
+  samples_ = s;
+  if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync && log)
+    log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));
+  if (log)
+    log->info("GL: opened " + version_ + " through " + SDL_GetCurrentVideoDriver() + ", " +
+              std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) + ", " +
+              std::to_string(samples_) + " samples");
+  return true;
+}
+
+void GlContext::close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInited_ = false;
+  version_.clear();
+  samples_ = 0;
+}
+
+void GlContext::makeCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void GlContext::swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+int GlContext::drawableWidth() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int GlContext::drawableHeight() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+Image GlContext::readPixels() const {
+  Image img;
+  if (!isOpen()) return img;
+  int w = drawableWidth(), h = drawableHeight();
+  if (w <= 0 || h <= 0) return img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(static_cast<size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  // GL's rows run bottom to top; pictures run top to bottom.
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = &img.rgba[y * row];
+    uint8_t* b = &img.rgba[(h - 1 - y) * row];
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return img;
+}
+
+bool GlContext::savePng(const std::string& path, Log* log) const {
+  Image img = readPixels();
+  if (img.empty()) {
+    if (log) log->error("GL: no frame to save, on " + path);
+    return false;
+  }
+  // A screenshot is opaque whatever the blending left in the alpha channel.
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return rh::savePng(path, img, log);
+}
+
+}  // namespace rh
