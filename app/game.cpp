@@ -5,6 +5,7 @@
 
 #include "app/scenario.h"
 #include "engine/vehicles/vehicle_test.h"
+#include "engine/window/window_app.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/analytics.h"
@@ -101,7 +102,18 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return ok ? 0 : 1;
   }
 
-  const double limit = o.seconds.value_or(o.headless ? 10.0 : 1e300);
+  if (!o.headless) {
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.screenshot = o.screenshot;
+    wo.after = o.after;
+    wo.fixedFrameTime = o.screenshot.empty() ? 0 : o.frameTime;
+    wo.seconds = o.seconds.value_or(0);
+    return runWindow(w, wo);
+  }
+  const double limit = o.seconds.value_or(10.0);
   for (double t = 0; t < limit && !w.quitRequested(); t += dt) step();
   return w.exitCode();
 }

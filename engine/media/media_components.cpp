@@ -33,6 +33,11 @@ const std::vector<Handle<MeshRenderer>>& RenderIndex::meshes() {
   return meshes_;
 }
 
+const std::vector<Handle<ParticleSystem>>& RenderIndex::particles() {
+  std::erase_if(particles_, [](const Handle<ParticleSystem>& h) { return !h; });
+  return particles_;
+}
+
 const std::vector<Handle<Camera>>& RenderIndex::cameras() {
   std::erase_if(cameras_, [](const Handle<Camera>& h) { return !h; });
   return cameras_;
@@ -48,6 +53,7 @@ void Camera::awake() {
 
 void ParticleSystem::awake() {
   if (auto* s = world().system<ParticleSystems>()) s->add(*this);
+  if (auto* i = world().system<RenderIndex>()) i->add(*this);
   seed_ = 12345u + static_cast<unsigned>(gameObject().name().size()) * 7919u;
   if (playOnAwake) Play();
 }

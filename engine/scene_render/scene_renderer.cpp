@@ -1,0 +1,188 @@
+#include "engine/scene_render/scene_renderer.h"
+
+#include <algorithm>
+
+#include "engine/media/render_index.h"
+#include "engine/render/models.h"
+#include "engine/scene_render/ui_fonts.h"
+#include "engine/ui/ui_system.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
+#include "platform/render_settings.h"
+#include "platform/world.h"
+
+namespace rh {
+
+SceneRenderer::SceneRenderer(gfx::Renderer& renderer, World& world) : r_(renderer), world_(world) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [name, h] : meshes_) r_.releaseMesh(h);
+  for (auto& [t, u] : textures_) r_.releaseTexture(u.handle);
+  for (const char* f : {"DejaVuSans", "DejaVuSans-Bold"})
+    if (const gfx::Font* font = uiFont(f)) r_.releaseFont(*font);
+}
+
+gfx::MeshHandle SceneRenderer::mesh(const std::string& name) {
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return it->second;
+  auto data = gfx::models::build(name);
+  if (!data) {
+    world_.log().warn("render: no model \"" + name + "\", drawing a box");
+    data = gfx::models::build("box");
+  }
+  gfx::MeshHandle h = data ? r_.uploadMesh(*data) : gfx::MeshHandle{};
+  meshes_[name] = h;
+  return h;
+}
+
+gfx::TextureHandle SceneRenderer::texture(const std::shared_ptr<Texture>& t) {
+  if (!t || t->width <= 0 || t->height <= 0) return {};
+  auto it = textures_.find(t.get());
+  if (it != textures_.end() && !it->second.source.expired()) {
+    if (it->second.revision != t->revision) {
+      gfx::Image img{t->width, t->height, t->rgba};
+      r_.updateTexture(it->second.handle, img);
+      it->second.revision = t->revision;
+    }
+    return it->second.handle;
+  }
+  if (it != textures_.end()) r_.releaseTexture(it->second.handle);
+  gfx::TextureHandle h = r_.createTexture(t->width, t->height, t->rgba.data());
+  textures_[t.get()] = {h, t->revision, t};
+  return h;
+}
+
+gfx::Material SceneRenderer::material(const Material* m) {
+  gfx::Material g;
+  if (!m) return g;
+  g.color = m->color;
+  g.texture = texture(m->mainTexture);
+  g.textureOffset = m->textureOffset;
+  g.textureScale = m->textureScale;
+  g.unlit = m->unlit;
+  g.transparent = m->transparent || m->color.a < 0.999f;
+  return g;
+}
+
+gfx::FrameStats SceneRenderer::draw(int width, int height) {
+  r_.beginFrame(width, height);
+  drawScene();
+  drawInterface();
+  return r_.endFrame();
+}
+
+void SceneRenderer::drawScene() {
+  RenderIndex* index = world_.system<RenderIndex>();
+  if (!index) return;
+  const RenderSettings& rs = world_.renderSettings();
+  gfx::Environment env;
+  if (rs.skybox) {
+    env.skyTop = rs.skybox->color;
+    env.skyHorizon = rs.skyHorizon.a > 0 ? rs.skyHorizon
+                                         : Color{lerp(rs.skybox->color.r, 1.0f, 0.6f), lerp(rs.skybox->color.g, 1.0f, 0.6f),
+                                                 lerp(rs.skybox->color.b, 1.0f, 0.6f), 1};
+  }
+  env.ambient = rs.ambientLight;
+  env.sunDirection = rs.sunDirection;
+  env.sunColor = rs.sunColor;
+  env.fog = rs.fog;
+  env.fogColor = rs.fog ? rs.fogColor : env.skyHorizon;
+  env.fogStart = rs.fogStart;
+  env.fogEnd = rs.fogEnd;
+  r_.setEnvironment(env);
+
+  std::vector<const Camera*> cams;
+  for (const auto& c : index->cameras())
+    if (c->isActiveAndEnabled()) cams.push_back(c.get());
+  std::stable_sort(cams.begin(), cams.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+  for (const Camera* c : cams) {
+    gfx::Camera gc;
+    const Transform& t = c->transform();
+    gc.position = t.position();
+    gc.rotation = t.rotation();
+    gc.fovDeg = c->fieldOfView;
+    gc.nearPlane = c->nearClip;
+    gc.farPlane = c->farClip;
+    gc.viewport = {c->viewportPosition.x, c->viewportPosition.y, c->viewportSize.x, c->viewportSize.y};
+    gc.clear = c->clearFlags == Camera::Clear::Skybox       ? gfx::CameraClear::Sky
+               : c->clearFlags == Camera::Clear::SolidColor ? gfx::CameraClear::SolidColor
+                                                            : gfx::CameraClear::DepthOnly;
+    gc.background = c->backgroundColor;
+    r_.setCamera(gc);
+    for (const auto& m : index->meshes()) {
+      if (!m->isActiveAndEnabled()) continue;
+      const Transform& mt = m->transform();
+      r_.drawMesh(mesh(m->mesh), mt.localToWorld(), material(m->material().get()));
+      if (m->castShadow) {
+        Vec3 f = mt.forward();
+        r_.drawShadow(mt.position() + Vec3{0, 0.03f, 0}, m->shadowSize, std::atan2(f.x, f.z) * kRadToDeg);
+      }
+    }
+    for (const auto& p : index->particles()) {
+      if (!p->isActiveAndEnabled() || p->particles().empty()) continue;
+      std::vector<gfx::Particle> ps;
+      ps.reserve(p->particles().size());
+      for (const auto& q : p->particles()) {
+        float fade = std::clamp((q.life - q.age) / std::max(q.life * 0.3f, 0.01f), 0.0f, 1.0f);
+        Color col = q.color;
+        col.a *= fade;
+        ps.push_back({q.position, q.size, col, q.age * 90});
+      }
+      bool glow = p->preset == "stars" || p->preset == "sparks" || p->preset == "fire";
+      gfx::TextureHandle tex = p->material ? texture(p->material->mainTexture) : gfx::TextureHandle{};
+      if (!tex && p->preset == "stars") tex = r_.generatedTexture(gfx::GeneratedTexture::Star);
+      r_.drawParticles(ps, tex, glow);
+    }
+  }
+}
+
+void SceneRenderer::drawInterface() {
+  UiSystem* ui = world_.system<UiSystem>();
+  if (!ui) return;
+  for (const UiCanvasLayout& canvas : ui->layout()) {
+    for (const UiElement& e : canvas.elements) {
+      if (e.shadow) r_.beginShadowed(e.shadowOffset, e.shadow->effectColor);
+      if (const Image* img = e.image()) {
+        gfx::RectStyle st;
+        st.color = e.color;
+        if (img->sprite) {
+          st.texture = texture(img->sprite->texture);
+          st.uv = {img->sprite->u0, img->sprite->v0, img->sprite->u1 - img->sprite->u0, img->sprite->v1 - img->sprite->v0};
+        }
+        if (img->type == Image::Type::Filled) {
+          st.fill.amount = e.fillAmount;
+          switch (img->fillMethod) {
+            case Image::FillMethod::Horizontal:
+              st.fill.method = gfx::FillMethod::Horizontal;
+              st.fill.origin = img->fillOrigin == 1 ? gfx::FillOrigin::Right : gfx::FillOrigin::Left;
+              break;
+            case Image::FillMethod::Vertical:
+              st.fill.method = gfx::FillMethod::Vertical;
+              st.fill.origin = img->fillOrigin == 1 ? gfx::FillOrigin::Top : gfx::FillOrigin::Bottom;
+              break;
+            case Image::FillMethod::Radial360: {
+              st.fill.method = gfx::FillMethod::Radial360;
+              static const gfx::FillOrigin kRadial[] = {gfx::FillOrigin::Bottom, gfx::FillOrigin::Right,
+                                                        gfx::FillOrigin::Top, gfx::FillOrigin::Left};
+              st.fill.origin = kRadial[std::clamp(img->fillOrigin, 0, 3)];
+              break;
+            }
+          }
+        }
+        r_.drawRect({e.rect.x, e.rect.y, e.rect.width, e.rect.height}, st);
+      } else if (const Text* txt = e.text()) {
+        const gfx::Font* f = uiFont(txt->font);
+        if (f) {
+          int size = std::max(1, static_cast<int>(std::lround(e.pixelFontSize)));
+          // Each line box is exactly as wide as the line, placed by the layout's alignment.
+          for (const UiTextLine& line : e.lines)
+            r_.drawText(*f, size, line.text, {line.rect.x, line.rect.y, line.rect.width + 2, line.rect.height},
+                        gfx::TextAlign::MiddleLeft, e.color);
+        }
+      }
+      if (e.shadow) r_.endShadowed();
+    }
+  }
+}
+
+}  // namespace rh

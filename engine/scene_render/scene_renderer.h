@@ -1,0 +1,48 @@
+// Draws a world's scene through the renderer: every enabled camera in depth order with the meshes,
+// shadows and particles it sees, under the scene's sky, light and fog; then the interface exactly
+// as the interface system laid it out (what a touch is tested against is what is drawn).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+
+namespace rh {
+
+class World;
+class Texture;
+class Material;
+
+class SceneRenderer {
+ public:
+  // Loads the interface fonts; the renderer must be initialised.
+  SceneRenderer(gfx::Renderer& renderer, World& world);
+  ~SceneRenderer();
+
+  // One frame at the given drawable size; returns the renderer's figures.
+  gfx::FrameStats draw(int width, int height);
+
+ private:
+  gfx::MeshHandle mesh(const std::string& name);
+  gfx::TextureHandle texture(const std::shared_ptr<Texture>& t);
+  gfx::Material material(const Material* m) ;
+  const gfx::Font& font(const std::string& name) const;
+  void drawScene();
+  void drawInterface();
+
+  gfx::Renderer& r_;
+  World& world_;
+  std::map<std::string, gfx::MeshHandle> meshes_;
+  struct Uploaded {
+    gfx::TextureHandle handle;
+    unsigned revision;
+    std::weak_ptr<Texture> source;
+  };
+  std::map<const Texture*, Uploaded> textures_;
+  std::map<std::string, std::unique_ptr<gfx::Font>> fonts_;
+};
+
+}  // namespace rh
