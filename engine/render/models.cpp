@@ -81,6 +81,11 @@ void limb(MeshBuilder& b, Color c, Vec3 p0, Vec3 p1, float w, float t) {
   b.popTransform();
 }
 
+// Box spanning x from a to b in either order (mirrored parts), y and z from min to max.
+void boxSpanX(MeshBuilder& b, Color c, float xa, float xb, float y0, float y1, float z0, float z1) {
+  boxMinMax(b, c, {std::min(xa, xb), y0, z0}, {std::max(xa, xb), y1, z1});
+}
+
 // Flat panel just proud of a face (windows, lights, markings).
 void panel(MeshBuilder& b, Color c, const std::vector<Vec3>& pts, Vec3 outward) {
   b.setColor(c);
@@ -236,7 +241,7 @@ MeshData barrier() {
 
 MeshData wall() {
   MeshBuilder b;
-  box(b, kConcrete, {0, 0.55f, 0}, {0.3f, 1.1f, 4.0f});
+  box(b, kNearWhite, {0, 0.55f, 0}, {0.3f, 1.1f, 4.0f});
   box(b, kConcreteDark, {0, 1.15f, 0}, {0.36f, 0.1f, 4.04f});
   // Panel joints every metre.
   for (int i = 1; i < 4; ++i) {
@@ -445,7 +450,7 @@ MeshData buildingHouse() {
   // Gable roof along X with overhangs.
   b.setColor(kRoofRed);
   b.pushTransform(Mat4::trs({}, Quat::axisAngle({0, 1, 0}, kPi / 2), Vec3::one()));
-  b.extrudeX({{-3.5f, 4.1f}, {3.5f, 4.1f}, {0, 6.6f}}, 4.0f, 4.0f);
+  b.extrudeX({{-3.9f, 4.1f}, {3.9f, 4.1f}, {0, 6.6f}}, 3.4f, 3.4f);
   b.popTransform();
   box(b, kRoofRed * 0.8f, {2.0f, 6.3f, 1.2f}, {0.6f, 1.6f, 0.6f});  // chimney
   // Door and windows on the front, windows on the sides.
@@ -598,7 +603,7 @@ void carBody(MeshBuilder& b, const CarShape& s) {
     float fs = static_cast<float>(side);
     box(b, kHeadlight, {fs * (s.hwLow - 0.25f), s.lightY, s.frontZ - 0.02f}, {0.36f, 0.12f, 0.08f});
     box(b, kTaillight, {fs * (s.hwLow - 0.22f), s.lightY + 0.02f, s.rearZ + 0.02f}, {0.34f, 0.12f, 0.08f});
-    box(b, kWhite, {fs * (s.hwCabin + 0.1f), s.a.y + 0.08f, s.a.x - 0.15f}, {0.18f, 0.1f, 0.1f});
+    box(b, kWhite, {fs * (s.hwCabin + 0.05f), s.a.y + 0.08f, s.a.x - 0.15f}, {0.1f, 0.1f, 0.1f});  // mirror
   }
   box(b, kBlack, {0, s.lightY - 0.04f, s.frontZ - 0.01f}, {0.7f, 0.14f, 0.06f});
   box(b, kNearWhite, {0, ylo + 0.12f, s.rearZ}, {0.5f, 0.12f, 0.04f});  // number plate
@@ -656,8 +661,8 @@ CarShape pickup() {
   s.frontZ = 2.4f;
   s.rearZ = -2.4f;
   s.lightY = 0.8f;
-  s.wheelR = 0.36f;
-  s.wheels = {{-0.8f, 0.36f, 1.55f}, {0.8f, 0.36f, 1.55f}, {-0.8f, 0.36f, -1.5f}, {0.8f, 0.36f, -1.5f}};
+  s.wheelR = 0.33f;
+  s.wheels = {{-0.8f, 0.33f, 1.55f}, {0.8f, 0.33f, 1.55f}, {-0.8f, 0.33f, -1.5f}, {0.8f, 0.33f, -1.5f}};
   return s;
 }
 
@@ -693,10 +698,11 @@ MeshData wheel(float radius, float width, Color rim) {
   // Tread blocks so a spinning wheel shows it turns.
   for (int i = 0; i < 12; ++i) {
     float a = 2 * kPi * static_cast<float>(i) / 12.0f;
-    Vec3 c{0, std::sin(a) * radius, std::cos(a) * radius};
+    // Sunk into the tyre so the wheel's radius stays the contact radius.
+    Vec3 c{0, std::sin(a) * (radius - 0.009f), std::cos(a) * (radius - 0.009f)};
     b.setColor(kBlack);
-    b.pushTransform(Mat4::trs(c, Quat::axisAngle({1, 0, 0}, -a), Vec3::one()));
-    b.box({}, {width * 0.9f, 0.02f, radius * 0.18f});
+    b.pushTransform(Mat4::trs(c, Quat::axisAngle({1, 0, 0}, kPi / 2 - a), Vec3::one()));  // thin side radial
+    b.box({}, {width * 0.9f, 0.017f, radius * 0.16f});
     b.popTransform();
   }
   return b.take();
@@ -714,15 +720,15 @@ void truckCab(MeshBuilder& b) {
     box(b, kHeadlight, {fs * 0.9f, 1.25f, 4.02f}, {0.4f, 0.2f, 0.06f});
     box(b, kOrange, {fs * 1.15f, 1.25f, 4.02f}, {0.12f, 0.2f, 0.06f});
     box(b, kDark, {fs * 1.1f, 0.75f, 3.3f}, {0.35f, 0.08f, 0.5f});  // step
-    limb(b, kDark, {fs * 1.25f, 2.5f, 3.9f}, {fs * 1.45f, 2.6f, 3.9f}, 0.05f, 0.05f);
-    box(b, kDark, {fs * 1.48f, 2.5f, 3.9f}, {0.06f, 0.45f, 0.2f});  // mirror
+    limb(b, kDark, {fs * 1.2f, 2.55f, 3.9f}, {fs * 1.3f, 2.6f, 3.9f}, 0.05f, 0.05f);
+    box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.05f, 0.45f, 0.2f});  // mirror
     // Door line.
     panel(b, kDark, {{x * 1.002f, 1.0f, 2.85f}, {x * 1.002f, 1.0f, 2.9f}, {x * 1.002f, 3.0f, 2.9f}, {x * 1.002f, 3.0f, 2.85f}}, {fs, 0, 0});
   }
   box(b, kDark, {0, 1.5f, 4.02f}, {1.3f, 0.55f, 0.05f});
   for (float y = 1.3f; y < 1.75f; y += 0.12f) box(b, kSteel, {0, y, 4.05f}, {1.25f, 0.03f, 0.03f});
   box(b, kDark, {0, 0.75f, 3.95f}, {2.5f, 0.35f, 0.22f});
-  box(b, kWhite, {0, 3.28f, 2.8f}, {2.2f, 0.16f, 1.4f});  // roof visor
+  box(b, kWhite, {0, 3.24f, 2.8f}, {2.2f, 0.08f, 1.4f});  // roof deflector
 }
 
 void truckChassis(MeshBuilder& b) {
@@ -731,8 +737,8 @@ void truckChassis(MeshBuilder& b) {
     boxMinMax(b, kDark, {fs * 0.55f - 0.1f, 0.7f, -4.0f}, {fs * 0.55f + 0.1f, 1.0f, 3.9f});  // rails
     rod(b, kSteel, {fs * 0.95f, 0.75f, -0.6f}, {fs * 0.95f, 0.75f, 0.6f}, 0.26f, 12);      // fuel tanks
     // Fenders over the wheels.
-    boxMinMax(b, kDark, {fs * 1.25f - 0.42f, 1.14f, 2.3f}, {fs * 1.25f, 1.2f, 3.5f});
-    boxMinMax(b, kDark, {fs * 1.25f - 0.42f, 1.14f, -3.75f}, {fs * 1.25f, 1.2f, -1.25f});
+    boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, 2.3f, 3.5f);
+    boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, -3.75f, -1.25f);
     box(b, kTaillight, {fs * 1.0f, 1.0f, -4.0f}, {0.3f, 0.15f, 0.06f});
   }
   // Flatbed with side boards.
@@ -808,7 +814,7 @@ MeshData trailer() {
     float fs = static_cast<float>(side);
     // A stripe along the side and fenders over the wheels.
     panel(b, kKerbRed, {{fs * 1.252f, 1.5f, z0 + 0.2f}, {fs * 1.252f, 1.5f, z1 - 0.2f}, {fs * 1.252f, 1.7f, z1 - 0.2f}, {fs * 1.252f, 1.7f, z0 + 0.2f}}, {fs, 0, 0});
-    boxMinMax(b, kDark, {fs * 1.25f - 0.42f, 1.14f, -1.4f}, {fs * 1.25f, 1.2f, 1.4f});
+    boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, -1.4f, 1.4f);
     box(b, kTaillight, {fs * 1.0f, 0.95f, z0 - 0.01f}, {0.3f, 0.15f, 0.06f});
   }
   // Rear doors and drawbar to the hitch.
@@ -895,9 +901,9 @@ const std::vector<Entry>& table() {
          "asphalt 8 m wide with edge lines and a dashed centre line; UVs in 5 m units, V along +Z", {}, 0, "", {}}, road);
     add({"ground", {100, 0, 100}, false, "none", "grass, UV 1 per 5 m", {}, 0, "", {}}, ground);
     add({"kerb", {0.3f, 0.15f, 10}, false, "white blocks", "red/white 1 m blocks along Z", {}, 0, "", {}}, kerb);
-    add({"building", {12, 15.3f, 10}, false, "walls", "office block with window bands, entrance at +Z", {}, 0, "", {}}, buildingOffice);
-    add({"building_house", {8, 7.6f, 7}, false, "walls", "gabled house, door at +Z", {}, 0, "", {}}, buildingHouse);
-    add({"building_shop", {10, 4.6f, 9.2f}, false, "walls", "glass shop front and awning at +Z", {}, 0, "", {}}, buildingShop);
+    add({"building", {12.3f, 15.3f, 10.9f}, false, "walls", "office block with window bands, entrance at +Z", {}, 0, "", {}}, buildingOffice);
+    add({"building_house", {7.8f, 7.1f, 7.2f}, false, "walls", "gabled house, door at +Z", {}, 0, "", {}}, buildingHouse);
+    add({"building_shop", {10.2f, 4.6f, 9.3f}, false, "walls", "glass shop front and awning at +Z", {}, 0, "", {}}, buildingShop);
     add({"building_warehouse", {20.6f, 8.6f, 16.6f}, false, "walls", "ribbed walls, roller door at +Z", {}, 0, "", {}}, buildingWarehouse);
     add({"building_tower", {10.3f, 31, 10.3f}, false, "frame", "tall glass office", {}, 0, "", {}}, buildingTower);
     add({"traffic_cone", {0.4f, 0.5f, 0.4f}, false, "none", "orange with a white band", {}, 0, "", {}}, trafficCone);
@@ -914,28 +920,28 @@ const std::vector<Entry>& table() {
     add({"truck_cab", {2.5f, 3.2f, 2.3f}, false, "cab", "the truck's cab alone, in the truck's space", {}, 0, "", {}}, truckCabOnly);
     add({"truck_chassis", {2.5f, 1.4f, 8}, false, "none", "the truck without its cab, in the truck's space",
          truckWheels, 0.52f, "truck_wheel", {0, 0.85f, -4.3f}}, truckChassisOnly);
-    add({"tanker_body", {2.4f, 3.3f, 5.9f}, false, "tank shell", "sits on the truck's bed at the truck's origin", {}, 0, "", {}}, tankerBody);
+    add({"tanker_body", {1.95f, 3.37f, 5.7f}, false, "tank shell", "sits on the truck's bed at the truck's origin", {}, 0, "", {}}, tankerBody);
     add({"transporter_body", {2.5f, 3.1f, 5.7f}, false, "frame", "two-deck carrier on the truck's bed at the truck's origin; upper deck 2.93 m", {}, 0, "", {}}, transporterBody);
     add({"trailer", {2.5f, 3.3f, 8.6f}, false, "box", "box trailer; drawbar eye at +Z meets the truck's hitch",
          {{-1.05f, 0.52f, 0.6f}, {1.05f, 0.52f, 0.6f}, {-1.05f, 0.52f, -0.6f}, {1.05f, 0.52f, -0.6f}}, 0.52f, "truck_wheel",
          {0, 0.9f, 5.25f}}, trailer);
     add({"car", {1.8f, 1.5f, 4.24f}, false, "body", "saloon", ww(saloon()), 0.33f, "wheel", {}}, [] { return car(saloon()); });
     add({"car_hatch", {1.76f, 1.5f, 3.94f}, false, "body", "hatchback", ww(hatch()), 0.33f, "wheel", {}}, [] { return car(hatch()); });
-    add({"car_pickup", {1.9f, 1.65f, 4.86f}, false, "body", "pickup with an open bed", ww(pickup()), 0.36f, "wheel", {}}, carPickup);
-    add({"wheel", {0.24f, 0.68f, 0.68f}, true, "none", "car wheel, radius 0.33, axle along X", {}, 0, "", {}},
+    add({"car_pickup", {1.9f, 1.65f, 4.86f}, false, "body", "pickup with an open bed", ww(pickup()), 0.33f, "wheel", {}}, carPickup);
+    add({"wheel", {0.24f, 0.66f, 0.66f}, true, "none", "car wheel, radius 0.33, axle along X", {}, 0, "", {}},
         [] { return wheel(0.33f, 0.22f, kRim); });
-    add({"truck_wheel", {0.42f, 1.06f, 1.06f}, true, "none", "truck wheel, radius 0.52, axle along X", {}, 0, "", {}},
+    add({"truck_wheel", {0.42f, 1.04f, 1.04f}, true, "none", "truck wheel, radius 0.52, axle along X", {}, 0, "", {}},
         [] { return wheel(0.52f, 0.4f, kRim); });
-    add({"bike_wheel", {0.14f, 0.64f, 0.64f}, true, "none", "motorbike wheel, radius 0.31, axle along X", {}, 0, "", {}},
+    add({"bike_wheel", {0.14f, 0.62f, 0.62f}, true, "none", "motorbike wheel, radius 0.31, axle along X", {}, 0, "", {}},
         [] { return wheel(0.31f, 0.12f, kDark); });
     add({"motorbike", {0.8f, 1.2f, 2.1f}, false, "tank, fairing, fenders", "sport bike",
          {{0, 0.31f, 0.72f}, {0, 0.31f, -0.72f}}, 0.31f, "bike_wheel", {}}, motorbike);
-    add({"rider", {0.7f, 1.86f, 0.9f}, false, "jacket, helmet", "seated, in the motorbike's space", {}, 0, "", {}}, rider);
+    add({"rider", {0.78f, 1.86f, 0.9f}, false, "jacket, helmet", "seated, in the motorbike's space", {}, 0, "", {}}, rider);
     add({"pump", {0.96f, 1.9f, 0.5f}, false, "body", "fuel pump with a display each side (±Z)", {}, 0, "", {}}, pump);
     add({"pipe", {0.6f, 1.0f, 6}, false, "pipe", "pipe along Z at 0.8 m on two supports", {}, 0, "", {}}, pipe);
     add({"lift", {3.6f, 0.3f, 7.3f}, false, "deck", "platform with hazard edges", {}, 0, "", {}}, lift);
     add({"lift_frame", {4.6f, 4.2f, 7.8f}, false, "none", "four guide posts around the lift", {}, 0, "", {}}, liftFrame);
-    add({"tree", {3.2f, 4.4f, 3.2f}, false, "none", "round canopy", {}, 0, "", {}}, tree);
+    add({"tree", {2.9f, 4.4f, 2.9f}, false, "none", "round canopy", {}, 0, "", {}}, tree);
     add({"tree_pine", {2.4f, 5.5f, 2.4f}, false, "none", "three stacked cones", {}, 0, "", {}}, treePine);
     add({"lamp_post", {0.4f, 6.2f, 1.8f}, false, "none", "origin at the pole's foot, arm towards +Z", {}, 0, "", {}}, lampPost);
     add({"arrow", {2, 0.04f, 2}, false, "all", "flat chevron pointing +Z; UV V along +Z", {}, 0, "", {}}, arrow);
@@ -943,6 +949,9 @@ const std::vector<Entry>& table() {
     add({"ramp", {4, 1.5f, 6}, false, "deck", "wedge rising towards +Z", {}, 0, "", {}}, ramp);
     add({"coin", {1, 1, 0.12f}, true, "none", "gold, faces -Z", {}, 0, "", {}}, coin);
     add({"star", {1, 0.95f, 0.46f}, true, "none", "yellow, faces -Z", {}, 0, "", {}}, star);
+    for (Entry& x : e)
+      for (std::string_view m : {"truck_cab", "tanker_body", "transporter_body", "rider"})
+        if (x.info.name == m) x.info.mounted = true;
     return e;
   }();
   return entries;
