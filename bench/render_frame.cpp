@@ -19,6 +19,7 @@
 namespace {
 
 using namespace rh;
+using namespace rh::gfx;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

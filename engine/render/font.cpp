@@ -11,7 +11,7 @@
 
 #include "platform/log.h"
 
-namespace rh {
+namespace rh::gfx {
 
 namespace {
 
@@ -405,4 +405,4 @@ const std::vector<FontAtlasPage>& Font::atlasPages(int size) const {
   return impl_ ? impl_->atlas(size).pages : kNone;
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -7,6 +7,7 @@
 // Text is UTF-8; '\n' starts a new line. A Font is not thread-safe (layout may bake glyphs).
 #pragma once
 
+#include "platform/log.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,9 +16,9 @@
 
 #include "engine/render/render_types.h"
 
-namespace rh {
+namespace rh::gfx {
 
-class Log;
+using ::rh::Log;
 
 // One line of laid-out text: a byte range of the source string (trailing spaces left out) and its width.
 struct TextLine {
@@ -109,4 +110,4 @@ class Font {
 // Reads one UTF-8 code point at text[i] and moves i past it. Malformed bytes read as U+FFFD, one byte each.
 uint32_t decodeUtf8(std::string_view text, size_t& i);
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -6,7 +6,7 @@
 
 #include "platform/log.h"
 
-namespace rh {
+namespace rh::gfx {
 
 GlContext::~GlContext() { close(); }
 
@@ -131,7 +131,7 @@ bool GlContext::savePng(const std::string& path, Log* log) const {
   }
   // A screenshot is opaque whatever the blending left in the alpha channel.
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-  return rh::savePng(path, img, log);
+  return rh::gfx::savePng(path, img, log);
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

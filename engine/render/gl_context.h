@@ -6,6 +6,7 @@
 // SDL each time, so a resized window reads right on the next frame.
 #pragma once
 
+#include "platform/log.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,9 +15,9 @@
 
 struct SDL_Window;
 
-namespace rh {
+namespace rh::gfx {
 
-class Log;
+using ::rh::Log;
 
 struct GlContextOptions {
   std::string title = "roadhaul";
@@ -68,4 +69,4 @@ class GlContext {
   int samples_ = 0;
 };
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -8,7 +8,7 @@
 
 #include "platform/log.h"
 
-namespace rh {
+namespace rh::gfx {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::vector<uint8_t> encodePng(const Image& image) {
   return out;
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -2,15 +2,16 @@
 // (stb_image_write). Needs no GL, so tests, tools and the headless build can use it.
 #pragma once
 
+#include "platform/log.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace rh {
+namespace rh::gfx {
 
-class Log;
+using ::rh::Log;
 
 // Rows top to bottom, 4 bytes (R, G, B, A) a pixel, no padding.
 struct Image {
@@ -34,4 +35,4 @@ bool savePng(const std::string& path, const Image& image, Log* log = nullptr);
 // Encodes the image as PNG bytes (empty on failure).
 std::vector<uint8_t> encodePng(const Image& image);
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -5,7 +5,7 @@
 
 #include "engine/render/render_math.h"
 
-namespace rh {
+namespace rh::gfx {
 
 namespace {
 
@@ -277,4 +277,4 @@ MeshData MeshBuilder::take() {
   return out;
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -13,7 +13,7 @@
 #include "platform/math.h"
 #include "engine/render/render_types.h"
 
-namespace rh {
+namespace rh::gfx {
 
 struct Vertex {
   Vec3 position;
@@ -102,4 +102,4 @@ class MeshBuilder {
   std::vector<Xform> stack_;
 };
 
-}  // namespace rh
+}  // namespace rh::gfx

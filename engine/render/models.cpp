@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-namespace rh::models {
+namespace rh::gfx::models {
 
 namespace {
 
@@ -980,4 +980,4 @@ const ModelInfo* info(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace rh::models
+}  // namespace rh::gfx::models

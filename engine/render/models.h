@@ -66,7 +66,7 @@
 
 #include "engine/render/mesh_builder.h"
 
-namespace rh::models {
+namespace rh::gfx::models {
 
 struct ModelInfo {
   std::string_view name;
@@ -92,4 +92,4 @@ std::optional<MeshData> build(std::string_view name);
 // The documented facts about a model; nullptr for an unknown name.
 const ModelInfo* info(std::string_view name);
 
-}  // namespace rh::models
+}  // namespace rh::gfx::models

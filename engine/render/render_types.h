@@ -7,7 +7,7 @@
 
 #include "platform/math.h"
 
-namespace rh {
+namespace rh::gfx {
 
 // Axis-aligned rectangle. In screen space: pixels, origin top-left, y down. Also used for UV
 // rectangles (u, v, width, height in 0..1) and for camera viewports (fractions 0..1, origin bottom-left).
@@ -54,4 +54,4 @@ struct TextureHandle {
   constexpr bool operator==(const TextureHandle&) const = default;
 };
 
-}  // namespace rh
+}  // namespace rh::gfx

@@ -14,7 +14,7 @@
 #include "engine/render/render_math.h"
 #include "platform/log.h"
 
-namespace rh {
+namespace rh::gfx {
 
 namespace {
 
@@ -1386,8 +1386,8 @@ const FrameStats& Renderer::lastStats() const { return impl_->stats; }
 std::optional<Vec2> Renderer::worldToScreen(Vec3 world) const {
   const Impl& I = *impl_;
   if (I.passes.empty()) return std::nullopt;
-  return rh::worldToScreen(I.passes.back().camera,
+  return rh::gfx::worldToScreen(I.passes.back().camera,
                            {static_cast<float>(I.screenW), static_cast<float>(I.screenH)}, world);
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

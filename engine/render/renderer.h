@@ -13,6 +13,7 @@
 // meshes, textures, materials and rectangles only.
 #pragma once
 
+#include "platform/log.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,9 +27,9 @@
 #include "engine/render/render_types.h"
 #include "engine/render/texture_gen.h"
 
-namespace rh {
+namespace rh::gfx {
 
-class Log;
+using ::rh::Log;
 
 // What a camera does with its part of the screen before drawing.
 enum class CameraClear {
@@ -201,4 +202,4 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace rh
+}  // namespace rh::gfx

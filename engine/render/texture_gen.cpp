@@ -7,7 +7,7 @@
 
 #include "platform/math.h"
 
-namespace rh {
+namespace rh::gfx {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::string_view generatedTextureName(GeneratedTexture kind) {
   return "";
 }
 
-}  // namespace rh
+}  // namespace rh::gfx

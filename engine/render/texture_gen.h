@@ -9,7 +9,7 @@
 
 #include "engine/render/image.h"
 
-namespace rh {
+namespace rh::gfx {
 
 enum class GeneratedTexture {
   White,         // plain white
@@ -27,4 +27,4 @@ Image generateTexture(GeneratedTexture kind, int size = 256);
 std::optional<GeneratedTexture> generatedTextureFromName(std::string_view name);
 std::string_view generatedTextureName(GeneratedTexture kind);
 
-}  // namespace rh
+}  // namespace rh::gfx

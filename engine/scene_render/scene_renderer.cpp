@@ -130,7 +130,7 @@ void SceneRenderer::drawScene() {
       }
       bool glow = p->preset == "stars" || p->preset == "sparks" || p->preset == "fire";
       gfx::TextureHandle tex = p->material ? texture(p->material->mainTexture) : gfx::TextureHandle{};
-      if (!tex && p->preset == "stars") tex = r_.generatedTexture(gfx::GeneratedTexture::Star);
+      if (!tex.valid() && p->preset == "stars") tex = r_.generatedTexture(gfx::GeneratedTexture::Star);
       r_.drawParticles(ps, tex, glow);
     }
   }

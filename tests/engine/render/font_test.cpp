@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "tests/engine/render/render_fixture.h"
 
-namespace rh {
+namespace rh::gfx {
 namespace {
 
 class RenderFont : public ::testing::Test {
@@ -238,4 +238,4 @@ TEST(RenderFontUtf8, DecodesAndReplacesMalformedBytes) {
 }
 
 }  // namespace
-}  // namespace rh
+}  // namespace rh::gfx

@@ -9,7 +9,7 @@
 #include "engine/render/texture_gen.h"
 #include "platform/log.h"
 
-namespace rh {
+namespace rh::gfx {
 namespace {
 
 Image pattern(int w, int h) {
@@ -114,4 +114,4 @@ TEST(RenderTextureGen, NamesRoundTrip) {
 }
 
 }  // namespace
-}  // namespace rh
+}  // namespace rh::gfx

@@ -10,7 +10,7 @@
 
 #include "engine/render/mesh_builder.h"
 
-namespace rh {
+namespace rh::gfx {
 namespace {
 
 // Triangles whose winding disagrees with their vertex normals (they would be culled from the front).
@@ -222,4 +222,4 @@ TEST(RenderMeshBuilder, BoxPlaneAndAppendKeepTheirShape) {
 }
 
 }  // namespace
-}  // namespace rh
+}  // namespace rh::gfx

@@ -12,7 +12,7 @@
 #include "engine/render/renderer.h"
 #include "platform/log.h"
 
-namespace rh::test {
+namespace rh::gfx::test {
 
 constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -70,4 +70,4 @@ class RenderGl {
                          << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default") \
                          << "); the renderer cannot be tested here"
 
-}  // namespace rh::test
+}  // namespace rh::gfx::test

@@ -11,7 +11,7 @@
 #include "engine/render/models.h"
 #include "tests/engine/render/render_fixture.h"
 
-namespace rh {
+namespace rh::gfx {
 namespace {
 
 using test::colourDistance;
@@ -530,4 +530,4 @@ TEST(RenderGlContext, ReadsBackTopRowFirstAndSavesPng) {
 }
 
 }  // namespace
-}  // namespace rh
+}  // namespace rh::gfx
