@@ -26,6 +26,14 @@ inline UiSystem& ui(World& w) {
 }
 
 // A canvas object with a raycaster, optionally scaled with the screen.
+// The tests' metrics: the interface's built-in estimate, not the DejaVu fonts the game plugs in,
+// so the expected sizes below stay simple numbers.
+inline void useEstimatedMetrics(World& w) {
+  ui(w).setTextMeasurer(nullptr);
+  ui(w).setFontMeasurer("DejaVuSans", nullptr);
+  ui(w).setFontMeasurer("DejaVuSans-Bold", nullptr);
+}
+
 inline GameObject* makeCanvas(World& w, const std::string& name, int sortingOrder = 0) {
   GameObject* o = w.createObject(name);
   o->addComponent<Canvas>()->sortingOrder = sortingOrder;

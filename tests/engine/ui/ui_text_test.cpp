@@ -30,6 +30,7 @@ TEST(UiText, WrapBreaksAtSpacesAndNewlines) {
 
 TEST(UiText, BestFitPicksASmallerSizeForLongerText) {
   World w(uiFixtureOptions());
+  useEstimatedMetrics(w);
   GameObject* canvas = makeCanvas(w, "Canvas");
   RectTransform* box = makeRect(w, "Box", canvas, {0, 0}, {300, 80});
   auto* text = box->gameObject().addComponent<Text>();
@@ -71,6 +72,7 @@ TEST(UiText, BestFitPicksASmallerSizeForLongerText) {
 
 TEST(UiText, PluggedMeasurerDecidesTheFit) {
   World w(uiFixtureOptions());
+  useEstimatedMetrics(w);
   GameObject* canvas = makeCanvas(w, "Canvas");
   RectTransform* box = makeRect(w, "Box", canvas, {0, 0}, {200, 100});
   auto* text = box->gameObject().addComponent<Text>();
@@ -91,6 +93,7 @@ TEST(UiText, PluggedMeasurerDecidesTheFit) {
 
 TEST(UiText, LinesArePlacedByTheAlignment) {
   World w(uiFixtureOptions());
+  useEstimatedMetrics(w);
   GameObject* canvas = makeCanvas(w, "Canvas");
   ui(w).setTextMeasurer(std::make_shared<WideMeasurer>(0.5f));
   RectTransform* box = makeRect(w, "Box", canvas, {0, 0}, {200, 100});  // screen (540, 310) 200 x 100
