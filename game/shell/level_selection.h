@@ -1,0 +1,27 @@
+// A level grid: opens every level of the chosen mode up to the mode's unlocked-level counter and
+// puts the marker on the newest open one. Which mode is drawn follows "Mode_Select"; a counter past
+// the mode's last level is brought back to it first.
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ui_rect_transform.h"
+
+namespace rh {
+
+class LevelSelection : public Component {
+ public:
+  std::vector<Handle<GameObject>> levels;  // element i: the button of level index i
+  std::vector<Handle<GameObject>> locks;   // element i: the lock overlay on button i
+  int selectedlevel = 0;                   // the counter as read when the grid was drawn
+  Handle<RectTransform> flare;             // the marker on the newest open level
+
+ protected:
+  void onEnable() override;
+
+ private:
+  void draw();
+};
+
+}  // namespace rh
