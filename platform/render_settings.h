@@ -27,3 +27,25 @@ class RenderSettings {
 };
 
 }  // namespace rh
+
+#include "platform/component.h"
+
+namespace rh {
+
+// A scene's sky, light and fog, put in force when the scene wakes (weather presets change them later).
+class SceneEnvironment : public Component {
+ public:
+  std::shared_ptr<Material> skybox;
+  Color skyHorizon = Color::clear();
+  Color ambientLight{0.55f, 0.58f, 0.65f, 1};
+  Vec3 sunDirection{-0.4f, -1.0f, 0.35f};
+  Color sunColor{1.0f, 0.96f, 0.88f, 1};
+  bool fog = false;
+  Color fogColor{0.7f, 0.75f, 0.8f, 1};
+  float fogStart = 60, fogEnd = 260;
+
+ protected:
+  void awake() override;
+};
+
+}  // namespace rh

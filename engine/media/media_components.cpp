@@ -5,6 +5,7 @@
 #include "engine/media/render_index.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
+#include "platform/render_settings.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -153,4 +154,33 @@ RH_COMPONENT(ParticleSystem) {
   t.field("maxParticles", &ParticleSystem::maxParticles);
   t.method("Play", &ParticleSystem::Play);
   t.method("Stop", &ParticleSystem::Stop);
+}
+
+namespace rh {
+void SceneEnvironment::awake() {
+  RenderSettings& rs = world().renderSettings();
+  rs.skybox = skybox;
+  rs.skyHorizon = skyHorizon;
+  rs.ambientLight = ambientLight;
+  rs.sunDirection = sunDirection;
+  rs.sunColor = sunColor;
+  rs.fog = fog;
+  rs.fogColor = fogColor;
+  rs.fogStart = fogStart;
+  rs.fogEnd = fogEnd;
+  ++rs.changes;
+}
+}  // namespace rh
+
+using rh::SceneEnvironment;
+RH_COMPONENT(SceneEnvironment) {
+  t.field("skybox", &SceneEnvironment::skybox);
+  t.field("skyHorizon", &SceneEnvironment::skyHorizon);
+  t.field("ambientLight", &SceneEnvironment::ambientLight);
+  t.field("sunDirection", &SceneEnvironment::sunDirection);
+  t.field("sunColor", &SceneEnvironment::sunColor);
+  t.field("fog", &SceneEnvironment::fog);
+  t.field("fogColor", &SceneEnvironment::fogColor);
+  t.field("fogStart", &SceneEnvironment::fogStart);
+  t.field("fogEnd", &SceneEnvironment::fogEnd);
 }
