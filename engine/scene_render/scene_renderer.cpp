@@ -112,7 +112,16 @@ void SceneRenderer::drawScene() {
     for (const auto& m : index->meshes()) {
       if (!m->isActiveAndEnabled()) continue;
       const Transform& mt = m->transform();
-      r_.drawMesh(mesh(m->mesh), mt.localToWorld(), material(m->material().get()));
+      Mat4 model = mt.localToWorld();
+      r_.drawMesh(mesh(m->mesh), model, material(m->material().get()));
+      // Vehicle models come without their wheels: put the fitting wheel at each wheel centre.
+      if (const gfx::models::ModelInfo* info = gfx::models::info(m->mesh); info && !info->wheels.empty()) {
+        gfx::MeshHandle wheel = mesh(std::string(info->wheelModel.empty() ? "wheel" : info->wheelModel));
+        for (const Vec3& wc : info->wheels) {
+          Quat side = wc.x < 0 ? Quat::euler(0, 180, 0) : Quat::identity();
+          r_.drawMesh(wheel, model * Mat4::trs(wc, side, Vec3::one()), gfx::Material{});
+        }
+      }
       if (m->castShadow) {
         Vec3 f = mt.forward();
         r_.drawShadow(mt.position() + Vec3{0, 0.03f, 0}, m->shadowSize, std::atan2(f.x, f.z) * kRadToDeg);
