@@ -1,6 +1,7 @@
 // Physics and vehicles as the game sees them: components on scene objects, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
@@ -171,6 +172,29 @@ TEST(ScenePhysics, AutopilotParksATruckAndABikeAroundTwoCorners) {
       EXPECT_FALSE(v->getComponent<MotorbikeController>()->crashed());
     }
   }
+}
+
+TEST(ScenePhysics, SteeringModesSwitchAtOnce) {
+  Scene s;
+  GameObject* v = s.vehicle("Car", VehicleKind::Car, {0, 0, 0});
+  auto* car = v->getComponent<CarController>();
+  auto* controls = s.w.createObject("Controls")->addComponent<VehicleControls>();
+  s.w.input().setAcceleration(Vec3{0.4f, -0.9f, 0});  // the device tilted to the right
+  struct Case { SteeringMode mode; bool rightButton; float wheel; float steerSign; } cases[] = {
+      {SteeringMode::TouchButtons, true, 0, 1},
+      {SteeringMode::TouchButtons, false, 0, 0},
+      {SteeringMode::Tilt, false, 0, 1},
+      {SteeringMode::SteeringWheel, false, -0.5f, -1},
+  };
+  for (const Case& c : cases) {
+    VehicleSettings::steering = c.mode;
+    c.rightButton ? controls->RightDown() : controls->RightUp();
+    controls->setWheel(c.wheel);
+    s.run(0.5f);
+    float got = car->steerInput;
+    EXPECT_EQ((got > 0.05f) - (got < -0.05f), static_cast<int>(c.steerSign)) << static_cast<int>(c.mode) << " steer " << got;
+  }
+  VehicleSettings::steering = SteeringMode::TouchButtons;
 }
 
 TEST(ScenePhysics, MotorbikeCrashFiresTheCrashReactionOnce) {
