@@ -51,17 +51,29 @@ uint32_t decodeUtf8(std::string_view text, size_t& i) {
   constexpr uint32_t kBad = 0xFFFD;
   auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   uint8_t b0 = byte(i);
-  if (b0 < 0x80) { ++i; return b0; }
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
   int extra = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) { ++i; return kBad; }
+  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+    ++i;
+    return kBad;
+  }
   uint32_t cp = b0 & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
     uint8_t b = byte(i + k);
-    if ((b & 0xC0) != 0x80) { ++i; return kBad; }
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return kBad;
+    }
     cp = (cp << 6) | (b & 0x3F);
   }
   static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return kBad; }
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return kBad;
+  }
   i += extra + 1;
   return cp;
 }
@@ -75,7 +87,9 @@ struct Font::Impl {
   mutable std::unordered_map<uint32_t, GlyphMetrics> metrics;
   mutable std::unordered_map<int, SizeAtlas> atlases;
 
-  float scale(int size) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(clampSize(size))); }
+  float scale(int size) const {
+    return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(clampSize(size)));
+  }
 
   const GlyphMetrics& glyph(uint32_t cp) const {
     auto it = metrics.find(cp);
@@ -186,8 +200,10 @@ struct Font::Impl {
       lineBegin = kNone;
       i = wb;
     }
-    if (lineBegin != kNone) out.push_back({lineBegin, lineEnd, lineW});
-    else if (out.size() == emittedBefore) out.push_back({begin, begin, 0});  // empty or blank paragraph
+    if (lineBegin != kNone)
+      out.push_back({lineBegin, lineEnd, lineW});
+    else if (out.size() == emittedBefore)
+      out.push_back({begin, begin, 0});  // empty or blank paragraph
   }
 
   SizeAtlas& atlas(int size) const {
@@ -239,7 +255,11 @@ struct Font::Impl {
     if (g.w > 0 && g.h > 0) {
       int cellW = g.w + 2 * kGutter, cellH = g.h + 2 * kGutter;
       FontAtlasPage* page = &a.pages.back();
-      if (a.penX + cellW > page->width) { a.penX = 0; a.penY += a.shelfH; a.shelfH = 0; }
+      if (a.penX + cellW > page->width) {
+        a.penX = 0;
+        a.penY += a.shelfH;
+        a.shelfH = 0;
+      }
       if (a.penY + cellH > page->height) {
         int w = std::max(page->width, nextPow2(cellW)), h = std::max(page->height, nextPow2(cellH));
         a.pages.push_back(newPage(w, h));
@@ -285,7 +305,8 @@ bool Font::loadMemory(std::vector<uint8_t> ttf, Log* log) {
   impl->data = std::move(ttf);
   int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    if (log) log->error("FONT: not a TrueType font, on " + std::to_string(impl->data.size()) + " bytes in memory");
+    if (log)
+      log->error("FONT: not a TrueType font, on " + std::to_string(impl->data.size()) + " bytes in memory");
     impl_.reset();
     return false;
   }
@@ -311,7 +332,9 @@ float Font::lineHeight(int size) const {
 
 bool Font::hasGlyph(uint32_t codepoint) const { return impl_ && impl_->glyph(codepoint).index != 0; }
 
-float Font::lineWidth(std::string_view line, int size) const { return impl_ ? impl_->width(line, size) : 0.0f; }
+float Font::lineWidth(std::string_view line, int size) const {
+  return impl_ ? impl_->width(line, size) : 0.0f;
+}
 
 std::vector<TextLine> Font::lines(std::string_view text, int size, float boxWidth, bool wrap) const {
   if (!impl_) return {TextLine{}};
@@ -349,8 +372,10 @@ int Font::fitSize(std::string_view text, float boxWidth, float boxHeight, int mi
   if (!fits(text, lo, boxWidth, boxHeight, wrap)) return minSize;
   while (hi - lo > 1) {
     int mid = (lo + hi) / 2;
-    if (fits(text, mid, boxWidth, boxHeight, wrap)) lo = mid;
-    else hi = mid;
+    if (fits(text, mid, boxWidth, boxHeight, wrap))
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -365,8 +390,10 @@ TextLayout Font::layout(std::string_view text, int size, const Rect& box, TextAl
   float blockH = static_cast<float>(out.lines.size()) * out.lineHeight;
   float top = box.y;
   int v = verticalIndex(align), hz = horizontalIndex(align);
-  if (v == 1) top = box.y + (box.h - blockH) * 0.5f;
-  else if (v == 2) top = box.bottom() - blockH;
+  if (v == 1)
+    top = box.y + (box.h - blockH) * 0.5f;
+  else if (v == 2)
+    top = box.bottom() - blockH;
   top = std::round(top);
 
   SizeAtlas& atlas = impl_->atlas(size);
@@ -375,8 +402,10 @@ TextLayout Font::layout(std::string_view text, int size, const Rect& box, TextAl
   for (size_t li = 0; li < out.lines.size(); ++li) {
     const TextLine& line = out.lines[li];
     float x = box.x;
-    if (hz == 1) x = box.x + (box.w - line.width) * 0.5f;
-    else if (hz == 2) x = box.right() - line.width;
+    if (hz == 1)
+      x = box.x + (box.w - line.width) * 0.5f;
+    else if (hz == 2)
+      x = box.right() - line.width;
     x = std::round(x);
     minX = std::min(minX, x);
     maxW = std::max(maxW, line.width);

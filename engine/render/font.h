@@ -92,7 +92,8 @@ class Font {
   // and (with wrap) no word had to be broken.
   bool fits(std::string_view text, int size, float boxWidth, float boxHeight, bool wrap) const;
   // The largest size in minSize..maxSize at which the text fits the box; minSize when none fits.
-  int fitSize(std::string_view text, float boxWidth, float boxHeight, int minSize, int maxSize, bool wrap) const;
+  int fitSize(std::string_view text, float boxWidth, float boxHeight, int minSize, int maxSize,
+              bool wrap) const;
 
   // Lays out text in a box with an alignment and returns the glyph quads (baking missing glyphs). Text
   // that does not fit overflows the box from the aligned edge. Line starts and baselines sit on whole

@@ -51,7 +51,8 @@ bool GlContext::open(const GlContextOptions& o, Log* log) {
     }
   }
   if (!window_) return fail("could not open an OpenGL ES 3.0 window");
-  if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) return fail("could not make the context current");
+  if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
+    return fail("could not make the context current");
 
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   version_ = ver ? ver : "";

@@ -26,8 +26,8 @@ struct GlContextOptions {
   bool resizable = true;
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
-  bool hidden = false;      // no window on screen (the offscreen driver never shows one anyway)
-  int msaaSamples = 4;      // 0 for none; falls back to none when the display cannot give it
+  bool hidden = false;  // no window on screen (the offscreen driver never shows one anyway)
+  int msaaSamples = 4;  // 0 for none; falls back to none when the display cannot give it
 };
 
 class GlContext {

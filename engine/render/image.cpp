@@ -35,9 +35,8 @@ std::optional<Image> loadImage(const std::string& path, Log* log) {
 
 std::optional<Image> decodeImage(const uint8_t* data, size_t size, Log* log) {
   int w = 0, h = 0, n = 0;
-  unsigned char* pixels = data && size > 0
-                              ? stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4)
-                              : nullptr;
+  unsigned char* pixels =
+      data && size > 0 ? stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4) : nullptr;
   if (!pixels) {
     if (log) log->error("IMAGE: could not decode picture, on " + std::to_string(size) + " bytes in memory");
     return std::nullopt;

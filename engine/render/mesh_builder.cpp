@@ -93,16 +93,22 @@ void MeshBuilder::face(const std::vector<Vec3>& pts, Vec3 outward, const std::ve
   uint32_t first = static_cast<uint32_t>(mesh_.vertices.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     Vec2 uv;
-    if (i < uvs.size()) uv = uvs[i];
-    else if (an.y >= an.x && an.y >= an.z) uv = {pts[i].x, pts[i].z};
-    else if (an.x >= an.z) uv = {pts[i].z, pts[i].y};
-    else uv = {pts[i].x, pts[i].y};
+    if (i < uvs.size())
+      uv = uvs[i];
+    else if (an.y >= an.x && an.y >= an.z)
+      uv = {pts[i].x, pts[i].z};
+    else if (an.x >= an.z)
+      uv = {pts[i].z, pts[i].y};
+    else
+      uv = {pts[i].x, pts[i].y};
     vertex(pts[i], n, uv);
   }
   uint32_t count = static_cast<uint32_t>(pts.size());
   for (uint32_t i = 1; i + 1 < count; ++i) {
-    if (flip) triangle(first, first + i + 1, first + i);
-    else triangle(first, first + i, first + i + 1);
+    if (flip)
+      triangle(first, first + i + 1, first + i);
+    else
+      triangle(first, first + i, first + i + 1);
   }
 }
 
@@ -117,7 +123,7 @@ void MeshBuilder::box(Vec3 c, Vec3 s, float uvPerMetre) {
   auto uvr = [&](float w, float hh) {
     return uvPerMetre > 0 ? Rect{0, 0, w * uvPerMetre, hh * uvPerMetre} : Rect{0, 0, 1, 1};
   };
-  quad(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0}, uvr(s.x, s.z));      // top
+  quad(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0}, uvr(s.x, s.z));       // top
   quad(P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0}, uvr(s.x, s.z));  // bottom
   quad(P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), {1, 0, 0}, uvr(s.z, s.y));       // right
   quad(P(-1, -1, 1), P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), {-1, 0, 0}, uvr(s.z, s.y));  // left
@@ -190,8 +196,7 @@ void MeshBuilder::sphere(Vec3 c, float radius, int segments, int rings, bool smo
     for (int r = 0; r <= rings; ++r)
       for (int s = 0; s <= segments; ++s) {
         Vec3 n = point(s, r);
-        vertex(c + n * radius, n,
-               {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+        vertex(c + n * radius, n, {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
       }
     uint32_t stride = static_cast<uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r)
@@ -206,9 +211,12 @@ void MeshBuilder::sphere(Vec3 c, float radius, int segments, int rings, bool smo
       for (int s = 0; s < segments; ++s) {
         Vec3 a = point(s, r), b = point(s + 1, r), d = point(s, r + 1), e = point(s + 1, r + 1);
         Vec3 mid = (a + b + d + e).normalized();
-        if (r == 0) face({c + a * radius, c + e * radius, c + d * radius}, mid);
-        else if (r == rings - 1) face({c + a * radius, c + b * radius, c + d * radius}, mid);
-        else face({c + a * radius, c + b * radius, c + e * radius, c + d * radius}, mid);
+        if (r == 0)
+          face({c + a * radius, c + e * radius, c + d * radius}, mid);
+        else if (r == rings - 1)
+          face({c + a * radius, c + b * radius, c + d * radius}, mid);
+        else
+          face({c + a * radius, c + b * radius, c + e * radius, c + d * radius}, mid);
       }
   }
 }
@@ -236,7 +244,10 @@ void MeshBuilder::plane(Vec3 c, Vec2 size, Vec2 uvTiles, int divX, int divZ) {
 void MeshBuilder::extrudeX(const std::vector<Vec2>& prof, float hwBottom, float hwTop) {
   if (prof.size() < 3) return;
   float ymin = prof[0].y, ymax = prof[0].y;
-  for (Vec2 p : prof) { ymin = std::min(ymin, p.y); ymax = std::max(ymax, p.y); }
+  for (Vec2 p : prof) {
+    ymin = std::min(ymin, p.y);
+    ymax = std::max(ymax, p.y);
+  }
   auto hw = [&](float y) {
     float t = ymax > ymin ? (y - ymin) / (ymax - ymin) : 0.0f;
     return hwBottom + (hwTop - hwBottom) * t;

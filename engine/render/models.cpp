@@ -48,7 +48,8 @@ Quat fromTo(Vec3 a, Vec3 b) {
   b = b.normalized();
   float d = dot(a, b);
   if (d > 0.99999f) return {};
-  if (d < -0.99999f) return Quat::axisAngle(std::fabs(a.x) < 0.9f ? cross(a, {1, 0, 0}) : cross(a, {0, 1, 0}), kPi);
+  if (d < -0.99999f)
+    return Quat::axisAngle(std::fabs(a.x) < 0.9f ? cross(a, {1, 0, 0}) : cross(a, {0, 1, 0}), kPi);
   return Quat::axisAngle(cross(a, b), std::acos(d));
 }
 
@@ -94,11 +95,31 @@ void panel(MeshBuilder& b, Color c, const std::vector<Vec3>& pts, Vec3 outward) 
 
 // ---------------------------------------------------------------- primitives
 
-MeshData primBox() { MeshBuilder b; b.box({}, Vec3::one()); return b.take(); }
-MeshData primCylinder() { MeshBuilder b; b.cylinder({0, -0.5f, 0}, 0.5f, 1, 20); return b.take(); }
-MeshData primCone() { MeshBuilder b; b.cone({0, -0.5f, 0}, 0.5f, 1, 20, true); return b.take(); }
-MeshData primSphere() { MeshBuilder b; b.sphere({}, 0.5f, 20, 12); return b.take(); }
-MeshData primPlane() { MeshBuilder b; b.plane({}, {1, 1}); return b.take(); }
+MeshData primBox() {
+  MeshBuilder b;
+  b.box({}, Vec3::one());
+  return b.take();
+}
+MeshData primCylinder() {
+  MeshBuilder b;
+  b.cylinder({0, -0.5f, 0}, 0.5f, 1, 20);
+  return b.take();
+}
+MeshData primCone() {
+  MeshBuilder b;
+  b.cone({0, -0.5f, 0}, 0.5f, 1, 20, true);
+  return b.take();
+}
+MeshData primSphere() {
+  MeshBuilder b;
+  b.sphere({}, 0.5f, 20, 12);
+  return b.take();
+}
+MeshData primPlane() {
+  MeshBuilder b;
+  b.plane({}, {1, 1});
+  return b.take();
+}
 MeshData primQuad() {
   MeshBuilder b;
   b.quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1, 1, -1});
@@ -140,11 +161,13 @@ MeshData ground() {
   MeshData m = b.take();
   // Patchy greens: a cheap lattice hash, so the same ground always looks the same.
   for (Vertex& v : m.vertices) {
-    int ix = static_cast<int>(std::lround(v.position.x / 5.0f)), iz = static_cast<int>(std::lround(v.position.z / 5.0f));
+    int ix = static_cast<int>(std::lround(v.position.x / 5.0f)),
+        iz = static_cast<int>(std::lround(v.position.z / 5.0f));
     uint32_t h = static_cast<uint32_t>(ix * 73856093) ^ static_cast<uint32_t>(iz * 19349663);
     h = (h ^ (h >> 13)) * 1274126177u;
     float n = static_cast<float>(h & 0xFFFF) / 65535.0f - 0.5f;
-    v.color = {kGrass.r * (1 + 0.10f * n) + 0.03f * n, kGrass.g * (1 + 0.07f * n), kGrass.b * (1 - 0.10f * n)};
+    v.color = {kGrass.r * (1 + 0.10f * n) + 0.03f * n, kGrass.g * (1 + 0.07f * n),
+               kGrass.b * (1 - 0.10f * n)};
   }
   return m;
 }
@@ -283,7 +306,8 @@ MeshData lampPost() {
   b.frustum({0, 0.3f, 0}, 0.1f, 0.07f, 5.8f, 8, true);
   limb(b, kSteel, {0, 5.9f, 0}, {0, 6.05f, 1.2f}, 0.08f, 0.08f);
   box(b, kDark, {0, 6.05f, 1.3f}, {0.3f, 0.12f, 0.6f});
-  panel(b, kHeadlight, {{-0.12f, 5.985f, 1.05f}, {0.12f, 5.985f, 1.05f}, {0.12f, 5.985f, 1.55f}, {-0.12f, 5.985f, 1.55f}},
+  panel(b, kHeadlight,
+        {{-0.12f, 5.985f, 1.05f}, {0.12f, 5.985f, 1.05f}, {0.12f, 5.985f, 1.55f}, {-0.12f, 5.985f, 1.55f}},
         {0, -1, 0});
   return b.take();
 }
@@ -298,11 +322,20 @@ MeshData pump() {
     float z = 0.212f * static_cast<float>(s);
     Vec3 out{0, 0, static_cast<float>(s)};
     panel(b, kGlass, {{-0.28f, 1.2f, z}, {0.28f, 1.2f, z}, {0.28f, 1.5f, z}, {-0.28f, 1.5f, z}}, out);
-    panel(b, kGlassLight, {{-0.2f, 1.34f, z * 1.01f}, {0.2f, 1.34f, z * 1.01f}, {0.2f, 1.44f, z * 1.01f}, {-0.2f, 1.44f, z * 1.01f}}, out);
+    panel(b, kGlassLight,
+          {{-0.2f, 1.34f, z * 1.01f},
+           {0.2f, 1.34f, z * 1.01f},
+           {0.2f, 1.44f, z * 1.01f},
+           {-0.2f, 1.44f, z * 1.01f}},
+          out);
   }
   // Nozzle holster on the side and the hose hanging in a loop.
   box(b, kDark, {0.43f, 1.05f, 0}, {0.08f, 0.25f, 0.14f});
-  Vec3 hose[5] = {{0.43f, 0.95f, 0.0f}, {0.5f, 0.6f, 0.05f}, {0.52f, 0.35f, 0.1f}, {0.48f, 0.6f, 0.15f}, {0.4f, 1.4f, 0.12f}};
+  Vec3 hose[5] = {{0.43f, 0.95f, 0.0f},
+                  {0.5f, 0.6f, 0.05f},
+                  {0.52f, 0.35f, 0.1f},
+                  {0.48f, 0.6f, 0.15f},
+                  {0.4f, 1.4f, 0.12f}};
   for (int i = 0; i < 4; ++i) rod(b, kBlack, hose[i], hose[i + 1], 0.025f, 6);
   return b.take();
 }
@@ -310,7 +343,8 @@ MeshData pump() {
 MeshData pipe() {
   MeshBuilder b;
   rod(b, kWhite, {0, 0.8f, -3}, {0, 0.8f, 3}, 0.2f, 14);
-  for (float z : {-2.95f, 2.95f}) rod(b, kSteel, {0, 0.8f, z - 0.05f}, {0, 0.8f, z + 0.05f}, 0.26f, 14);  // flanges
+  for (float z : {-2.95f, 2.95f})
+    rod(b, kSteel, {0, 0.8f, z - 0.05f}, {0, 0.8f, z + 0.05f}, 0.26f, 14);  // flanges
   for (float z : {-2.0f, 2.0f}) {
     box(b, kDark, {0, 0.3f, z}, {0.12f, 0.6f, 0.12f});
     box(b, kDark, {0, 0.57f, z}, {0.6f, 0.06f, 0.16f});
@@ -359,7 +393,8 @@ MeshData liftFrame() {
 
 MeshData coin() {
   MeshBuilder b;
-  b.pushTransform(Mat4::trs({0, 0, 0.05f}, Quat::axisAngle({1, 0, 0}, -kPi / 2), Vec3::one()));  // axis +Y -> -Z
+  b.pushTransform(
+      Mat4::trs({0, 0, 0.05f}, Quat::axisAngle({1, 0, 0}, -kPi / 2), Vec3::one()));  // axis +Y -> -Z
   b.setColor(kGoldDark);
   b.cylinder({}, 0.5f, 0.1f, 20, true);
   b.setColor(kGold);
@@ -407,16 +442,38 @@ void windowBands(MeshBuilder& b, Vec3 size, float firstFloor, float floorH, floa
     for (int s = -1; s <= 1; s += 2) {
       float fs = static_cast<float>(s);
       // Lower part darker, upper part catches the sky.
-      panel(b, kGlass, {{-hx + inset, y0, hz * fs}, {hx - inset, y0, hz * fs}, {hx - inset, ym, hz * fs}, {-hx + inset, ym, hz * fs}}, {0, 0, fs});
-      panel(b, kGlassLight, {{-hx + inset, ym, hz * fs}, {hx - inset, ym, hz * fs}, {hx - inset, y1, hz * fs}, {-hx + inset, y1, hz * fs}}, {0, 0, fs});
-      panel(b, kGlass, {{hx * fs, y0, -hz + inset}, {hx * fs, y0, hz - inset}, {hx * fs, ym, hz - inset}, {hx * fs, ym, -hz + inset}}, {fs, 0, 0});
-      panel(b, kGlassLight, {{hx * fs, ym, -hz + inset}, {hx * fs, ym, hz - inset}, {hx * fs, y1, hz - inset}, {hx * fs, y1, -hz + inset}}, {fs, 0, 0});
+      panel(b, kGlass,
+            {{-hx + inset, y0, hz * fs},
+             {hx - inset, y0, hz * fs},
+             {hx - inset, ym, hz * fs},
+             {-hx + inset, ym, hz * fs}},
+            {0, 0, fs});
+      panel(b, kGlassLight,
+            {{-hx + inset, ym, hz * fs},
+             {hx - inset, ym, hz * fs},
+             {hx - inset, y1, hz * fs},
+             {-hx + inset, y1, hz * fs}},
+            {0, 0, fs});
+      panel(b, kGlass,
+            {{hx * fs, y0, -hz + inset},
+             {hx * fs, y0, hz - inset},
+             {hx * fs, ym, hz - inset},
+             {hx * fs, ym, -hz + inset}},
+            {fs, 0, 0});
+      panel(b, kGlassLight,
+            {{hx * fs, ym, -hz + inset},
+             {hx * fs, ym, hz - inset},
+             {hx * fs, y1, hz - inset},
+             {hx * fs, y1, -hz + inset}},
+            {fs, 0, 0});
     }
     // Mullions: thin wall-coloured strips across the bands.
     for (float x = -hx + inset + 1.5f; x < hx - inset - 0.5f; x += 1.5f)
-      for (int s = -1; s <= 1; s += 2) box(b, kWhite, {x, (y0 + y1) * 0.5f, (hz + 0.01f) * s}, {0.12f, bandH, 0.04f});
+      for (int s = -1; s <= 1; s += 2)
+        box(b, kWhite, {x, (y0 + y1) * 0.5f, (hz + 0.01f) * s}, {0.12f, bandH, 0.04f});
     for (float z = -hz + inset + 1.5f; z < hz - inset - 0.5f; z += 1.5f)
-      for (int s = -1; s <= 1; s += 2) box(b, kWhite, {(hx + 0.01f) * s, (y0 + y1) * 0.5f, z}, {0.04f, bandH, 0.12f});
+      for (int s = -1; s <= 1; s += 2)
+        box(b, kWhite, {(hx + 0.01f) * s, (y0 + y1) * 0.5f, z}, {0.04f, bandH, 0.12f});
   }
 }
 
@@ -429,7 +486,8 @@ MeshData buildingOffice() {
   box(b, kSteel, {2.0f, 14.9f, 1.0f}, {3.0f, 0.8f, 2.5f});     // rooftop plant
   box(b, kDark, {-3.0f, 14.8f, -2.0f}, {1.2f, 0.6f, 1.2f});
   // Entrance at the front.
-  panel(b, kGlass, {{-1.2f, 0, 5.03f}, {1.2f, 0, 5.03f}, {1.2f, 2.6f, 5.03f}, {-1.2f, 2.6f, 5.03f}}, {0, 0, 1});
+  panel(b, kGlass, {{-1.2f, 0, 5.03f}, {1.2f, 0, 5.03f}, {1.2f, 2.6f, 5.03f}, {-1.2f, 2.6f, 5.03f}},
+        {0, 0, 1});
   box(b, kConcreteDark, {0, 2.8f, 5.4f}, {3.4f, 0.15f, 0.8f});
   return b.take();
 }
@@ -454,14 +512,24 @@ MeshData buildingHouse() {
   b.popTransform();
   box(b, kRoofRed * 0.8f, {2.0f, 6.3f, 1.2f}, {0.6f, 1.6f, 0.6f});  // chimney
   // Door and windows on the front, windows on the sides.
-  panel(b, kTrunk, {{-0.5f, 0, 3.02f}, {0.5f, 0, 3.02f}, {0.5f, 2.1f, 3.02f}, {-0.5f, 2.1f, 3.02f}}, {0, 0, 1});
+  panel(b, kTrunk, {{-0.5f, 0, 3.02f}, {0.5f, 0, 3.02f}, {0.5f, 2.1f, 3.02f}, {-0.5f, 2.1f, 3.02f}},
+        {0, 0, 1});
   for (float x : {-2.3f, 2.3f}) {
-    panel(b, kGlass, {{x - 0.7f, 1.2f, 3.02f}, {x + 0.7f, 1.2f, 3.02f}, {x + 0.7f, 2.5f, 3.02f}, {x - 0.7f, 2.5f, 3.02f}}, {0, 0, 1});
-    panel(b, kGlass, {{x - 0.7f, 1.2f, -3.02f}, {x + 0.7f, 1.2f, -3.02f}, {x + 0.7f, 2.5f, -3.02f}, {x - 0.7f, 2.5f, -3.02f}}, {0, 0, -1});
+    panel(
+        b, kGlass,
+        {{x - 0.7f, 1.2f, 3.02f}, {x + 0.7f, 1.2f, 3.02f}, {x + 0.7f, 2.5f, 3.02f}, {x - 0.7f, 2.5f, 3.02f}},
+        {0, 0, 1});
+    panel(b, kGlass,
+          {{x - 0.7f, 1.2f, -3.02f},
+           {x + 0.7f, 1.2f, -3.02f},
+           {x + 0.7f, 2.5f, -3.02f},
+           {x - 0.7f, 2.5f, -3.02f}},
+          {0, 0, -1});
   }
   for (int s = -1; s <= 1; s += 2) {
     float x = 3.52f * static_cast<float>(s);
-    panel(b, kGlass, {{x, 1.2f, -0.8f}, {x, 1.2f, 0.8f}, {x, 2.5f, 0.8f}, {x, 2.5f, -0.8f}}, {static_cast<float>(s), 0, 0});
+    panel(b, kGlass, {{x, 1.2f, -0.8f}, {x, 1.2f, 0.8f}, {x, 2.5f, 0.8f}, {x, 2.5f, -0.8f}},
+          {static_cast<float>(s), 0, 0});
   }
   box(b, kConcreteDark, {0, 0.1f, 3.4f}, {1.8f, 0.2f, 0.8f});  // step
   return b.take();
@@ -472,15 +540,19 @@ MeshData buildingShop() {
   box(b, kWhite, {0, 2.2f, 0}, {10, 4.4f, 8});
   box(b, kConcreteDark, {0, 4.5f, 0}, {10.2f, 0.2f, 8.2f});
   // Glass shop front with a door, a sign band above it.
-  panel(b, kGlassLight, {{-4.4f, 0.3f, 4.02f}, {4.4f, 0.3f, 4.02f}, {4.4f, 2.7f, 4.02f}, {-4.4f, 2.7f, 4.02f}}, {0, 0, 1});
-  panel(b, kGlass, {{-0.7f, 0, 4.04f}, {0.7f, 0, 4.04f}, {0.7f, 2.4f, 4.04f}, {-0.7f, 2.4f, 4.04f}}, {0, 0, 1});
+  panel(b, kGlassLight,
+        {{-4.4f, 0.3f, 4.02f}, {4.4f, 0.3f, 4.02f}, {4.4f, 2.7f, 4.02f}, {-4.4f, 2.7f, 4.02f}}, {0, 0, 1});
+  panel(b, kGlass, {{-0.7f, 0, 4.04f}, {0.7f, 0, 4.04f}, {0.7f, 2.4f, 4.04f}, {-0.7f, 2.4f, 4.04f}},
+        {0, 0, 1});
   box(b, kDark, {0, 3.8f, 4.05f}, {6.0f, 0.7f, 0.1f});
   // Striped awning sloping out over the window.
   for (int i = 0; i < 10; ++i) {
     float x0 = -4.5f + 0.9f * static_cast<float>(i);
     b.setColor(i % 2 ? kCream : kKerbRed);
-    b.face({{x0, 3.2f, 4.0f}, {x0 + 0.9f, 3.2f, 4.0f}, {x0 + 0.9f, 2.75f, 5.2f}, {x0, 2.75f, 5.2f}}, {0, 1, 0.4f});
-    b.face({{x0, 3.2f, 4.0f}, {x0 + 0.9f, 3.2f, 4.0f}, {x0 + 0.9f, 2.75f, 5.2f}, {x0, 2.75f, 5.2f}}, {0, -1, -0.4f});
+    b.face({{x0, 3.2f, 4.0f}, {x0 + 0.9f, 3.2f, 4.0f}, {x0 + 0.9f, 2.75f, 5.2f}, {x0, 2.75f, 5.2f}},
+           {0, 1, 0.4f});
+    b.face({{x0, 3.2f, 4.0f}, {x0 + 0.9f, 3.2f, 4.0f}, {x0 + 0.9f, 2.75f, 5.2f}, {x0, 2.75f, 5.2f}},
+           {0, -1, -0.4f});
   }
   return b.take();
 }
@@ -497,11 +569,14 @@ MeshData buildingWarehouse() {
   for (float z = -7.0f; z <= 7.01f; z += 2.0f)
     for (int s = -1; s <= 1; s += 2) box(b, kNearWhite * 0.9f, {10.02f * s, 3.5f, z}, {0.08f, 7.0f, 0.25f});
   // Roller door and a strip of high windows at the front.
-  panel(b, kSteel * 0.9f, {{-3.0f, 0, 8.02f}, {3.0f, 0, 8.02f}, {3.0f, 4.5f, 8.02f}, {-3.0f, 4.5f, 8.02f}}, {0, 0, 1});
+  panel(b, kSteel * 0.9f, {{-3.0f, 0, 8.02f}, {3.0f, 0, 8.02f}, {3.0f, 4.5f, 8.02f}, {-3.0f, 4.5f, 8.02f}},
+        {0, 0, 1});
   for (float y = 0.5f; y < 4.5f; y += 0.5f) box(b, kDark, {0, y, 8.04f}, {6.0f, 0.04f, 0.03f});
   box(b, kYellow, {0, 4.65f, 8.05f}, {6.4f, 0.3f, 0.1f});
-  panel(b, kGlassLight, {{-9.0f, 5.4f, 8.02f}, {-4.0f, 5.4f, 8.02f}, {-4.0f, 6.2f, 8.02f}, {-9.0f, 6.2f, 8.02f}}, {0, 0, 1});
-  panel(b, kGlassLight, {{4.0f, 5.4f, 8.02f}, {9.0f, 5.4f, 8.02f}, {9.0f, 6.2f, 8.02f}, {4.0f, 6.2f, 8.02f}}, {0, 0, 1});
+  panel(b, kGlassLight,
+        {{-9.0f, 5.4f, 8.02f}, {-4.0f, 5.4f, 8.02f}, {-4.0f, 6.2f, 8.02f}, {-9.0f, 6.2f, 8.02f}}, {0, 0, 1});
+  panel(b, kGlassLight, {{4.0f, 5.4f, 8.02f}, {9.0f, 5.4f, 8.02f}, {9.0f, 6.2f, 8.02f}, {4.0f, 6.2f, 8.02f}},
+        {0, 0, 1});
   return b.take();
 }
 
@@ -513,12 +588,13 @@ MeshData fuelStation() {
       box(b, kNearWhite, {x, 2.2f, z}, {0.4f, 4.4f, 0.4f});
       box(b, kWhite, {x, 0.5f, z}, {0.42f, 0.8f, 0.42f});  // a tinted foot band
     }
-  box(b, kWhite, {0, 4.7f, 0}, {10.4f, 0.6f, 8.4f});                 // fascia (tinted)
-  box(b, kNearWhite, {0, 5.02f, 0}, {10.2f, 0.04f, 8.2f});           // roof top
-  panel(b, kHeadlight, {{-3, 4.395f, -2}, {3, 4.395f, -2}, {3, 4.395f, 2}, {-3, 4.395f, 2}}, {0, -1, 0});  // lit soffit
+  box(b, kWhite, {0, 4.7f, 0}, {10.4f, 0.6f, 8.4f});        // fascia (tinted)
+  box(b, kNearWhite, {0, 5.02f, 0}, {10.2f, 0.04f, 8.2f});  // roof top
+  panel(b, kHeadlight, {{-3, 4.395f, -2}, {3, 4.395f, -2}, {3, 4.395f, 2}, {-3, 4.395f, 2}},
+        {0, -1, 0});  // lit soffit
   for (float x : {-1.8f, 1.8f}) {
     box(b, kConcreteDark, {x, 0.13f, 0}, {1.2f, 0.2f, 4.4f});  // pump island
-    box(b, kYellow, {x, 0.4f, 2.35f}, {0.3f, 0.6f, 0.3f});       // bollards
+    box(b, kYellow, {x, 0.4f, 2.35f}, {0.3f, 0.6f, 0.3f});     // bollards
     box(b, kYellow, {x, 0.4f, -2.35f}, {0.3f, 0.6f, 0.3f});
   }
   return b.take();
@@ -529,7 +605,7 @@ MeshData fuelStation() {
 struct CarShape {
   std::vector<Vec2> lower;  // (z, y) side profile of the lower body
   float hwLow, hwLowTop;
-  Vec2 a, bRoof, c, d;      // cabin: windscreen base, roof front, roof rear, rear window base
+  Vec2 a, bRoof, c, d;  // cabin: windscreen base, roof front, roof rear, rear window base
   float hwCabin, hwRoof;
   float frontZ, rearZ, lightY;
   std::vector<Vec3> wheels;
@@ -554,7 +630,8 @@ void carCabin(MeshBuilder& b, const CarShape& s) {
     n = n * (0.012f / l);
     Vec2 p0 = p + e * 0.08f + n, p1 = p + e * 0.92f + n;
     float i0 = hw(p0.y) - 0.08f, i1 = hw(p1.y) - 0.08f;
-    panel(b, kGlass, {{-i0, p0.y, p0.x}, {i0, p0.y, p0.x}, {i1, p1.y, p1.x}, {-i1, p1.y, p1.x}}, {0, n.y, n.x});
+    panel(b, kGlass, {{-i0, p0.y, p0.x}, {i0, p0.y, p0.x}, {i1, p1.y, p1.x}, {-i1, p1.y, p1.x}},
+          {0, n.y, n.x});
   };
   pane(s.a, s.bRoof);
   pane(s.c, s.d);
@@ -570,8 +647,12 @@ void carCabin(MeshBuilder& b, const CarShape& s) {
     panel(b, kGlass, win, {fs, 0, 0});
     float pz = s.bRoof.x + (s.c.x - s.bRoof.x) * 0.42f;
     float y0 = ymin + 0.02f, y1 = ymax - 0.03f;
-    panel(b, kWhite, {{fs * (hw(y0) + 0.02f), y0, pz - 0.06f}, {fs * (hw(y0) + 0.02f), y0, pz + 0.06f},
-                      {fs * (hw(y1) + 0.02f), y1, pz + 0.06f}, {fs * (hw(y1) + 0.02f), y1, pz - 0.06f}}, {fs, 0, 0});
+    panel(b, kWhite,
+          {{fs * (hw(y0) + 0.02f), y0, pz - 0.06f},
+           {fs * (hw(y0) + 0.02f), y0, pz + 0.06f},
+           {fs * (hw(y1) + 0.02f), y1, pz + 0.06f},
+           {fs * (hw(y1) + 0.02f), y1, pz - 0.06f}},
+          {fs, 0, 0});
   }
 }
 
@@ -611,7 +692,8 @@ void carBody(MeshBuilder& b, const CarShape& s) {
 
 CarShape saloon() {
   CarShape s;
-  s.lower = {{-2.1f, 0.28f}, {2.1f, 0.28f}, {2.12f, 0.55f}, {2.0f, 0.78f}, {0.9f, 0.92f}, {-1.5f, 0.95f}, {-2.05f, 0.86f}, {-2.12f, 0.55f}};
+  s.lower = {{-2.1f, 0.28f}, {2.1f, 0.28f},  {2.12f, 0.55f},  {2.0f, 0.78f},
+             {0.9f, 0.92f},  {-1.5f, 0.95f}, {-2.05f, 0.86f}, {-2.12f, 0.55f}};
   s.hwLow = 0.88f;
   s.hwLowTop = 0.84f;
   s.a = {0.85f, 0.90f};
@@ -630,7 +712,8 @@ CarShape saloon() {
 
 CarShape hatch() {
   CarShape s;
-  s.lower = {{-1.92f, 0.28f}, {1.95f, 0.28f}, {1.97f, 0.55f}, {1.85f, 0.76f}, {0.8f, 0.9f}, {-1.85f, 0.95f}, {-1.95f, 0.6f}};
+  s.lower = {{-1.92f, 0.28f}, {1.95f, 0.28f},  {1.97f, 0.55f}, {1.85f, 0.76f},
+             {0.8f, 0.9f},    {-1.85f, 0.95f}, {-1.95f, 0.6f}};
   s.hwLow = 0.86f;
   s.hwLowTop = 0.82f;
   s.a = {0.75f, 0.88f};
@@ -710,9 +793,12 @@ MeshData wheel(float radius, float width, Color rim) {
 
 void truckCab(MeshBuilder& b) {
   b.setColor(kWhite);
-  b.extrudeX({{1.75f, 0.95f}, {4.0f, 0.95f}, {4.0f, 2.35f}, {3.85f, 3.05f}, {3.6f, 3.2f}, {1.75f, 3.2f}}, 1.25f, 1.2f);
+  b.extrudeX({{1.75f, 0.95f}, {4.0f, 0.95f}, {4.0f, 2.35f}, {3.85f, 3.05f}, {3.6f, 3.2f}, {1.75f, 3.2f}},
+             1.25f, 1.2f);
   // Windscreen, side windows, grille, lights, bumper, steps, mirrors.
-  panel(b, kGlass, {{-1.08f, 2.1f, 4.012f}, {1.08f, 2.1f, 4.012f}, {1.0f, 2.95f, 3.862f}, {-1.0f, 2.95f, 3.862f}}, {0, 0.2f, 1});
+  panel(b, kGlass,
+        {{-1.08f, 2.1f, 4.012f}, {1.08f, 2.1f, 4.012f}, {1.0f, 2.95f, 3.862f}, {-1.0f, 2.95f, 3.862f}},
+        {0, 0.2f, 1});
   for (int side = -1; side <= 1; side += 2) {
     float fs = static_cast<float>(side);
     float x = fs * 1.245f;
@@ -723,7 +809,12 @@ void truckCab(MeshBuilder& b) {
     limb(b, kDark, {fs * 1.2f, 2.55f, 3.9f}, {fs * 1.3f, 2.6f, 3.9f}, 0.05f, 0.05f);
     box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.05f, 0.45f, 0.2f});  // mirror
     // Door line.
-    panel(b, kDark, {{x * 1.002f, 1.0f, 2.85f}, {x * 1.002f, 1.0f, 2.9f}, {x * 1.002f, 3.0f, 2.9f}, {x * 1.002f, 3.0f, 2.85f}}, {fs, 0, 0});
+    panel(b, kDark,
+          {{x * 1.002f, 1.0f, 2.85f},
+           {x * 1.002f, 1.0f, 2.9f},
+           {x * 1.002f, 3.0f, 2.9f},
+           {x * 1.002f, 3.0f, 2.85f}},
+          {fs, 0, 0});
   }
   box(b, kDark, {0, 1.5f, 4.02f}, {1.3f, 0.55f, 0.05f});
   for (float y = 1.3f; y < 1.75f; y += 0.12f) box(b, kSteel, {0, y, 4.05f}, {1.25f, 0.03f, 0.03f});
@@ -735,7 +826,7 @@ void truckChassis(MeshBuilder& b) {
   for (int side = -1; side <= 1; side += 2) {
     float fs = static_cast<float>(side);
     boxMinMax(b, kDark, {fs * 0.55f - 0.1f, 0.7f, -4.0f}, {fs * 0.55f + 0.1f, 1.0f, 3.9f});  // rails
-    rod(b, kSteel, {fs * 0.95f, 0.75f, -0.6f}, {fs * 0.95f, 0.75f, 0.6f}, 0.26f, 12);      // fuel tanks
+    rod(b, kSteel, {fs * 0.95f, 0.75f, -0.6f}, {fs * 0.95f, 0.75f, 0.6f}, 0.26f, 12);        // fuel tanks
     // Fenders over the wheels.
     boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, 2.3f, 3.5f);
     boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, -3.75f, -1.25f);
@@ -744,7 +835,7 @@ void truckChassis(MeshBuilder& b) {
   // Flatbed with side boards.
   boxMinMax(b, kSteel, {-1.25f, 1.0f, -4.0f}, {1.25f, 1.35f, 1.65f});
   boxMinMax(b, kDark, {-1.25f, 1.0f, -4.02f}, {1.25f, 1.1f, 1.65f});
-  boxMinMax(b, kDark, {-1.2f, 0.6f, -4.05f}, {1.2f, 0.75f, -3.9f});  // rear bar
+  boxMinMax(b, kDark, {-1.2f, 0.6f, -4.05f}, {1.2f, 0.75f, -3.9f});    // rear bar
   boxMinMax(b, kDark, {-0.15f, 0.75f, -4.3f}, {0.15f, 0.95f, -3.9f});  // hitch
 }
 
@@ -755,8 +846,16 @@ MeshData truck() {
   return b.take();
 }
 
-MeshData truckCabOnly() { MeshBuilder b; truckCab(b); return b.take(); }
-MeshData truckChassisOnly() { MeshBuilder b; truckChassis(b); return b.take(); }
+MeshData truckCabOnly() {
+  MeshBuilder b;
+  truckCab(b);
+  return b.take();
+}
+MeshData truckChassisOnly() {
+  MeshBuilder b;
+  truckChassis(b);
+  return b.take();
+}
 
 MeshData tankerBody() {
   MeshBuilder b;
@@ -785,7 +884,8 @@ MeshData tankerBody() {
   for (float z : {-2.0f, 0.2f}) rod(b, kSteel, {0, cy + r - 0.05f, z}, {0, cy + r + 0.12f, z}, 0.25f, 10);
   for (int side = -1; side <= 1; side += 2)
     rod(b, kSteel, {0.25f * side, 1.4f, -3.98f}, {0.25f * side, cy + r, -3.98f}, 0.025f, 6);
-  for (float y = 1.6f; y < cy + r; y += 0.3f) rod(b, kSteel, {-0.25f, y, -3.98f}, {0.25f, y, -3.98f}, 0.02f, 6);
+  for (float y = 1.6f; y < cy + r; y += 0.3f)
+    rod(b, kSteel, {-0.25f, y, -3.98f}, {0.25f, y, -3.98f}, 0.02f, 6);
   return b.take();
 }
 
@@ -794,12 +894,15 @@ MeshData transporterBody() {
   // Posts along both sides from the bed to the upper deck, rails, and the upper deck itself.
   for (int side = -1; side <= 1; side += 2) {
     float x = 1.15f * static_cast<float>(side);
-    for (float z : {-3.9f, -2.3f, -0.7f, 0.9f}) boxMinMax(b, kWhite, {x - 0.08f, 1.35f, z - 0.08f}, {x + 0.08f, 3.0f, z + 0.08f});
+    for (float z : {-3.9f, -2.3f, -0.7f, 0.9f})
+      boxMinMax(b, kWhite, {x - 0.08f, 1.35f, z - 0.08f}, {x + 0.08f, 3.0f, z + 0.08f});
     boxMinMax(b, kWhite, {x - 0.1f, 2.85f, -4.0f}, {x + 0.1f, 3.05f, 1.6f});
     boxMinMax(b, kWhite, {x - 0.06f, 1.9f, -4.0f}, {x + 0.06f, 2.0f, 1.6f});
   }
-  for (float z : {-3.2f, -1.5f, 0.2f}) boxMinMax(b, kDark, {-1.1f, 2.82f, z - 0.06f}, {1.1f, 2.88f, z + 0.06f});
-  for (float x : {-0.75f, 0.75f}) boxMinMax(b, kSteel, {x - 0.3f, 2.88f, -4.0f}, {x + 0.3f, 2.93f, 1.6f});  // tracks
+  for (float z : {-3.2f, -1.5f, 0.2f})
+    boxMinMax(b, kDark, {-1.1f, 2.82f, z - 0.06f}, {1.1f, 2.88f, z + 0.06f});
+  for (float x : {-0.75f, 0.75f})
+    boxMinMax(b, kSteel, {x - 0.3f, 2.88f, -4.0f}, {x + 0.3f, 2.93f, 1.6f});  // tracks
   // Headboard behind the cab.
   boxMinMax(b, kWhite, {-1.25f, 1.35f, 1.6f}, {1.25f, 3.1f, 1.7f});
   return b.take();
@@ -813,12 +916,22 @@ MeshData trailer() {
   for (int side = -1; side <= 1; side += 2) {
     float fs = static_cast<float>(side);
     // A stripe along the side and fenders over the wheels.
-    panel(b, kKerbRed, {{fs * 1.252f, 1.5f, z0 + 0.2f}, {fs * 1.252f, 1.5f, z1 - 0.2f}, {fs * 1.252f, 1.7f, z1 - 0.2f}, {fs * 1.252f, 1.7f, z0 + 0.2f}}, {fs, 0, 0});
+    panel(b, kKerbRed,
+          {{fs * 1.252f, 1.5f, z0 + 0.2f},
+           {fs * 1.252f, 1.5f, z1 - 0.2f},
+           {fs * 1.252f, 1.7f, z1 - 0.2f},
+           {fs * 1.252f, 1.7f, z0 + 0.2f}},
+          {fs, 0, 0});
     boxSpanX(b, kDark, fs * 0.83f, fs * 1.25f, 1.14f, 1.2f, -1.4f, 1.4f);
     box(b, kTaillight, {fs * 1.0f, 0.95f, z0 - 0.01f}, {0.3f, 0.15f, 0.06f});
   }
   // Rear doors and drawbar to the hitch.
-  panel(b, kDark, {{-0.02f, 1.25f, z0 - 0.012f}, {0.02f, 1.25f, z0 - 0.012f}, {0.02f, 3.25f, z0 - 0.012f}, {-0.02f, 3.25f, z0 - 0.012f}}, {0, 0, -1});
+  panel(b, kDark,
+        {{-0.02f, 1.25f, z0 - 0.012f},
+         {0.02f, 1.25f, z0 - 0.012f},
+         {0.02f, 3.25f, z0 - 0.012f},
+         {-0.02f, 3.25f, z0 - 0.012f}},
+        {0, 0, -1});
   for (float x : {-0.6f, 0.6f}) rod(b, kSteel, {x, 1.3f, z0 - 0.03f}, {x, 3.2f, z0 - 0.03f}, 0.025f, 6);
   limb(b, kDark, {-0.9f, 0.9f, z1}, {0, 0.9f, 5.2f}, 0.12f, 0.12f);
   limb(b, kDark, {0.9f, 0.9f, z1}, {0, 0.9f, 5.2f}, 0.12f, 0.12f);
@@ -836,9 +949,11 @@ MeshData motorbike() {
     limb(b, kDark, {0.09f * side, 0.45f, -0.15f}, {0.09f * side, 0.31f, -0.72f}, 0.05f, 0.07f);
   rod(b, kSteel, {0.24f, 0.35f, 0.2f}, {0.26f, 0.5f, -0.85f}, 0.045f, 8);
   // Fork and handlebars.
-  for (int side = -1; side <= 1; side += 2) rod(b, kSteel, {0.09f * side, 0.31f, 0.72f}, {0.09f * side, 1.0f, 0.5f}, 0.03f, 6);
+  for (int side = -1; side <= 1; side += 2)
+    rod(b, kSteel, {0.09f * side, 0.31f, 0.72f}, {0.09f * side, 1.0f, 0.5f}, 0.03f, 6);
   rod(b, kDark, {-0.4f, 1.05f, 0.46f}, {0.4f, 1.05f, 0.46f}, 0.022f, 6);
-  for (int side = -1; side <= 1; side += 2) rod(b, kBlack, {0.3f * side, 1.05f, 0.46f}, {0.4f * side, 1.05f, 0.46f}, 0.032f, 6);
+  for (int side = -1; side <= 1; side += 2)
+    rod(b, kBlack, {0.3f * side, 1.05f, 0.46f}, {0.4f * side, 1.05f, 0.46f}, 0.032f, 6);
   // Tank, seat, tail, fairing, fenders (tinted), headlight, tail light.
   b.setColor(kWhite);
   b.extrudeX({{-0.05f, 0.72f}, {0.5f, 0.78f}, {0.45f, 0.98f}, {0.0f, 0.95f}}, 0.17f, 0.13f);
@@ -847,7 +962,8 @@ MeshData motorbike() {
   b.setColor(kWhite);
   b.extrudeX({{-1.02f, 0.88f}, {-0.55f, 0.76f}, {-0.55f, 0.9f}, {-0.98f, 0.95f}}, 0.1f, 0.08f);
   b.extrudeX({{0.45f, 0.7f}, {0.78f, 0.78f}, {0.72f, 1.08f}, {0.5f, 1.12f}}, 0.18f, 0.15f);
-  panel(b, kGlass, {{-0.14f, 1.1f, 0.52f}, {0.14f, 1.1f, 0.52f}, {0.12f, 1.2f, 0.44f}, {-0.12f, 1.2f, 0.44f}}, {0, 0.6f, 1});
+  panel(b, kGlass, {{-0.14f, 1.1f, 0.52f}, {0.14f, 1.1f, 0.52f}, {0.12f, 1.2f, 0.44f}, {-0.12f, 1.2f, 0.44f}},
+        {0, 0.6f, 1});
   box(b, kHeadlight, {0, 0.9f, 0.77f}, {0.14f, 0.1f, 0.06f});
   box(b, kTaillight, {0, 0.9f, -1.03f}, {0.1f, 0.06f, 0.04f});
   b.setColor(kWhite);
@@ -860,11 +976,12 @@ MeshData rider() {
   MeshBuilder b;
   constexpr Color kTrousers{0.20f, 0.22f, 0.30f};
   Vec3 hip{0, 0.98f, -0.3f}, shoulder{0, 1.48f, 0.05f};
-  limb(b, kWhite, hip, shoulder, 0.42f, 0.26f);                 // torso
-  box(b, kWhite, {0, 1.5f, 0.05f}, {0.46f, 0.14f, 0.26f});      // shoulders
+  limb(b, kWhite, hip, shoulder, 0.42f, 0.26f);             // torso
+  box(b, kWhite, {0, 1.5f, 0.05f}, {0.46f, 0.14f, 0.26f});  // shoulders
   b.setColor(kWhite);
-  b.sphere({0, 1.7f, 0.14f}, 0.16f, 10, 7, true);               // helmet
-  panel(b, kGlass, {{-0.1f, 1.66f, 0.29f}, {0.1f, 1.66f, 0.29f}, {0.1f, 1.76f, 0.27f}, {-0.1f, 1.76f, 0.27f}}, {0, 0, 1});
+  b.sphere({0, 1.7f, 0.14f}, 0.16f, 10, 7, true);  // helmet
+  panel(b, kGlass, {{-0.1f, 1.66f, 0.29f}, {0.1f, 1.66f, 0.29f}, {0.1f, 1.76f, 0.27f}, {-0.1f, 1.76f, 0.27f}},
+        {0, 0, 1});
   for (int side = -1; side <= 1; side += 2) {
     float fs = static_cast<float>(side);
     Vec3 sh{0.22f * fs, 1.45f, 0.05f}, el{0.27f * fs, 1.22f, 0.28f}, hand{0.33f * fs, 1.06f, 0.45f};
@@ -897,55 +1014,235 @@ const std::vector<Entry>& table() {
     add({"sphere", {1, 1, 1}, true, "all", "radius 0.5", {}, 0, "", {}}, primSphere);
     add({"plane", {1, 0, 1}, true, "all", "faces up, UV 0..1", {}, 0, "", {}}, primPlane);
     add({"quad", {1, 1, 0}, true, "all", "faces -Z, UV 0..1 with v down", {}, 0, "", {}}, primQuad);
-    add({"road", {8, 0.03f, 20}, false, "none",
-         "asphalt 8 m wide with edge lines and a dashed centre line; UVs in 5 m units, V along +Z", {}, 0, "", {}}, road);
+    add({"road",
+         {8, 0.03f, 20},
+         false,
+         "none",
+         "asphalt 8 m wide with edge lines and a dashed centre line; UVs in 5 m units, V along +Z",
+         {},
+         0,
+         "",
+         {}},
+        road);
     add({"ground", {100, 0, 100}, false, "none", "grass, UV 1 per 5 m", {}, 0, "", {}}, ground);
-    add({"kerb", {0.3f, 0.15f, 10}, false, "white blocks", "red/white 1 m blocks along Z", {}, 0, "", {}}, kerb);
-    add({"building", {12.3f, 15.3f, 10.9f}, false, "walls", "office block with window bands, entrance at +Z", {}, 0, "", {}}, buildingOffice);
-    add({"building_house", {7.8f, 7.1f, 7.2f}, false, "walls", "gabled house, door at +Z", {}, 0, "", {}}, buildingHouse);
-    add({"building_shop", {10.2f, 4.6f, 9.3f}, false, "walls", "glass shop front and awning at +Z", {}, 0, "", {}}, buildingShop);
-    add({"building_warehouse", {20.6f, 8.6f, 16.6f}, false, "walls", "ribbed walls, roller door at +Z", {}, 0, "", {}}, buildingWarehouse);
-    add({"building_tower", {10.3f, 31, 10.3f}, false, "frame", "tall glass office", {}, 0, "", {}}, buildingTower);
-    add({"traffic_cone", {0.4f, 0.5f, 0.4f}, false, "none", "orange with a white band", {}, 0, "", {}}, trafficCone);
-    add({"barrier", {3.3f, 1.05f, 0.3f}, false, "none", "red/white striped pole at 0.9 m on two posts, across X", {}, 0, "", {}}, barrier);
+    add({"kerb", {0.3f, 0.15f, 10}, false, "white blocks", "red/white 1 m blocks along Z", {}, 0, "", {}},
+        kerb);
+    add({"building",
+         {12.3f, 15.3f, 10.9f},
+         false,
+         "walls",
+         "office block with window bands, entrance at +Z",
+         {},
+         0,
+         "",
+         {}},
+        buildingOffice);
+    add({"building_house", {7.8f, 7.1f, 7.2f}, false, "walls", "gabled house, door at +Z", {}, 0, "", {}},
+        buildingHouse);
+    add({"building_shop",
+         {10.2f, 4.6f, 9.3f},
+         false,
+         "walls",
+         "glass shop front and awning at +Z",
+         {},
+         0,
+         "",
+         {}},
+        buildingShop);
+    add({"building_warehouse",
+         {20.6f, 8.6f, 16.6f},
+         false,
+         "walls",
+         "ribbed walls, roller door at +Z",
+         {},
+         0,
+         "",
+         {}},
+        buildingWarehouse);
+    add({"building_tower", {10.3f, 31, 10.3f}, false, "frame", "tall glass office", {}, 0, "", {}},
+        buildingTower);
+    add({"traffic_cone", {0.4f, 0.5f, 0.4f}, false, "none", "orange with a white band", {}, 0, "", {}},
+        trafficCone);
+    add({"barrier",
+         {3.3f, 1.05f, 0.3f},
+         false,
+         "none",
+         "red/white striped pole at 0.9 m on two posts, across X",
+         {},
+         0,
+         "",
+         {}},
+        barrier);
     add({"wall", {0.36f, 1.2f, 4.04f}, false, "all", "concrete wall along Z", {}, 0, "", {}}, wall);
     add({"parking_bay", {4, 0.035f, 8}, false, "lines", "painted lines, open towards -Z", {}, 0, "", {}},
         [] { return parkingBay(4, 8); });
-    add({"parking_bay_truck", {4.5f, 0.035f, 12}, false, "lines", "painted lines, open towards -Z", {}, 0, "", {}},
+    add({"parking_bay_truck",
+         {4.5f, 0.035f, 12},
+         false,
+         "lines",
+         "painted lines, open towards -Z",
+         {},
+         0,
+         "",
+         {}},
         [] { return parkingBay(4.5f, 12); });
-    std::vector<Vec3> truckWheels{{-1.05f, 0.52f, 2.9f}, {1.05f, 0.52f, 2.9f}, {-1.05f, 0.52f, -1.9f},
+    std::vector<Vec3> truckWheels{{-1.05f, 0.52f, 2.9f}, {1.05f, 0.52f, 2.9f},   {-1.05f, 0.52f, -1.9f},
                                   {1.05f, 0.52f, -1.9f}, {-1.05f, 0.52f, -3.1f}, {1.05f, 0.52f, -3.1f}};
-    add({"truck", {2.5f, 3.2f, 8}, false, "cab", "cab + chassis + flatbed (deck top 1.35 m); hitch at the rear",
-         truckWheels, 0.52f, "truck_wheel", {0, 0.85f, -4.3f}}, truck);
-    add({"truck_cab", {2.5f, 3.2f, 2.3f}, false, "cab", "the truck's cab alone, in the truck's space", {}, 0, "", {}}, truckCabOnly);
-    add({"truck_chassis", {2.5f, 1.4f, 8}, false, "none", "the truck without its cab, in the truck's space",
-         truckWheels, 0.52f, "truck_wheel", {0, 0.85f, -4.3f}}, truckChassisOnly);
-    add({"tanker_body", {1.95f, 3.37f, 5.7f}, false, "tank shell", "sits on the truck's bed at the truck's origin", {}, 0, "", {}}, tankerBody);
-    add({"transporter_body", {2.5f, 3.1f, 5.7f}, false, "frame", "two-deck carrier on the truck's bed at the truck's origin; upper deck 2.93 m", {}, 0, "", {}}, transporterBody);
-    add({"trailer", {2.5f, 3.3f, 8.6f}, false, "box", "box trailer; drawbar eye at +Z meets the truck's hitch",
-         {{-1.05f, 0.52f, 0.6f}, {1.05f, 0.52f, 0.6f}, {-1.05f, 0.52f, -0.6f}, {1.05f, 0.52f, -0.6f}}, 0.52f, "truck_wheel",
-         {0, 0.9f, 5.25f}}, trailer);
-    add({"car", {1.8f, 1.5f, 4.24f}, false, "body", "saloon", ww(saloon()), 0.33f, "wheel", {}}, [] { return car(saloon()); });
-    add({"car_hatch", {1.76f, 1.5f, 3.94f}, false, "body", "hatchback", ww(hatch()), 0.33f, "wheel", {}}, [] { return car(hatch()); });
-    add({"car_pickup", {1.9f, 1.65f, 4.86f}, false, "body", "pickup with an open bed", ww(pickup()), 0.33f, "wheel", {}}, carPickup);
+    add({"truck",
+         {2.5f, 3.2f, 8},
+         false,
+         "cab",
+         "cab + chassis + flatbed (deck top 1.35 m); hitch at the rear",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truck);
+    add({"truck_cab",
+         {2.5f, 3.2f, 2.3f},
+         false,
+         "cab",
+         "the truck's cab alone, in the truck's space",
+         {},
+         0,
+         "",
+         {}},
+        truckCabOnly);
+    add({"truck_chassis",
+         {2.5f, 1.4f, 8},
+         false,
+         "none",
+         "the truck without its cab, in the truck's space",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truckChassisOnly);
+    add({"tanker_body",
+         {1.95f, 3.37f, 5.7f},
+         false,
+         "tank shell",
+         "sits on the truck's bed at the truck's origin",
+         {},
+         0,
+         "",
+         {}},
+        tankerBody);
+    add({"transporter_body",
+         {2.5f, 3.1f, 5.7f},
+         false,
+         "frame",
+         "two-deck carrier on the truck's bed at the truck's origin; upper deck 2.93 m",
+         {},
+         0,
+         "",
+         {}},
+        transporterBody);
+    add({"trailer",
+         {2.5f, 3.3f, 8.6f},
+         false,
+         "box",
+         "box trailer; drawbar eye at +Z meets the truck's hitch",
+         {{-1.05f, 0.52f, 0.6f}, {1.05f, 0.52f, 0.6f}, {-1.05f, 0.52f, -0.6f}, {1.05f, 0.52f, -0.6f}},
+         0.52f,
+         "truck_wheel",
+         {0, 0.9f, 5.25f}},
+        trailer);
+    add({"car", {1.8f, 1.5f, 4.24f}, false, "body", "saloon", ww(saloon()), 0.33f, "wheel", {}},
+        [] { return car(saloon()); });
+    add({"car_hatch", {1.76f, 1.5f, 3.94f}, false, "body", "hatchback", ww(hatch()), 0.33f, "wheel", {}},
+        [] { return car(hatch()); });
+    add({"car_pickup",
+         {1.9f, 1.65f, 4.86f},
+         false,
+         "body",
+         "pickup with an open bed",
+         ww(pickup()),
+         0.33f,
+         "wheel",
+         {}},
+        carPickup);
     add({"wheel", {0.24f, 0.66f, 0.66f}, true, "none", "car wheel, radius 0.33, axle along X", {}, 0, "", {}},
         [] { return wheel(0.33f, 0.22f, kRim); });
-    add({"truck_wheel", {0.42f, 1.04f, 1.04f}, true, "none", "truck wheel, radius 0.52, axle along X", {}, 0, "", {}},
+    add({"truck_wheel",
+         {0.42f, 1.04f, 1.04f},
+         true,
+         "none",
+         "truck wheel, radius 0.52, axle along X",
+         {},
+         0,
+         "",
+         {}},
         [] { return wheel(0.52f, 0.4f, kRim); });
-    add({"bike_wheel", {0.14f, 0.62f, 0.62f}, true, "none", "motorbike wheel, radius 0.31, axle along X", {}, 0, "", {}},
+    add({"bike_wheel",
+         {0.14f, 0.62f, 0.62f},
+         true,
+         "none",
+         "motorbike wheel, radius 0.31, axle along X",
+         {},
+         0,
+         "",
+         {}},
         [] { return wheel(0.31f, 0.12f, kDark); });
-    add({"motorbike", {0.8f, 1.2f, 2.1f}, false, "tank, fairing, fenders", "sport bike",
-         {{0, 0.31f, 0.72f}, {0, 0.31f, -0.72f}}, 0.31f, "bike_wheel", {}}, motorbike);
-    add({"rider", {0.78f, 1.86f, 0.9f}, false, "jacket, helmet", "seated, in the motorbike's space", {}, 0, "", {}}, rider);
-    add({"pump", {0.96f, 1.9f, 0.5f}, false, "body", "fuel pump with a display each side (±Z)", {}, 0, "", {}}, pump);
-    add({"pipe", {0.6f, 1.0f, 6}, false, "pipe", "pipe along Z at 0.8 m on two supports", {}, 0, "", {}}, pipe);
+    add({"motorbike",
+         {0.8f, 1.2f, 2.1f},
+         false,
+         "tank, fairing, fenders",
+         "sport bike",
+         {{0, 0.31f, 0.72f}, {0, 0.31f, -0.72f}},
+         0.31f,
+         "bike_wheel",
+         {}},
+        motorbike);
+    add({"rider",
+         {0.78f, 1.86f, 0.9f},
+         false,
+         "jacket, helmet",
+         "seated, in the motorbike's space",
+         {},
+         0,
+         "",
+         {}},
+        rider);
+    add({"pump",
+         {0.96f, 1.9f, 0.5f},
+         false,
+         "body",
+         "fuel pump with a display each side (±Z)",
+         {},
+         0,
+         "",
+         {}},
+        pump);
+    add({"pipe", {0.6f, 1.0f, 6}, false, "pipe", "pipe along Z at 0.8 m on two supports", {}, 0, "", {}},
+        pipe);
     add({"lift", {3.6f, 0.3f, 7.3f}, false, "deck", "platform with hazard edges", {}, 0, "", {}}, lift);
-    add({"lift_frame", {4.6f, 4.2f, 7.8f}, false, "none", "four guide posts around the lift", {}, 0, "", {}}, liftFrame);
+    add({"lift_frame", {4.6f, 4.2f, 7.8f}, false, "none", "four guide posts around the lift", {}, 0, "", {}},
+        liftFrame);
     add({"tree", {2.9f, 4.4f, 2.9f}, false, "none", "round canopy", {}, 0, "", {}}, tree);
     add({"tree_pine", {2.4f, 5.5f, 2.4f}, false, "none", "three stacked cones", {}, 0, "", {}}, treePine);
-    add({"lamp_post", {0.4f, 6.2f, 1.8f}, false, "none", "origin at the pole's foot, arm towards +Z", {}, 0, "", {}}, lampPost);
-    add({"arrow", {2, 0.04f, 2}, false, "all", "flat chevron pointing +Z; UV V along +Z", {}, 0, "", {}}, arrow);
-    add({"fuel_station", {12, 5.04f, 10}, false, "fascia, pillar feet", "canopy, forecourt, two pump islands at x = ±1.8", {}, 0, "", {}}, fuelStation);
+    add({"lamp_post",
+         {0.4f, 6.2f, 1.8f},
+         false,
+         "none",
+         "origin at the pole's foot, arm towards +Z",
+         {},
+         0,
+         "",
+         {}},
+        lampPost);
+    add({"arrow", {2, 0.04f, 2}, false, "all", "flat chevron pointing +Z; UV V along +Z", {}, 0, "", {}},
+        arrow);
+    add({"fuel_station",
+         {12, 5.04f, 10},
+         false,
+         "fascia, pillar feet",
+         "canopy, forecourt, two pump islands at x = ±1.8",
+         {},
+         0,
+         "",
+         {}},
+        fuelStation);
     add({"ramp", {4, 1.5f, 6}, false, "deck", "wedge rising towards +Z", {}, 0, "", {}}, ramp);
     add({"coin", {1, 1, 0.12f}, true, "none", "gold, faces -Z", {}, 0, "", {}}, coin);
     add({"star", {1, 0.95f, 0.46f}, true, "none", "yellow, faces -Z", {}, 0, "", {}}, star);

@@ -44,7 +44,7 @@
 //   wheel                0.24 x 0.66 x 0.66    car wheel, origin at its centre, axle along X   none
 //   truck_wheel          0.42 x 1.04 x 1.04    truck and trailer wheel, same            none
 //   bike_wheel           0.14 x 0.62 x 0.62    motorbike wheel, same                    none
-//   motorbike            0.8 x 1.2 x 2.1       frame, tank, seat, fork; no wheels       tank, fairing, fenders
+//   motorbike            0.8 x 1.2 x 2.1       frame, seat, fork; no wheels            tank, fairing, fenders
 //   rider                0.78 x 1.86 x 0.9     seated rider, mounted (motorbike's origin)   jacket, helmet
 //   pump                 0.96 x 1.9 x 0.5      fuel pump, a display each side (±Z), hose   body
 //   pipe                 0.6 x 1.0 x 6         pipe along Z at 0.8 m on two supports    pipe

@@ -27,8 +27,10 @@ struct Mat3 {
 
 inline Vec4 mul(const Mat4& a, Vec4 v) {
   const float* m = a.m;
-  return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+  return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+          m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+          m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 inline Vec3 transformDir(const Mat4& a, Vec3 v) {
@@ -47,9 +49,15 @@ inline Mat3 normalMatrix(const Mat4& a) {
   float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
   // inverse = adj / det with rows r0 r1 r2; its transpose has them as columns.
   Mat3 o;
-  o.m[0] = r0.x * inv; o.m[1] = r0.y * inv; o.m[2] = r0.z * inv;
-  o.m[3] = r1.x * inv; o.m[4] = r1.y * inv; o.m[5] = r1.z * inv;
-  o.m[6] = r2.x * inv; o.m[7] = r2.y * inv; o.m[8] = r2.z * inv;
+  o.m[0] = r0.x * inv;
+  o.m[1] = r0.y * inv;
+  o.m[2] = r0.z * inv;
+  o.m[3] = r1.x * inv;
+  o.m[4] = r1.y * inv;
+  o.m[5] = r1.z * inv;
+  o.m[6] = r2.x * inv;
+  o.m[7] = r2.y * inv;
+  o.m[8] = r2.z * inv;
   return o;
 }
 
@@ -99,7 +107,9 @@ struct Frustum {
     const float* m = a.m;
     auto row = [&](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Vec4 p, Vec4 q, float s) { return Vec4{p.x + s * q.x, p.y + s * q.y, p.z + s * q.z, p.w + s * q.w}; };
+    auto add = [](Vec4 p, Vec4 q, float s) {
+      return Vec4{p.x + s * q.x, p.y + s * q.y, p.z + s * q.z, p.w + s * q.w};
+    };
     Frustum f;
     f.planes[0] = add(r3, r0, 1);
     f.planes[1] = add(r3, r0, -1);

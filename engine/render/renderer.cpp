@@ -231,7 +231,9 @@ void packColor(uint8_t* out, Color c) {
 // Handles: index + 1 in the low 20 bits, generation in the high 12.
 constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-uint32_t makeId(uint32_t index, uint32_t gen) { return ((gen & 0xFFF) << kIndexBits) | ((index + 1) & kIndexMask); }
+uint32_t makeId(uint32_t index, uint32_t gen) {
+  return ((gen & 0xFFF) << kIndexBits) | ((index + 1) & kIndexMask);
+}
 uint32_t idIndex(uint32_t id) { return (id & kIndexMask) - 1; }
 uint32_t idGen(uint32_t id) { return id >> kIndexBits; }
 
@@ -271,10 +273,10 @@ struct Pass {
   Mat4 view, proj, viewProj;
   rmath::Frustum frustum;
   std::vector<MeshDraw> opaque, transparent;
-  std::vector<BlendVertex> shadowVerts;      // 4 per blob
-  std::vector<BlendVertex> particleVerts;    // 4 per particle
+  std::vector<BlendVertex> shadowVerts;    // 4 per blob
+  std::vector<BlendVertex> particleVerts;  // 4 per particle
   std::vector<ParticleBatch> particles;
-  int viewportPx[4] = {0, 0, 0, 0};          // x, y (bottom-left), w, h
+  int viewportPx[4] = {0, 0, 0, 0};  // x, y (bottom-left), w, h
 };
 
 // What a 2D batch samples: a texture handle, or a page of a font's atlas at a size.
@@ -312,6 +314,13 @@ struct ShadowGroup {
   Color color;
   size_t firstCmd;
 };
+
+// One vertex attribute of the bound buffer; bytes are read as 0..1 (colours).
+void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, count, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                        static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+}
 
 GLuint compile(GLenum type, const char* src, const char* name, Log* log) {
   GLuint s = glCreateShader(type);
@@ -382,7 +391,8 @@ struct Renderer::Impl {
 
   GLuint meshProg = 0, skyProg = 0, blendProg = 0, uiProg = 0;
   struct {
-    GLint viewProj, model, normalMat, texST, tex, color, unlit, sunDir, sunColor, ambient, camPos, fog, fogColor;
+    GLint viewProj, model, normalMat, texST, tex, color, unlit, sunDir, sunColor, ambient, camPos, fog,
+        fogColor;
   } mu{};
   struct {
     GLint right, up, forward, top, horizon, sunDir, sunColor;
@@ -418,7 +428,7 @@ struct Renderer::Impl {
   std::vector<Pass> passes;
   std::vector<UiVertex> uiVerts;
   std::vector<UiCmd> uiCmds;
-  std::vector<Rect> clipRects;   // every clip used this frame (commands point here)
+  std::vector<Rect> clipRects;  // every clip used this frame (commands point here)
   std::vector<int> clipStack;
   std::vector<ShadowGroup> shadowStack;
   FrameStats stats;
@@ -436,9 +446,10 @@ struct Renderer::Impl {
       return false;
     }
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mu = {U(meshProg, "uViewProj"), U(meshProg, "uModel"),    U(meshProg, "uNormalMat"), U(meshProg, "uTexST"),
-          U(meshProg, "uTex"),      U(meshProg, "uColor"),    U(meshProg, "uUnlit"),     U(meshProg, "uSunDir"),
-          U(meshProg, "uSunColor"), U(meshProg, "uAmbient"),  U(meshProg, "uCamPos"),    U(meshProg, "uFog"),
+    mu = {U(meshProg, "uViewProj"), U(meshProg, "uModel"),  U(meshProg, "uNormalMat"),
+          U(meshProg, "uTexST"),    U(meshProg, "uTex"),    U(meshProg, "uColor"),
+          U(meshProg, "uUnlit"),    U(meshProg, "uSunDir"), U(meshProg, "uSunColor"),
+          U(meshProg, "uAmbient"),  U(meshProg, "uCamPos"), U(meshProg, "uFog"),
           U(meshProg, "uFogColor")};
     su = {U(skyProg, "uRight"),   U(skyProg, "uUp"),     U(skyProg, "uForward"), U(skyProg, "uTop"),
           U(skyProg, "uHorizon"), U(skyProg, "uSunDir"), U(skyProg, "uSunColor")};
@@ -453,14 +464,10 @@ struct Renderer::Impl {
     glGenBuffers(1, &quadIbo);
     glBindVertexArray(blendVao);
     glBindBuffer(GL_ARRAY_BUFFER, blendVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, shape)));
+    attrib(0, 3, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, pos));
+    attrib(1, 2, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, uv));
+    attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(BlendVertex), offsetof(BlendVertex, color));
+    attrib(3, 2, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, shape));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
     glBindVertexArray(0);
 
@@ -468,16 +475,11 @@ struct Renderer::Impl {
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, lx)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    attrib(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, x));
+    attrib(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, u));
+    attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
+    attrib(3, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, lx));
+    attrib(4, 4, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, shape));
     glBindVertexArray(0);
 
     ready = true;
@@ -499,11 +501,20 @@ struct Renderer::Impl {
     for (auto& [k, p] : fontPages) glDeleteTextures(1, &p.tex);
     fontPages.clear();
     for (GLuint* p : {&meshProg, &skyProg, &blendProg, &uiProg})
-      if (*p) { glDeleteProgram(*p); *p = 0; }
+      if (*p) {
+        glDeleteProgram(*p);
+        *p = 0;
+      }
     for (GLuint* v : {&emptyVao, &blendVao, &uiVao})
-      if (*v) { glDeleteVertexArrays(1, v); *v = 0; }
+      if (*v) {
+        glDeleteVertexArrays(1, v);
+        *v = 0;
+      }
     for (GLuint* b : {&blendVbo, &quadIbo, &uiVbo})
-      if (*b) { glDeleteBuffers(1, b); *b = 0; }
+      if (*b) {
+        glDeleteBuffers(1, b);
+        *b = 0;
+      }
     quadIboQuads = 0;
     ready = false;
   }
@@ -529,23 +540,23 @@ struct Renderer::Impl {
     std::vector<GpuVertex> verts(data.vertices.size());
     for (size_t i = 0; i < verts.size(); ++i) {
       const Vertex& v = data.vertices[i];
-      verts[i] = {{v.position.x, v.position.y, v.position.z}, {v.normal.x, v.normal.y, v.normal.z}, {}, {v.uv.x, v.uv.y}};
+      verts[i] = {{v.position.x, v.position.y, v.position.z},
+                  {v.normal.x, v.normal.y, v.normal.z},
+                  {},
+                  {v.uv.x, v.uv.y}};
       packColor(verts[i].color, v.color);
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    attrib(0, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, pos));
+    attrib(1, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, normal));
+    attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), offsetof(GpuVertex, color));
+    attrib(3, 2, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, uv));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.bounds = data.bounds();
@@ -555,13 +566,17 @@ struct Renderer::Impl {
 
   MeshHandle upload(const MeshData& data) {
     if (!ready) {
-      if (log) log->error("RENDER: mesh upload before init, on a mesh of " + std::to_string(data.vertices.size()) + " vertices");
+      if (log)
+        log->error("RENDER: mesh upload before init, on a mesh of " + std::to_string(data.vertices.size()) +
+                   " vertices");
       return {};
     }
     if (data.empty()) return {};
     for (uint32_t i : data.indices)
       if (i >= data.vertices.size()) {
-        if (log) log->error("RENDER: mesh index out of range, on a mesh of " + std::to_string(data.vertices.size()) + " vertices");
+        if (log)
+          log->error("RENDER: mesh index out of range, on a mesh of " + std::to_string(data.vertices.size()) +
+                     " vertices");
         return {};
       }
     uint32_t slot;
@@ -586,7 +601,8 @@ struct Renderer::Impl {
   GpuTexture* texture(TextureHandle h) {
     if (!h.valid()) return nullptr;
     uint32_t i = idIndex(h.id);
-    if (i >= textures.size() || !textures[i].alive || (textures[i].gen & 0xFFF) != idGen(h.id)) return nullptr;
+    if (i >= textures.size() || !textures[i].alive || (textures[i].gen & 0xFFF) != idGen(h.id))
+      return nullptr;
     return &textures[i];
   }
 
@@ -612,11 +628,14 @@ struct Renderer::Impl {
 
   TextureHandle create(int w, int h, const uint8_t* rgba, const TextureOptions& o) {
     if (!ready) {
-      if (log) log->error("RENDER: texture upload before init, on a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+      if (log)
+        log->error("RENDER: texture upload before init, on a " + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture");
       return {};
     }
     if (w <= 0 || h <= 0 || !rgba) {
-      if (log) log->error("RENDER: empty picture, on a " + std::to_string(w) + "x" + std::to_string(h) + " texture");
+      if (log)
+        log->error("RENDER: empty picture, on a " + std::to_string(w) + "x" + std::to_string(h) + " texture");
       return {};
     }
     uint32_t slot;
@@ -639,7 +658,11 @@ struct Renderer::Impl {
     size_t k = static_cast<size_t>(kind);
     if (k >= generated.size()) return {};
     if (texture(generated[k])) return generated[k];
-    int size = kind == GeneratedTexture::White ? 4 : kind == GeneratedTexture::Checker ? 64 : kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star ? 64 : 256;
+    // Surfaces need detail; shapes and flat fills do not.
+    int size = 256;
+    if (kind == GeneratedTexture::White) size = 4;
+    else if (kind == GeneratedTexture::Checker || kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star)
+      size = 64;
     Image img = generateTexture(kind, size);
     TextureOptions o;
     o.repeat = kind != GeneratedTexture::SoftDot && kind != GeneratedTexture::Star;
@@ -662,7 +685,9 @@ struct Renderer::Impl {
 
   Pass* currentPass() {
     if (passes.empty()) {
-      if (!warnedNoCamera && log) log->warn("RENDER: 3D draw before setCamera, on frame " + std::to_string(screenW) + "x" + std::to_string(screenH));
+      if (!warnedNoCamera && log)
+        log->warn("RENDER: 3D draw before setCamera, on frame " + std::to_string(screenW) + "x" +
+                  std::to_string(screenH));
       warnedNoCamera = true;
       return nullptr;
     }
@@ -700,7 +725,8 @@ struct Renderer::Impl {
     Rect g{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
     Vec2 c = r.center();
     float radius = std::min(st.cornerRadius, std::min(r.w, r.h) * 0.5f);
-    float shape[4] = {r.w * 0.5f, r.h * 0.5f, shaped ? std::max(radius, 0.0f) : 0.0f, shaped ? st.softness : 0.0f};
+    float shape[4] = {r.w * 0.5f, r.h * 0.5f, shaped ? std::max(radius, 0.0f) : 0.0f,
+                      shaped ? st.softness : 0.0f};
     if (shaped && shape[2] <= 0 && shape[3] <= 0) shape[3] = 1e-3f;  // keeps the shape test on
     // UVs follow the grown rect so the texture stays put under the shape.
     Rect uv = st.uv;
@@ -732,8 +758,10 @@ struct Renderer::Impl {
       quad(q);
     } else if (amount < 1.0f && st.fill.method == FillMethod::Radial360) {
       // Sweep in the rect's own -1..1 square (so a wide bar fills by its corners like a square one).
-      float start = st.fill.origin == FillOrigin::Bottom ? 90.0f : st.fill.origin == FillOrigin::Left ? 180.0f
-                    : st.fill.origin == FillOrigin::Top  ? 270.0f : 0.0f;
+      float start = st.fill.origin == FillOrigin::Bottom ? 90.0f
+                    : st.fill.origin == FillOrigin::Left ? 180.0f
+                    : st.fill.origin == FillOrigin::Top  ? 270.0f
+                                                         : 0.0f;
       float dir = st.fill.clockwise ? 1.0f : -1.0f;  // screen y points down, so +angle turns clockwise
       float sweep = amount * 360.0f;
       auto edge = [&](float deg) {
@@ -787,7 +815,9 @@ struct Renderer::Impl {
 
   void endShadowed() {
     if (shadowStack.empty()) {
-      if (log) log->warn("RENDER: endShadowed without beginShadowed, on frame " + std::to_string(screenW) + "x" + std::to_string(screenH));
+      if (log)
+        log->warn("RENDER: endShadowed without beginShadowed, on frame " + std::to_string(screenW) + "x" +
+                  std::to_string(screenH));
       return;
     }
     ShadowGroup g = shadowStack.back();
@@ -832,11 +862,17 @@ struct Renderer::Impl {
       uint32_t b = static_cast<uint32_t>(q) * 4;
       // Corners 0..3 go round the quad; both windings are drawn (no culling for these).
       uint32_t* o = &idx[static_cast<size_t>(q) * 6];
-      o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+      o[0] = b;
+      o[1] = b + 1;
+      o[2] = b + 2;
+      o[3] = b;
+      o[4] = b + 2;
+      o[5] = b + 3;
     }
     glBindVertexArray(blendVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     quadIboQuads = n;
   }
@@ -847,7 +883,7 @@ struct Renderer::Impl {
     glUniform3f(fogColorLoc, env.fogColor.r, env.fogColor.g, env.fogColor.b);
   }
 
-  void drawMeshes(Pass& p, std::vector<MeshDraw>& list, bool transparent) {
+  void drawMeshes(Pass& p, std::vector<MeshDraw>& list) {
     if (list.empty()) return;
     glUseProgram(meshProg);
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, p.viewProj.m);
@@ -872,8 +908,10 @@ struct Renderer::Impl {
       }
       int wantCull = d.material.doubleSided ? 0 : 1;
       if (wantCull != cull) {
-        if (wantCull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (wantCull)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
         cull = wantCull;
       }
       rmath::Mat3 nm = rmath::normalMatrix(d.model);
@@ -889,7 +927,6 @@ struct Renderer::Impl {
       stats.triangles += m.indexCount / 3;
       stats.meshesDrawn++;
     }
-    (void)transparent;
     glBindVertexArray(0);
   }
 
@@ -897,7 +934,8 @@ struct Renderer::Impl {
     glUseProgram(skyProg);
     const Camera& c = p.camera;
     float th = std::tan(std::clamp(c.fovDeg, 1.0f, 179.0f) * kDegToRad * 0.5f);
-    float aspect = static_cast<float>(std::max(p.viewportPx[2], 1)) / static_cast<float>(std::max(p.viewportPx[3], 1));
+    float aspect =
+        static_cast<float>(std::max(p.viewportPx[2], 1)) / static_cast<float>(std::max(p.viewportPx[3], 1));
     Quat r = c.rotation.normalized();
     Vec3 right = r * Vec3::right() * (th * aspect), up = r * Vec3::up() * th, fwd = r * Vec3::forward();
     glUniform3f(su.right, right.x, right.y, right.z);
@@ -927,7 +965,8 @@ struct Renderer::Impl {
   void uploadBlend(const std::vector<BlendVertex>& verts) {
     glBindVertexArray(blendVao);
     glBindBuffer(GL_ARRAY_BUFFER, blendVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BlendVertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BlendVertex)), verts.data(),
+                 GL_STREAM_DRAW);
   }
 
   void drawShadows(const Pass& p) {
@@ -956,8 +995,10 @@ struct Renderer::Impl {
     GLuint dot = glTextureOr(generatedTexture(GeneratedTexture::SoftDot), whiteTex());
     for (const ParticleBatch& b : p.particles) {
       glBindTexture(GL_TEXTURE_2D, glTextureOr(b.texture, dot));
-      if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (b.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count / 4 * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(b.first / 4 * 6 * sizeof(uint32_t))));
       stats.drawCalls++;
@@ -997,8 +1038,9 @@ struct Renderer::Impl {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 
-    std::sort(p.opaque.begin(), p.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    drawMeshes(p, p.opaque, false);
+    std::sort(p.opaque.begin(), p.opaque.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    drawMeshes(p, p.opaque);
 
     glDisable(GL_CULL_FACE);
     if (p.camera.clear == CameraClear::Sky) {
@@ -1014,8 +1056,9 @@ struct Renderer::Impl {
     drawShadows(p);
 
     glDepthFunc(GL_LESS);
-    std::sort(p.transparent.begin(), p.transparent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    drawMeshes(p, p.transparent, true);
+    std::sort(p.transparent.begin(), p.transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    drawMeshes(p, p.transparent);
     glDisable(GL_CULL_FACE);
     drawParticles(p);
 
@@ -1042,7 +1085,8 @@ struct Renderer::Impl {
         rgba[i * 4 + 3] = page.alpha[i];
       }
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rgba.data());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -1066,7 +1110,8 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(),
+                 GL_STREAM_DRAW);
     GLuint wt = whiteTex();
     int clip = -2;
     for (const UiCmd& c : uiCmds) {
@@ -1158,7 +1203,8 @@ TextureHandle Renderer::generatedTexture(GeneratedTexture kind) { return impl_->
 
 bool Renderer::updateTexture(TextureHandle h, const Image& image) {
   GpuTexture* t = impl_->texture(h);
-  if (!t || image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return false;
+  if (!t || image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+    return false;
   Impl::uploadPixels(*t, image.width, image.height, image.rgba.data());
   return true;
 }

@@ -41,8 +41,8 @@ enum class CameraClear {
 
 struct Camera {
   Vec3 position;
-  Quat rotation;              // looks along rotation * +Z
-  float fovDeg = 60;          // vertical field of view
+  Quat rotation;      // looks along rotation * +Z
+  float fovDeg = 60;  // vertical field of view
   float nearPlane = 0.3f;
   float farPlane = 1000;
   Rect viewport{0, 0, 1, 1};  // fractions of the screen, origin bottom-left (x, y, width, height)
@@ -63,13 +63,13 @@ struct Environment {
 };
 
 struct Material {
-  Color color = Color::white();   // multiplies the vertex colour (and the texture)
-  TextureHandle texture;          // none = white
-  Vec2 textureOffset{0, 0};       // uv' = uv * textureScale + textureOffset (scroll it to animate)
+  Color color = Color::white();  // multiplies the vertex colour (and the texture)
+  TextureHandle texture;         // none = white
+  Vec2 textureOffset{0, 0};      // uv' = uv * textureScale + textureOffset (scroll it to animate)
   Vec2 textureScale{1, 1};
-  bool unlit = false;             // colour as is: no sun, no ambient (fog still applies)
-  bool transparent = false;       // alpha blended, no depth write, drawn after opaque, back to front
-  bool doubleSided = false;       // no back-face culling
+  bool unlit = false;        // colour as is: no sun, no ambient (fog still applies)
+  bool transparent = false;  // alpha blended, no depth write, drawn after opaque, back to front
+  bool doubleSided = false;  // no back-face culling
 };
 
 // A camera-facing square in the world (rain, snow, oil stream, confetti, coins, stars).
@@ -94,17 +94,17 @@ struct Fill {
 
 struct RectStyle {
   Color color = Color::white();
-  TextureHandle texture;    // none = plain colour
-  Rect uv{0, 0, 1, 1};      // part of the texture, v down (0 = the picture's top row)
+  TextureHandle texture;  // none = plain colour
+  Rect uv{0, 0, 1, 1};    // part of the texture, v down (0 = the picture's top row)
   Fill fill;
-  float cornerRadius = 0;   // pixels; rounded, antialiased corners
-  float softness = 0;       // pixels of blur across the edge (soft shadows and glows)
+  float cornerRadius = 0;  // pixels; rounded, antialiased corners
+  float softness = 0;      // pixels of blur across the edge (soft shadows and glows)
 };
 
 struct TextureOptions {
-  bool repeat = true;   // wrap UVs (else clamp to the edge)
+  bool repeat = true;  // wrap UVs (else clamp to the edge)
   bool mipmaps = true;
-  bool smooth = true;   // linear filtering (else nearest, for pixel art)
+  bool smooth = true;  // linear filtering (else nearest, for pixel art)
 };
 
 struct FrameStats {
@@ -114,7 +114,7 @@ struct FrameStats {
   int meshesCulled = 0;  // outside their camera's view
   int uiBatches = 0;
   int cameras = 0;
-  double cpuMs = 0;      // beginFrame to the end of endFrame, on the CPU (GL submission included)
+  double cpuMs = 0;  // beginFrame to the end of endFrame, on the CPU (GL submission included)
 };
 
 // Where a world point lands on a screen of the given pixel size for a camera: pixels, top-left origin,
@@ -179,8 +179,8 @@ class Renderer {
   void drawRoundedRect(const Rect& rect, float radius, Color color, float softness = 0);
   // Lays the text out with Font::layout (the same call the UI measures with) and draws it. The font must
   // stay alive until endFrame.
-  void drawText(const Font& font, int size, std::string_view text, const Rect& box, TextAlign align, Color color,
-                bool wrap = false);
+  void drawText(const Font& font, int size, std::string_view text, const Rect& box, TextAlign align,
+                Color color, bool wrap = false);
   // Draws a layout made earlier by font.layout(...).
   void drawTextLayout(const Font& font, const TextLayout& layout, Color color);
   // Everything drawn between these two is drawn twice: first moved by offset (pixels) in the shadow

@@ -17,7 +17,9 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
   return h ^ (h >> 16);
 }
 
-float rand01(uint32_t x, uint32_t y, uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float rand01(uint32_t x, uint32_t y, uint32_t seed) {
+  return static_cast<float>(hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 
 // Value noise on a lattice of `period` cells across the image, wrapping so the picture tiles.
 float valueNoise(float u, float v, int period, uint32_t seed) {
@@ -106,7 +108,8 @@ Image generateTexture(GeneratedTexture kind, int size) {
           float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
           float ang = std::atan2(dx, dy);  // 0 straight up
           // Star outline radius: between an inner and outer radius, five points.
-          float k = 1.0f - std::fabs(std::fmod(ang * 5.0f / (2 * kPi) + 100.5f, 1.0f) - 0.5f) * 2.0f;  // 1 at a tip
+          float k =
+              1.0f - std::fabs(std::fmod(ang * 5.0f / (2 * kPi) + 100.5f, 1.0f) - 0.5f) * 2.0f;  // 1 at a tip
           float edge = lerp(0.40f, 0.96f, k);
           float a = 1.0f - smooth(edge - 0.06f, edge, r);
           put(img, x, y, 1, 1, 1, a);
@@ -123,9 +126,12 @@ struct NamedTexture {
   GeneratedTexture kind;
 };
 constexpr NamedTexture kNames[] = {
-    {"white", GeneratedTexture::White},          {"checker", GeneratedTexture::Checker},
-    {"asphalt", GeneratedTexture::AsphaltNoise}, {"grass", GeneratedTexture::Grass},
-    {"arrow_stripe", GeneratedTexture::ArrowStripe}, {"soft_dot", GeneratedTexture::SoftDot},
+    {"white", GeneratedTexture::White},
+    {"checker", GeneratedTexture::Checker},
+    {"asphalt", GeneratedTexture::AsphaltNoise},
+    {"grass", GeneratedTexture::Grass},
+    {"arrow_stripe", GeneratedTexture::ArrowStripe},
+    {"soft_dot", GeneratedTexture::SoftDot},
     {"star", GeneratedTexture::Star},
 };
 }  // namespace

@@ -148,8 +148,12 @@ TEST_F(RenderFont, LayoutPlacesTheBlockByAlignment) {
     ASSERT_EQ(l.lines.size(), 2u);
     EXPECT_NEAR(l.bounds.w, block.x, 0.01f);
     EXPECT_NEAR(l.bounds.h, block.y, 0.01f);
-    float expectX = horizontalIndex(align) == 0 ? box.x : horizontalIndex(align) == 1 ? box.x + (box.w - block.x) / 2 : box.right() - block.x;
-    float expectY = verticalIndex(align) == 0 ? box.y : verticalIndex(align) == 1 ? box.y + (box.h - block.y) / 2 : box.bottom() - block.y;
+    float expectX = horizontalIndex(align) == 0   ? box.x
+                    : horizontalIndex(align) == 1 ? box.x + (box.w - block.x) / 2
+                                                  : box.right() - block.x;
+    float expectY = verticalIndex(align) == 0   ? box.y
+                    : verticalIndex(align) == 1 ? box.y + (box.h - block.y) / 2
+                                                : box.bottom() - block.y;
     EXPECT_NEAR(l.bounds.x, expectX, 1.0f);
     EXPECT_NEAR(l.bounds.y, expectY, 1.0f);
     // Every glyph sits inside the box (the text fits) and inside its line's band.
@@ -186,7 +190,8 @@ TEST_F(RenderFont, LayoutQuadsMatchTheMeasuredText) {
     int inked = 0;
     for (int y = 0; y < static_cast<int>(q.rect.h); ++y)
       for (int x = 0; x < static_cast<int>(q.rect.w); ++x)
-        inked += p.alpha[(static_cast<size_t>(q.uv.y * p.height) + y) * p.width + static_cast<size_t>(q.uv.x * p.width) + x] > 128;
+        inked += p.alpha[(static_cast<size_t>(q.uv.y * p.height) + y) * p.width +
+                         static_cast<size_t>(q.uv.x * p.width) + x] > 128;
     EXPECT_GT(inked, 10);
   }
   // Same input, same output.
@@ -225,9 +230,9 @@ TEST(RenderFontUtf8, DecodesAndReplacesMalformedBytes) {
       {"\xC3\xA9", {0xE9}},
       {"\xE2\x82\xAC!", {0x20AC, '!'}},
       {"\xF0\x9F\x9A\x9A", {0x1F69A}},
-      {"\xC3", {0xFFFD}},                   // cut short
-      {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // bad continuation
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},       // overlong
+      {"\xC3", {0xFFFD}},                          // cut short
+      {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},     // bad continuation
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
       {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
   };
   for (const Case& c : cases) {

@@ -103,9 +103,10 @@ TEST(RenderTextureGen, SurfacesTileAndShapesHaveTheirAlpha) {
 }
 
 TEST(RenderTextureGen, NamesRoundTrip) {
-  for (GeneratedTexture k : {GeneratedTexture::White, GeneratedTexture::Checker, GeneratedTexture::AsphaltNoise,
-                             GeneratedTexture::Grass, GeneratedTexture::ArrowStripe, GeneratedTexture::SoftDot,
-                             GeneratedTexture::Star}) {
+  for (GeneratedTexture k :
+       {GeneratedTexture::White, GeneratedTexture::Checker, GeneratedTexture::AsphaltNoise,
+        GeneratedTexture::Grass, GeneratedTexture::ArrowStripe, GeneratedTexture::SoftDot,
+        GeneratedTexture::Star}) {
     std::string_view n = generatedTextureName(k);
     ASSERT_FALSE(n.empty());
     EXPECT_EQ(generatedTextureFromName(n), k);

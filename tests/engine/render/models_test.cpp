@@ -33,7 +33,8 @@ void expectValid(const MeshData& m, const std::string& what) {
   for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << what;
   for (const Vertex& v : m.vertices) {
     ASSERT_NEAR(v.normal.length(), 1.0f, 1e-3f) << what;
-    ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z)) << what;
+    ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z))
+        << what;
   }
   EXPECT_EQ(inwardTriangles(m), 0) << what << " has triangles facing inwards";
 }
@@ -72,8 +73,10 @@ TEST(RenderModels, EveryNamedModelBuildsAsDocumented) {
       EXPECT_NEAR(b.center().y, 0, 0.06f);
     } else {
       EXPECT_NEAR(b.center().x, 0, b.size().x * 0.05f + 0.02f) << "centred across";
-      if (info->mounted) EXPECT_GT(b.min.y, 0.2f) << "a mounted part sits on its vehicle";
-      else EXPECT_NEAR(b.min.y, 0.02f, 0.025f) << "stands on the ground";
+      if (info->mounted)
+        EXPECT_GT(b.min.y, 0.2f) << "a mounted part sits on its vehicle";
+      else
+        EXPECT_NEAR(b.min.y, 0.02f, 0.025f) << "stands on the ground";
     }
     // Tinted models carry white parts to take the material colour.
     if (info->tinted != "none") {
@@ -93,9 +96,9 @@ TEST(RenderModels, VehiclesHaveRealSizesAndWheelsOnTheGround) {
     size_t wheels;
   };
   const Case cases[] = {
-      {"car", {1.8f, 1.5f, 4.2f}, 4},      {"car_hatch", {1.75f, 1.5f, 3.9f}, 4},
-      {"truck", {2.5f, 3.2f, 8.0f}, 6},    {"motorbike", {0.8f, 1.2f, 2.1f}, 2},
-      {"trailer", {2.5f, 3.3f, 8.6f}, 4},  {"car_pickup", {1.9f, 1.65f, 4.8f}, 4},
+      {"car", {1.8f, 1.5f, 4.2f}, 4},     {"car_hatch", {1.75f, 1.5f, 3.9f}, 4},
+      {"truck", {2.5f, 3.2f, 8.0f}, 6},   {"motorbike", {0.8f, 1.2f, 2.1f}, 2},
+      {"trailer", {2.5f, 3.3f, 8.6f}, 4}, {"car_pickup", {1.9f, 1.65f, 4.8f}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,7 +115,8 @@ TEST(RenderModels, VehiclesHaveRealSizesAndWheelsOnTheGround) {
     EXPECT_NEAR(wheel->bounds().size().y * 0.5f, info->wheelRadius, 0.03f);
     for (Vec3 w : info->wheels) {
       EXPECT_NEAR(w.y, info->wheelRadius, 1e-4f);
-      EXPECT_LE(std::fabs(w.x) + wheel->bounds().size().x * 0.5f, c.size.x * 0.5f + 0.05f) << "wheel sticks out";
+      EXPECT_LE(std::fabs(w.x) + wheel->bounds().size().x * 0.5f, c.size.x * 0.5f + 0.05f)
+          << "wheel sticks out";
     }
   }
   EXPECT_NEAR(models::build("traffic_cone")->bounds().size().y, 0.5f, 0.01f);
@@ -120,7 +124,8 @@ TEST(RenderModels, VehiclesHaveRealSizesAndWheelsOnTheGround) {
 
 TEST(RenderModels, RoadPiecesTileAndScroll) {
   // Parking bays: lines along both sides and the far end, open at -Z.
-  for (auto [name, w, l] : {std::tuple{"parking_bay", 4.0f, 8.0f}, std::tuple{"parking_bay_truck", 4.5f, 12.0f}}) {
+  for (auto [name, w, l] :
+       {std::tuple{"parking_bay", 4.0f, 8.0f}, std::tuple{"parking_bay_truck", 4.5f, 12.0f}}) {
     SCOPED_TRACE(name);
     MeshData bay = *models::build(name);
     Vec3 s = bay.bounds().size();
@@ -156,8 +161,7 @@ TEST(RenderModels, RoadPiecesTileAndScroll) {
 
 TEST(RenderMeshBuilder, PrimitivesFaceOutwardUnderAnyTransform) {
   const Mat4 transforms[] = {
-      Mat4::identity(),
-      Mat4::trs({1, 2, 3}, Quat::euler(30, 45, 10), {2, 0.5f, 1}),
+      Mat4::identity(), Mat4::trs({1, 2, 3}, Quat::euler(30, 45, 10), {2, 0.5f, 1}),
       Mat4::trs({}, Quat::identity(), {-1, 1, 1}),  // mirrored
   };
   for (const Mat4& t : transforms) {

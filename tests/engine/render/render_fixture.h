@@ -26,7 +26,9 @@ inline Rgb pixel(const Image& img, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-inline int colourDistance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+inline int colourDistance(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 inline bool isRed(Rgb p) { return p.r > 110 && p.r > p.g * 2 && p.r > p.b * 2; }
 
@@ -38,8 +40,10 @@ class RenderGl {
   static constexpr int kHeight = 240;
 
   static RenderGl* get() {
-    static std::unique_ptr<RenderGl> instance = open();
-    return instance.get();
+    // Kept open until the process ends: closing unloads the GL driver, whose own allocations would then
+    // read as leaks to the address sanitizer.
+    static RenderGl* instance = open().release();
+    return instance;
   }
 
   GlContext gl;
@@ -64,10 +68,11 @@ class RenderGl {
   }
 };
 
-#define RH_REQUIRE_GL(var)                                                                            \
-  RenderGl* var = RenderGl::get();                                                                    \
-  if (!var) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created (tried SDL_VIDEODRIVER="      \
-                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default") \
-                         << "); the renderer cannot be tested here"
+#define RH_REQUIRE_GL(var)                                                                      \
+  RenderGl* var = RenderGl::get();                                                              \
+  if (!var)                                                                                     \
+  GTEST_SKIP() << "no OpenGL ES 3.0 context could be created (tried SDL_VIDEODRIVER="           \
+               << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default") \
+               << "); the renderer cannot be tested here"
 
 }  // namespace rh::gfx::test

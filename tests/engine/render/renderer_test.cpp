@@ -48,7 +48,9 @@ Image frame(RenderGl* g, const std::function<void(Renderer&)>& draw) {
   return g->gl.readPixels();
 }
 
-Mat4 at(Vec3 p, Vec3 scale = Vec3::one(), float yawDeg = 0) { return Mat4::trs(p, Quat::euler(0, yawDeg, 0), scale); }
+Mat4 at(Vec3 p, Vec3 scale = Vec3::one(), float yawDeg = 0) {
+  return Mat4::trs(p, Quat::euler(0, yawDeg, 0), scale);
+}
 
 Material unlit(Color c) {
   Material m;
@@ -116,10 +118,12 @@ TEST(RenderScene, FixtureShowsSkyTheCarAndTheLabel) {
     for (int x = 0; x < W; x += 7) {
       Rgb p = pixel(with, x, y);
       auto inRange = [](int v, float a, float b) {
-        int lo = static_cast<int>(std::min(a, b) * 255) - 12, hi = static_cast<int>(std::max(a, b) * 255) + 12;
+        int lo = static_cast<int>(std::min(a, b) * 255) - 12,
+            hi = static_cast<int>(std::max(a, b) * 255) + 12;
         return v >= lo && v <= hi;
       };
-      ASSERT_TRUE(inRange(p.r, env.skyTop.r, env.skyHorizon.r) && inRange(p.g, env.skyTop.g, env.skyHorizon.g) &&
+      ASSERT_TRUE(inRange(p.r, env.skyTop.r, env.skyHorizon.r) &&
+                  inRange(p.g, env.skyTop.g, env.skyHorizon.g) &&
                   inRange(p.b, env.skyTop.b, env.skyHorizon.b))
           << "sky at " << x << "," << y << " is " << p.r << " " << p.g << " " << p.b;
       ASSERT_GT(p.b, p.r);
@@ -131,7 +135,8 @@ TEST(RenderScene, FixtureShowsSkyTheCarAndTheLabel) {
   ASSERT_TRUE(c->x > 10 && c->x < W - 10 && c->y > 10 && c->y < H - 10);
   int red = 0;
   for (int dy = -3; dy <= 3; ++dy)
-    for (int dx = -3; dx <= 3; ++dx) red += test::isRed(pixel(with, static_cast<int>(c->x) + dx, static_cast<int>(c->y) + dy));
+    for (int dx = -3; dx <= 3; ++dx)
+      red += test::isRed(pixel(with, static_cast<int>(c->x) + dx, static_cast<int>(c->y) + dy));
   EXPECT_GE(red, 40) << "of 49 pixels around the car's projection";
   // The renderer projects the same way as the free function.
   g->renderer.beginFrame(W, H);
@@ -279,8 +284,10 @@ TEST(RenderScene, ParticlesFaceTheCameraAndBlend) {
   Vec3 ahead = cam.position + cam.rotation * Vec3{0, 0, 5};
   Vec2 centre = *worldToScreen(cam, {W, H}, ahead);
   TextureHandle white = g->renderer.generatedTexture(GeneratedTexture::White);
-  std::vector<Particle> ps = {{ahead, 1.0f, {0.4f, 0.4f, 0, 1}}, {ahead + Vec3{0, 0, 0.01f}, 1.0f, {0.4f, 0.4f, 0, 1}},
-                              {cam.position - Vec3{0, 0, 5}, 1.0f, {1, 1, 1, 1}}};  // the last is behind the camera
+  std::vector<Particle> ps = {
+      {ahead, 1.0f, {0.4f, 0.4f, 0, 1}},
+      {ahead + Vec3{0, 0, 0.01f}, 1.0f, {0.4f, 0.4f, 0, 1}},
+      {cam.position - Vec3{0, 0, 5}, 1.0f, {1, 1, 1, 1}}};  // the last is behind the camera
   Image img = frame(g, [&](Renderer& r) {
     r.setEnvironment(noFog());
     r.setCamera(cam);
@@ -327,8 +334,8 @@ TEST(RenderScene, StatsCountDrawsAndCulling) {
   r.beginFrame(W, H);
   r.setCamera(blackCamera());
   r.drawMesh(m.box, at({0, 1.6f, 5}), Material{});
-  r.drawMesh(m.box, at({0, 1.6f, -5}), Material{});   // behind
-  r.drawMesh(m.box, at({500, 1.6f, 5}), Material{});  // far off to the side
+  r.drawMesh(m.box, at({0, 1.6f, -5}), Material{});        // behind
+  r.drawMesh(m.box, at({500, 1.6f, 5}), Material{});       // far off to the side
   r.drawMesh(MeshHandle{}, at({0, 1.6f, 5}), Material{});  // nothing
   FrameStats s = r.endFrame();
   EXPECT_EQ(s.meshesDrawn, 1);
@@ -410,16 +417,25 @@ TEST(RenderUi, FillsShowTheRightPart) {
       {{FillMethod::Horizontal, 0.5f, FillOrigin::Right}, {{0.75f, 0.5f}}, {{0.25f, 0.5f}}},
       {{FillMethod::Vertical, 0.25f, FillOrigin::Bottom}, {{0.5f, 0.9f}}, {{0.5f, 0.6f}, {0.5f, 0.1f}}},
       {{FillMethod::Vertical, 0.25f, FillOrigin::Top}, {{0.5f, 0.1f}}, {{0.5f, 0.9f}}},
-      {{FillMethod::Radial360, 0.25f, FillOrigin::Top, true}, {{0.75f, 0.25f}}, {{0.25f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}}},
-      {{FillMethod::Radial360, 0.25f, FillOrigin::Top, false}, {{0.25f, 0.25f}}, {{0.75f, 0.25f}, {0.75f, 0.75f}}},
-      {{FillMethod::Radial360, 0.6f, FillOrigin::Bottom, true}, {{0.25f, 0.75f}, {0.25f, 0.25f}}, {{0.75f, 0.75f}}},
-      {{FillMethod::Radial360, 0.9f, FillOrigin::Right, true}, {{0.75f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.2f}}, {{0.95f, 0.45f}}},
+      {{FillMethod::Radial360, 0.25f, FillOrigin::Top, true},
+       {{0.75f, 0.25f}},
+       {{0.25f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}}},
+      {{FillMethod::Radial360, 0.25f, FillOrigin::Top, false},
+       {{0.25f, 0.25f}},
+       {{0.75f, 0.25f}, {0.75f, 0.75f}}},
+      {{FillMethod::Radial360, 0.6f, FillOrigin::Bottom, true},
+       {{0.25f, 0.75f}, {0.25f, 0.25f}},
+       {{0.75f, 0.75f}}},
+      {{FillMethod::Radial360, 0.9f, FillOrigin::Right, true},
+       {{0.75f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.2f}},
+       {{0.95f, 0.45f}}},
       {{FillMethod::Horizontal, 0.0f}, {}, {{0.5f, 0.5f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fill.method) * 1000 + static_cast<int>(c.fill.amount * 100));
     Image img = frame(g, [&](Renderer& r) { r.drawRect(kBox, {1, 0, 0}, {}, {0, 0, 1, 1}, c.fill); });
-    for (Vec2 p : c.filled) EXPECT_EQ(colourDistance(inBox(img, p.x, p.y), {255, 0, 0}), 0) << p.x << "," << p.y;
+    for (Vec2 p : c.filled)
+      EXPECT_EQ(colourDistance(inBox(img, p.x, p.y), {255, 0, 0}), 0) << p.x << "," << p.y;
     for (Vec2 p : c.empty) EXPECT_EQ(colourDistance(inBox(img, p.x, p.y), {0, 0, 0}), 0) << p.x << "," << p.y;
   }
 }
@@ -452,9 +468,13 @@ TEST(RenderUi, TexturesRoundedCornersClipsAndDropShadows) {
   r.releaseTexture(tex);
 
   img = frame(g, [&](Renderer& rr) { rr.drawRoundedRect(kBox, 40, {1, 0, 0}); });
-  EXPECT_EQ(colourDistance(pixel(img, static_cast<int>(kBox.x) + 2, static_cast<int>(kBox.y) + 2), {0, 0, 0}), 0) << "corner cut";
+  EXPECT_EQ(colourDistance(pixel(img, static_cast<int>(kBox.x) + 2, static_cast<int>(kBox.y) + 2), {0, 0, 0}),
+            0)
+      << "corner cut";
   EXPECT_EQ(colourDistance(inBox(img, 0.5f, 0.5f), {255, 0, 0}), 0);
-  EXPECT_EQ(colourDistance(pixel(img, static_cast<int>(kBox.x) + 1, static_cast<int>(kBox.center().y)), {255, 0, 0}), 0);
+  EXPECT_EQ(colourDistance(pixel(img, static_cast<int>(kBox.x) + 1, static_cast<int>(kBox.center().y)),
+                           {255, 0, 0}),
+            0);
 
   img = frame(g, [&](Renderer& rr) {
     rr.pushClip({100, 100, 80, 80});
@@ -487,7 +507,8 @@ TEST(RenderUi, TextStaysInItsBoxAndTheUiBatches) {
   const Rect box{30, 30, 120, 100};
   const std::string text = "Deliver the fuel before the time runs out";
   int size = sans.fitSize(text, box.w, box.h, 6, 40, true);
-  Image img = frame(g, [&](Renderer& r) { r.drawText(sans, size, text, box, TextAlign::UpperLeft, Color::white(), true); });
+  Image img = frame(
+      g, [&](Renderer& r) { r.drawText(sans, size, text, box, TextAlign::UpperLeft, Color::white(), true); });
   FrameStats stats = g->renderer.lastStats();
   int inside = 0, outside = 0;
   for (int y = 0; y < H; ++y)
@@ -502,7 +523,8 @@ TEST(RenderUi, TextStaysInItsBoxAndTheUiBatches) {
   auto batches = [&](bool alternate) {
     Renderer& r = g->renderer;
     r.beginFrame(W, H);
-    TextureHandle a = r.generatedTexture(GeneratedTexture::White), b = r.generatedTexture(GeneratedTexture::Checker);
+    TextureHandle a = r.generatedTexture(GeneratedTexture::White),
+                  b = r.generatedTexture(GeneratedTexture::Checker);
     for (int i = 0; i < 20; ++i) r.drawRect({i * 10.0f, 0, 8, 8}, Color::white(), alternate && i % 2 ? b : a);
     return r.endFrame().uiBatches;
   };
