@@ -659,10 +659,8 @@ struct Renderer::Impl {
     if (k >= generated.size()) return {};
     if (texture(generated[k])) return generated[k];
     // Surfaces need detail; shapes and flat fills do not.
-    int size = 256;
-    if (kind == GeneratedTexture::White) size = 4;
-    else if (kind == GeneratedTexture::Checker || kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star)
-      size = 64;
+    bool shape = kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star;
+    int size = kind == GeneratedTexture::White ? 4 : (shape || kind == GeneratedTexture::Checker) ? 64 : 256;
     Image img = generateTexture(kind, size);
     TextureOptions o;
     o.repeat = kind != GeneratedTexture::SoftDot && kind != GeneratedTexture::Star;
