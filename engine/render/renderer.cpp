@@ -659,10 +659,8 @@ struct Renderer::Impl {
     if (k >= generated.size()) return {};
     if (texture(generated[k])) return generated[k];
     // Surfaces need detail; shapes and flat fills do not.
-    int size = 256;
-    if (kind == GeneratedTexture::White) size = 4;
-    else if (kind == GeneratedTexture::Checker || kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star)
-      size = 64;
+    bool shape = kind == GeneratedTexture::SoftDot || kind == GeneratedTexture::Star;
+    int size = kind == GeneratedTexture::White ? 4 : (shape || kind == GeneratedTexture::Checker) ? 64 : 256;
     Image img = generateTexture(kind, size);
     TextureOptions o;
     o.repeat = kind != GeneratedTexture::SoftDot && kind != GeneratedTexture::Star;
@@ -695,17 +693,21 @@ struct Renderer::Impl {
   }
 
   void addCmd(const UiTexture& tex, uint32_t first, uint32_t count) {
-    int clip = clipStack.empty() ? -1 : clipStack.back();
-    // Never merge into a command from before an open shadow group: the group must own its commands.
+    appendCmd({tex, clipStack.empty() ? -1 : clipStack.back(), first, count});
+  }
+
+  // Adds a command, merging it into the last one when they share texture and clip and follow on.
+  // Never merges into a command from before an open shadow group: the group must own its commands.
+  void appendCmd(const UiCmd& c) {
     size_t barrier = shadowStack.empty() ? 0 : shadowStack.back().firstCmd;
     if (uiCmds.size() > barrier) {
       UiCmd& last = uiCmds.back();
-      if (last.tex == tex && last.clip == clip && last.first + last.count == first) {
-        last.count += count;
+      if (last.tex == c.tex && last.clip == c.clip && last.first + last.count == c.first) {
+        last.count += c.count;
         return;
       }
     }
-    uiCmds.push_back({tex, clip, first, count});
+    uiCmds.push_back(c);
   }
 
   void pushVertex(float x, float y, float u, float v, Color c, Vec2 local, const float shape[4]) {
@@ -842,12 +844,7 @@ struct Renderer::Impl {
       }
       for (UiCmd c : cmds) {
         c.first = c.first - firstVert + base;
-        // Keep each command's own clip, merging with the previous one where possible.
-        if (!uiCmds.empty() && uiCmds.back().tex == c.tex && uiCmds.back().clip == c.clip &&
-            uiCmds.back().first + uiCmds.back().count == c.first)
-          uiCmds.back().count += c.count;
-        else
-          uiCmds.push_back(c);
+        appendCmd(c);  // each keeps its own clip; an enclosing group still owns what it holds
       }
     }
   }
@@ -1393,6 +1390,12 @@ void Renderer::beginShadowed(Vec2 offset, Color shadowColor) {
 }
 
 void Renderer::endShadowed() { impl_->endShadowed(); }
+
+void Renderer::drawShadowed(Vec2 offset, Color shadowColor, const std::function<void()>& draw) {
+  beginShadowed(offset, shadowColor);
+  if (draw) draw();
+  endShadowed();
+}
 
 void Renderer::pushClip(const Rect& rect) {
   Impl& I = *impl_;

@@ -15,6 +15,7 @@
 
 #include "platform/log.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -187,6 +188,8 @@ class Renderer {
   // colour (times each element's own alpha), then as is on top. Groups may nest.
   void beginShadowed(Vec2 offset, Color shadowColor);
   void endShadowed();
+  // The same as a group: draws what `draw` draws with its drop shadow under it.
+  void drawShadowed(Vec2 offset, Color shadowColor, const std::function<void()>& draw);
   // Clips the 2D draws that follow to a rectangle (intersected with the clip already in force).
   void pushClip(const Rect& rect);
   void popClip();

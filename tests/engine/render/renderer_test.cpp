@@ -491,13 +491,19 @@ TEST(RenderUi, TexturesRoundedCornersClipsAndDropShadows) {
 
   img = frame(g, [&](Renderer& rr) {
     rr.drawRect({0, 0, W, H}, Color::white());
-    rr.beginShadowed({10, 10}, {0, 0, 1, 1});
-    rr.drawRect({100, 100, 40, 40}, {1, 0, 0});
+    rr.drawShadowed({10, 10}, {0, 0, 1, 1}, [&] { rr.drawRect({100, 100, 40, 40}, {1, 0, 0}); });
+    // Nested groups: the inner element gets both shadows, the outer group's copy included.
+    rr.beginShadowed({0, 20}, {0, 1, 0, 1});
+    rr.drawShadowed({20, 0}, {0, 0, 0, 1}, [&] { rr.drawRect({200, 20, 20, 20}, {1, 0, 0}); });
     rr.endShadowed();
   });
   EXPECT_EQ(colourDistance(pixel(img, 105, 105), {255, 0, 0}), 0) << "the element sits on its shadow";
   EXPECT_EQ(colourDistance(pixel(img, 145, 145), {0, 0, 255}), 0) << "the shadow, moved by the offset";
   EXPECT_EQ(colourDistance(pixel(img, 95, 95), {255, 255, 255}), 0);
+  EXPECT_EQ(colourDistance(pixel(img, 210, 30), {255, 0, 0}), 0);
+  EXPECT_EQ(colourDistance(pixel(img, 230, 30), {0, 0, 0}), 0) << "inner shadow to the right";
+  EXPECT_EQ(colourDistance(pixel(img, 210, 50), {0, 255, 0}), 0) << "outer shadow below";
+  EXPECT_EQ(colourDistance(pixel(img, 230, 50), {0, 255, 0}), 0) << "the outer shadow of the inner shadow";
 }
 
 TEST(RenderUi, TextStaysInItsBoxAndTheUiBatches) {
