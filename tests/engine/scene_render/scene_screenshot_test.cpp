@@ -25,11 +25,18 @@ Rgb at(const gfx::Image& img, int x, int y) {
 
 TEST(SceneScreenshot, SkyCarAndLabelAppearWhereTheSceneSaysSo) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  gfx::GlContext gl;
-  gfx::GlContextOptions go;
-  go.hidden = true;
-  go.vsync = false;
-  if (!gl.open(go)) GTEST_SKIP() << "no GL ES context can be created on this machine";
+  // One context for the process, never closed: closing it unloads the GL driver, which the leak
+  // checker then blames for the driver's own allocations.
+  static gfx::GlContext* context = [] {
+    auto* c = new gfx::GlContext;
+    gfx::GlContextOptions go;
+    go.hidden = true;
+    go.vsync = false;
+    return c->open(go) ? c : nullptr;
+  }();
+  if (!context) GTEST_SKIP() << "no GL ES context can be created on this machine";
+  gfx::GlContext& gl = *context;
+  gl.makeCurrent();
   gfx::Renderer renderer;
   ASSERT_TRUE(renderer.init());
 
