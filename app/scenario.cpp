@@ -305,6 +305,15 @@ bool Scenario::check(const std::vector<std::string>& w, size_t at, std::string& 
               (want ? "inactive" : "active") + (o->activeSelf() ? "" : " (its own flag is off)");
     return false;
   }
+  if ((what == "enabled" || what == "disabled") && n == 3) {
+    GameObject* o = world_.findAny(plain(w[at + 1]));
+    const TypeInfo* t = Registry::global().find(plain(w[at + 2]));
+    Component* c = o && t ? o->getComponent(*t) : nullptr;
+    if (!c) { failure = plain(w[at + 1]) + " has no " + plain(w[at + 2]) + " component"; return false; }
+    if (c->enabled() == (what == "enabled")) return true;
+    failure = plain(w[at + 1]) + " " + plain(w[at + 2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
+    return false;
+  }
   if ((what == "exists" || what == "missing") && n == 2) {
     bool found = world_.findAny(plain(w[at + 1])) != nullptr;
     if (found == (what == "exists")) return true;

@@ -270,9 +270,11 @@ struct SceneLoader::Builder {
         std::string cptr = ptr + "/components/" + std::to_string(k);
         std::string cwhere = here + " > components[" + std::to_string(k) + "]";
         const json& c = cs[k];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        // "component" names the type when the component has a field called "type" (an Image).
+        const char* typeKey = c.is_object() && c.contains("component") ? "component" : "type";
+        if (!c.is_object() || !c.contains(typeKey) || !c[typeKey].is_string())
           return fail(cptr, cwhere, "expected {\"type\": \"ComponentName\", fields...}, found " + describe(c)), nullptr;
-        std::string tname = c["type"].get<std::string>();
+        std::string tname = c[typeKey].get<std::string>();
         const TypeInfo* t = Registry::global().find(tname);
         if (!t) return fail(cptr + "/type", cwhere, "unknown component \"" + tname + "\""), nullptr;
         if (!t->create) return fail(cptr + "/type", cwhere, "component \"" + tname + "\" cannot be added (it is abstract)"), nullptr;
@@ -446,8 +448,9 @@ struct SceneLoader::Builder {
     for (const Pending& p : pending) {
       GameObject& owner = p.component->gameObject();
       const TypeInfo& t = p.component->type();
+      const bool named = p.fields->contains("component");
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == (named ? "component" : "type")) continue;
         std::string fptr = p.ptr + "/" + it.key();
         if (it.key() == "enabled") {
           if (!it->is_boolean()) return fail(fptr, p.where, "enabled: expected true or false, found " + describe(*it));

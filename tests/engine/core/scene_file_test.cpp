@@ -116,3 +116,18 @@ TEST(SceneFile, TemplatesInstantiateByPathAndMissingOnesAreReported) {
 
 }  // namespace
 }  // namespace rh::test
+
+namespace rh::test {
+namespace {
+TEST(SceneFile, ComponentKeyNamesTheTypeWhenAFieldIsCalledType) {
+  World w(fixtureOptions());
+  std::string err;
+  auto& l = WorldInternals::loader(w);
+  std::string file = std::string(RH_TEST_DIR) + "/fixtures/content/scenes/component_key.json";
+  auto p = l.parse(file, err);
+  ASSERT_TRUE(p) << err;
+  ASSERT_TRUE(l.build(*p, err)) << err;
+  EXPECT_EQ(w.find("A")->getComponent<Recorder>()->label, "named");
+}
+}  // namespace
+}  // namespace rh::test
