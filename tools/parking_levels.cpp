@@ -18,6 +18,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/play.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world_internals.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
+
 #include "platform/math.h"
 
 using json = nlohmann::ordered_json;
@@ -101,8 +107,8 @@ const LevelDesc kLevels[50] = {
 };
 
 // The ten time slots of each mode (slot = level index % 10), seconds: less time from slot to slot.
-const int kTruckTimes[10] = {150, 145, 140, 135, 130, 125, 120, 115, 110, 105};
-const int kBikeTimes[10] = {120, 116, 112, 108, 104, 100, 96, 92, 88, 84};
+const int kTruckTimes[10] = {90, 86, 82, 78, 75, 72, 69, 66, 63, 60};
+const int kBikeTimes[10] = {75, 72, 69, 66, 63, 60, 57, 54, 52, 50};
 
 // ---- geometry --------------------------------------------------------------------------------
 
@@ -240,6 +246,20 @@ struct Placed {
   float radius;
 };
 
+// Where a vehicle's body was at one moment of an autopilot drive: a rectangle on the ground.
+struct Pose {
+  Vec3 p, fwd, right;
+  float halfWidth, halfLength;
+};
+
+// Distance from q to the body's rectangle (0 inside).
+float outside(const Pose& v, Vec3 q) {
+  Vec3 o = q - v.p;
+  float dx = std::max(0.0f, std::fabs(o.x * v.right.x + o.z * v.right.z) - v.halfWidth);
+  float dz = std::max(0.0f, std::fabs(o.x * v.fwd.x + o.z * v.fwd.z) - v.halfLength);
+  return std::hypot(dx, dz);
+}
+
 const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b", "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
 
 struct Yard {
@@ -247,6 +267,7 @@ struct Yard {
   int index;
   std::vector<Sample> path;
   std::vector<Placed> placed;
+  std::vector<Pose> driven;  // the truck's and the bike's drives through the bare yard
   json hurdles = json::array();
   json barriers = json::array();
   int serial = 0;
@@ -279,26 +300,15 @@ struct Yard {
   }
 
   bool clearPoint(Vec3 q, float radius, float extra) const {
-    const Sample* near = nullptr;
-    float dist = pathDistance(path, q, &near) - radius;
-    float need = d.gap + extra;
-    // Near an arc, or just after one, the body sweeps wider.
-    bool nearArc = false;
-    float inside = 0;
-    for (const Sample& s : path)
-      if (s.arc && std::hypot(s.p.x - q.x, s.p.z - q.z) < d.radius + 14) {
-        nearArc = true;
-        inside = s.inside;
-      }
-    if (nearArc && near) {
-      Vec3 off = q - near->p;
-      float side = off.x * rightOf(near->heading).x + off.z * rightOf(near->heading).z;
-      bool insideArc = (side > 0) == (inside > 0);
-      need += insideArc ? 3.0f : 2.0f;
-    }
-    // Behind the spawn point and around the start the truck is still straightening out.
+    // Behind the spawn point and around the start the vehicle is still straightening out.
     if (std::hypot(q.x, q.z) < 7) return false;
-    return dist >= need;
+    const Sample* near = nullptr;
+    if (pathDistance(path, q, &near) - radius < d.gap + extra) return false;
+    // Clear of the bodies of the truck and the bike all along the lines they really drive.
+    float margin = std::max(0.6f, (d.gap - 1.25f) * 0.55f) + extra;
+    for (const Pose& v : driven)
+      if (outside(v, q) - radius < margin) return false;
+    return true;
   }
 
   void addHurdle(char kind, Vec3 at, float heading) {
@@ -372,11 +382,13 @@ struct Yard {
         char kind = lining[k++ % lining.size()];
         // Long obstacles only on straights, lying along the lane.
         if (s.arc && kind != 'c') kind = 'c';
-        float off = d.gap + halfWidthOf(kind);
-        Vec3 at = s.p + rightOf(s.heading) * (side * off);
-        if (clearFootprint(at, s.heading, kind)) {
+        // At the lane's edge, or a little further out where the driven line swings wide.
+        for (float push = 0; push <= 2.01f; push += 0.5f) {
+          Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + halfWidthOf(kind) + push));
+          if (!clearFootprint(at, s.heading, kind)) continue;
           addHurdle(kind, at, s.heading);
           placed.push_back({at, radiusOf(kind)});
+          break;
         }
       }
     }
@@ -389,8 +401,10 @@ struct Yard {
       const Sample& s = path[i];
       if (s.arc) continue;
       float side = (next() & 1) ? 1.0f : -1.0f;
-      Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + 2.2f));
-      if (!clear(at, 1.8f, 1.2f)) continue;
+      Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + 1.4f));
+      bool ok = true;
+      for (float t : {-1.0f, 0.0f, 1.0f}) ok = ok && clear(at + dirOf(s.heading) * (1.6f * t), 0.5f, 0.8f);
+      if (!ok) continue;
       std::string n = std::to_string(made + 1);
       json b = object("Barrier" + n);
       b["tag"] = "barrier";
@@ -411,9 +425,11 @@ struct Yard {
   }
 };
 
-json levelTemplate(int index) {
+// The level's template; `driven` empty gives the bare yard the autopilot first drives through.
+json levelTemplate(int index, const std::vector<Pose>& driven) {
   const LevelDesc& d = kLevels[index];
   Yard y(d, index);
+  y.driven = driven;
   const Sample& end = y.path.back();
   Vec3 fwd = dirOf(end.heading), right = rightOf(end.heading);
   const float bayLength = 12;
@@ -437,8 +453,10 @@ json levelTemplate(int index) {
   Vec3 back = bayFar + fwd * 1.6f;
   y.addHurdle('w', back, end.heading);
   y.placed.push_back({back, 1.9f});
-  y.line();
-  y.addBarriers();
+  if (!driven.empty()) {
+    y.addBarriers();
+    y.line();
+  }
 
   json children = json::array();
   json spawn = object("Spawn_Point");
@@ -942,19 +960,57 @@ json scene(const Mode& m) {
   return json{{"objects", objects}};
 }
 
+// The autopilot's drive through level `index` of `mode` (4 truck, 5 bike), as body rectangles.
+std::vector<Pose> drive(const std::string& content, int mode, int index) {
+  rh::WorldOptions wo;
+  wo.contentDir = content;
+  wo.quietLog = true;
+  rh::World w(wo);
+  std::vector<Pose> out;
+  if (!rh::WorldInternals::loader(w).readBuildList()) return out;
+  rh::PlaySession session(w, mode, index, true, 300);
+  session.begin();
+  const float dt = 1.0f / 60.0f;
+  while (!w.quitRequested()) {
+    w.step(dt);
+    if (session.afterFrame(dt)) break;
+    if (!session.autopilotAttached()) continue;
+    rh::Component* v = mode == 5 ? static_cast<rh::Component*>(rh::MotorbikeController::activePlayer())
+                                 : static_cast<rh::Component*>(rh::CarController::activePlayer());
+    if (!v) continue;
+    rh::Transform& t = v->transform();
+    Vec3 f = t.forward(), r = t.right();
+    f.y = r.y = 0;
+    out.push_back({t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
+  }
+  if (session.result() != rh::PlaySession::kSuccess) out.clear();
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
   const std::string banner = "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
-  for (int i = 0; i < 50; ++i)
-    ok &= writeFile(content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json"), banner,
-                    levelTemplate(i));
   Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking", "VedUvavedParkingMode"};
   Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking", "BikeParkingMode"};
   ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode));
   ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode));
+  for (int i = 0; i < 50 && ok; ++i) {
+    fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
+    // The bare yard first: the lining keeps clear of the lines the truck and the bike drive in it.
+    ok &= writeFile(file, banner, levelTemplate(i, {}));
+    std::vector<Pose> driven = drive(content.string(), 4, i);
+    std::vector<Pose> bike = drive(content.string(), 5, i);
+    if (driven.empty() || bike.empty()) {
+      std::cerr << "parking_levels: the autopilot could not drive level " << i << "\n";
+      ok = false;
+      break;
+    }
+    driven.insert(driven.end(), bike.begin(), bike.end());
+    ok &= writeFile(file, banner, levelTemplate(i, driven));
+  }
   std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under " : "parking_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;
