@@ -1,0 +1,177 @@
+// The parking HUDs: pause silences the vehicle and resume brings its sound back, the first result
+// of a level is final, the win pays and unlocks by the progress rules, and the spawners place the
+// vehicle at the template's last "Spawn_Point".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/session/game_controller_parking.h"
+#include "game/session/level_session.h"
+#include "game/session/time_controller_bike_parking.h"
+#include "game/session/time_controller_parking.h"
+#include "game/session/ui_manager_bike_parking.h"
+#include "game/session/ui_manager_parking.h"
+#include "platform/audio_source.h"
+#include "platform/ui_shadow.h"
+#include "tests/game/session/parking_scene.h"
+
+namespace rh {
+namespace {
+
+TEST(ParkingHud, PauseSilencesTheVehicleHoldsTheCountdownAndResumeRestartsTheEngine) {
+  for (bool bike : {false, true}) {
+    SCOPED_TRACE(bike ? "bike" : "truck");
+    test::ParkingScene s(bike, 4);
+    s.run(1);
+    std::string group = bike ? "PlayerBike/Sounds" : "PlayerTruck/All Audio Sources";
+    AudioSource& engine = s.get<AudioSource>(group);
+    ASSERT_TRUE(engine.isPlaying());
+    auto remaining = [&] {
+      return bike ? s.get<TimeControllerBikeParking>("TimeController").remaining()
+                  : s.get<TimeControllerParking>("TimeController").remaining();
+    };
+    AudioSource& click = s.get<AudioSource>("SoundFx");
+    int clicks = click.playCount();
+    if (bike) UiManagerBikeParking::instance->PauseButton();
+    else UiManagerParking::instance->PauseButton();
+    EXPECT_EQ(s.w.time().timeScale(), 0);
+    EXPECT_TRUE(s.active("Canvas/PausePannel"));
+    EXPECT_FALSE(s.active(group));
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_EQ(click.playCount(), clicks + 1);
+    float held = remaining();
+    s.run(3);
+    EXPECT_FLOAT_EQ(remaining(), held);
+    if (bike) UiManagerBikeParking::instance->ResumeButton();
+    else UiManagerParking::instance->ResumeButton();
+    EXPECT_EQ(s.w.time().timeScale(), 1);
+    EXPECT_FALSE(s.active("Canvas/PausePannel"));
+    EXPECT_TRUE(s.active(group));
+    EXPECT_TRUE(engine.isPlaying()) << "the engine sounds again after the pause";
+    s.run(1);
+    EXPECT_NEAR(remaining(), held - 1, 0.05f);
+  }
+}
+
+TEST(ParkingHud, APausedParkedTruckStaysSilentAfterResume) {
+  test::ParkingScene s(false, 0);
+  s.run(0.5f);
+  GameObject* sounds = s.at("PlayerTruck/All Audio Sources");
+  sounds->setActive(false);  // what parking does
+  UiManagerParking::instance->PauseButton();
+  UiManagerParking::instance->ResumeButton();
+  EXPECT_FALSE(sounds->activeSelf());
+}
+
+TEST(ParkingHud, WinPaysAndUnlocksByTheProgressRules) {
+  struct Case { bool bike; int level, unlocked, coins, unlockedAfter; } cases[] = {
+      {false, 0, 0, 0, 1}, {false, 3, 7, 40, 7}, {false, 49, 49, 0, 50},
+      {true, 0, 0, 0, 1},  {true, 5, 5, 900, 6}, {true, 2, 9, 10, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bike ? "bike " : "truck ") + std::to_string(c.level));
+    test::ParkingScene s(c.bike, c.level, c.unlocked, c.coins);
+    s.run(0.1f);
+    if (c.bike) UiManagerBikeParking::instance->SuccessPannel();
+    else UiManagerParking::instance->SuccessPannel();
+    EXPECT_EQ(s.w.prefs().getInt(c.bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), c.unlockedAfter);
+    EXPECT_EQ(s.w.prefs().getInt("Coins"), c.coins + 100);
+    EXPECT_EQ(s.get<Text>("Canvas/CompletePannel/Card/CoinRow/WinCoins").text, std::to_string(c.coins + 100));
+    EXPECT_TRUE(s.active("Canvas/CompletePannel"));
+    EXPECT_TRUE(c.bike ? TimeControllerBikeParking::isGameOver : TimeControllerParking::isGameOver);
+    EXPECT_FALSE(s.at("LevelParent")->child(0)->activeSelf()) << "the level is put away";
+    EXPECT_EQ(s.w.time().timeScale(), 1);
+  }
+}
+
+TEST(ParkingHud, TheFirstResultOfALevelIsFinal) {
+  for (bool bike : {false, true}) {
+    SCOPED_TRACE(bike ? "bike" : "truck");
+    {
+      // Failed first: a later win neither pays nor unlocks, and the complete panel stays hidden.
+      test::ParkingScene failed(bike, 0);
+      failed.run(0.1f);
+      if (bike) {
+        UiManagerBikeParking::instance->OnFail();
+        UiManagerBikeParking::instance->SuccessPannel();
+      } else {
+        UiManagerParking::instance->OnFail();
+        UiManagerParking::instance->SuccessPannel();
+    }
+    EXPECT_TRUE(failed.active("Canvas/FailPannel"));
+    EXPECT_FALSE(failed.active("Canvas/CompletePannel"));
+    EXPECT_FALSE(failed.active("Canvas/Hud/Controls"));
+    EXPECT_EQ(failed.w.prefs().getInt("Coins"), 0);
+    EXPECT_EQ(failed.w.prefs().getInt(bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), 0);
+    }
+    // Won first: a later time-up does not take the win away.
+    test::ParkingScene won(bike, 0);
+    won.run(0.1f);
+    if (bike) {
+      UiManagerBikeParking::instance->SuccessPannel();
+      UiManagerBikeParking::instance->OnTimesUp();
+    } else {
+      UiManagerParking::instance->SuccessPannel();
+      UiManagerParking::instance->OnTimesUp();
+    }
+    EXPECT_TRUE(won.active("Canvas/CompletePannel"));
+    EXPECT_FALSE(won.active("Canvas/FailPannel"));
+    EXPECT_EQ(won.w.prefs().getInt("Coins"), 100);
+  }
+}
+
+TEST(ParkingHud, DelayReportsAFailureAfterItsGameTime) {
+  test::ParkingScene s(false, 0);
+  s.run(0.1f);
+  s.get<TimeControllerParking>("TimeController").startRoutine("Delay", s.get<TimeControllerParking>("TimeController").Delay(2));
+  s.run(1.9f);
+  EXPECT_FALSE(s.active("Canvas/FailPannel"));
+  s.run(0.2f);
+  EXPECT_TRUE(s.active("Canvas/FailPannel"));
+}
+
+TEST(ParkingHud, PressAndReleaseLookOfButtons) {
+  test::ParkingScene s(false, 0);
+  s.run(0.1f);
+  GameObject* gas = s.at("Canvas/Hud/Controls/Gas");
+  GameControllerParking::instance->UIPressedEffect(gas);
+  GameControllerParking::instance->UIPressedEffect(gas);
+  EXPECT_NEAR(gas->transform().localScale().x, 1 / 1.21f, 1e-5f);
+  EXPECT_TRUE(gas->getComponent<Shadow>()->enabled());
+  GameControllerParking::instance->UIReleaseEffect(gas);
+  EXPECT_EQ(gas->transform().localScale().x, 1);
+  EXPECT_FALSE(gas->getComponent<Shadow>()->enabled());
+}
+
+TEST(ParkingSpawner, TheLastSpawnPointOfTheTemplateWinsAndNoneKeepsTheStart) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("rh_spawn_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "templates/ParkingLevels");
+  std::ofstream(dir / "templates/ParkingLevels/Level1.json")
+      << R"({"object": {"name": "Level1", "children": [
+           {"name": "Spawn_Point", "position": [1, 0, 2]},
+           {"name": "Yard", "children": [{"name": "Spawn_Point", "position": [9, 0, 9]}]},
+           {"name": "Spawn_Point", "position": [5, 0, 7], "rotation": [0, 90, 0]}]}})";
+  std::ofstream(dir / "templates/ParkingLevels/Level2.json") << R"({"object": {"name": "Level2"}})";
+  World w([&] { WorldOptions o; o.contentDir = dir.string(); o.quietLog = true; return o; }());
+  GameObject* start = w.createObject("Start");
+  for (int index : {0, 1}) {
+    Handle<GameObject> startPos(start);
+    GameObject* level = session::instantiateParkingLevel(w, index, nullptr, startPos);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->name(), index == 0 ? "Level1" : "Level2");
+    if (index == 0) {
+      EXPECT_EQ(startPos->transform().position().x, 5);
+      EXPECT_EQ(startPos->transform().position().z, 7);
+      GameObject* truck = w.createObject("Truck");
+      session::placeAt(truck, startPos.get());
+      EXPECT_NEAR(truck->transform().eulerAngles().y, 90, 1e-3f);
+    } else {
+      EXPECT_EQ(startPos.get(), start);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rh
