@@ -410,9 +410,11 @@ struct Yard {
       b["tag"] = "barrier";
       b["position"] = vec(at);
       b["rotation"] = vec({0, s.heading + (side > 0 ? 90.0f : -90.0f), 0});
-      b["components"] = {box({3.2f, 2.0f, 1.0f}, {0, 1.0f, 0}, true), mesh("box", {"#ffd21f"}),
-                         json{{"type", "Animator"}, {"controller", (made % 2) ? "barrier_swing" : "barrier_lift"},
-                              {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}}};
+      // Two of three barriers move: a lifting boom, a swinging gate; the third stands still.
+      b["components"] = {box({3.2f, 2.0f, 1.0f}, {0, 1.0f, 0}, true), mesh("box", {"#ffd21f"})};
+      if (made % 3 != 2)
+        b["components"].push_back(json{{"type", "Animator"}, {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
+                                       {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}});
       json pole = object("Pole");
       pole["position"] = vec({-1.5f, 1.0f, 0});
       pole["components"] = {mesh("barrier", {"#e02020", "#ffffff"})};

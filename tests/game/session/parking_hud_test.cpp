@@ -85,39 +85,32 @@ TEST(ParkingHud, WinPaysAndUnlocksByTheProgressRules) {
 }
 
 TEST(ParkingHud, TheFirstResultOfALevelIsFinal) {
-  for (bool bike : {false, true}) {
-    SCOPED_TRACE(bike ? "bike" : "truck");
-    {
-      // Failed first: a later win neither pays nor unlocks, and the complete panel stays hidden.
-      test::ParkingScene failed(bike, 0);
-      failed.run(0.1f);
-      if (bike) {
-        UiManagerBikeParking::instance->OnFail();
-        UiManagerBikeParking::instance->SuccessPannel();
-      } else {
-        UiManagerParking::instance->OnFail();
-        UiManagerParking::instance->SuccessPannel();
-    }
-    EXPECT_TRUE(failed.active("Canvas/FailPannel"));
-    EXPECT_FALSE(failed.active("Canvas/CompletePannel"));
-    EXPECT_FALSE(failed.active("Canvas/Hud/Controls"));
-    EXPECT_EQ(failed.w.prefs().getInt("Coins"), 0);
-    EXPECT_EQ(failed.w.prefs().getInt(bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), 0);
-    }
-    // Won first: a later time-up does not take the win away.
-    test::ParkingScene won(bike, 0);
-    won.run(0.1f);
+  // One scene at a time: the HUDs' global instances belong to the first live one.
+  auto report = [](bool bike, bool succeedFirst) {
     if (bike) {
-      UiManagerBikeParking::instance->SuccessPannel();
+      if (succeedFirst) UiManagerBikeParking::instance->SuccessPannel();
       UiManagerBikeParking::instance->OnTimesUp();
+      UiManagerBikeParking::instance->OnFail();
+      UiManagerBikeParking::instance->SuccessPannel();
     } else {
-      UiManagerParking::instance->SuccessPannel();
+      if (succeedFirst) UiManagerParking::instance->SuccessPannel();
       UiManagerParking::instance->OnTimesUp();
+      UiManagerParking::instance->OnFail();
+      UiManagerParking::instance->SuccessPannel();
     }
-    EXPECT_TRUE(won.active("Canvas/CompletePannel"));
-    EXPECT_FALSE(won.active("Canvas/FailPannel"));
-    EXPECT_EQ(won.w.prefs().getInt("Coins"), 100);
-  }
+  };
+  for (bool bike : {false, true})
+    for (bool succeedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(bike ? "bike" : "truck") + (succeedFirst ? ", won first" : ", failed first"));
+      test::ParkingScene s(bike, 0);
+      s.run(0.1f);
+      report(bike, succeedFirst);
+      EXPECT_EQ(s.active("Canvas/CompletePannel"), succeedFirst);
+      EXPECT_EQ(s.active("Canvas/FailPannel"), !succeedFirst);
+      EXPECT_EQ(s.active("Canvas/Hud/Controls"), succeedFirst);
+      EXPECT_EQ(s.w.prefs().getInt("Coins"), succeedFirst ? 100 : 0);
+      EXPECT_EQ(s.w.prefs().getInt(bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), succeedFirst ? 1 : 0);
+    }
 }
 
 TEST(ParkingHud, DelayReportsAFailureAfterItsGameTime) {
