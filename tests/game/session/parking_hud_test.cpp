@@ -12,7 +12,9 @@
 #include "game/session/time_controller_parking.h"
 #include "game/session/ui_manager_bike_parking.h"
 #include "game/session/ui_manager_parking.h"
+#include "engine/ui/ui_system.h"
 #include "platform/audio_source.h"
+#include "platform/ui_button.h"
 #include "platform/ui_shadow.h"
 #include "tests/game/session/parking_scene.h"
 
@@ -164,6 +166,43 @@ TEST(ParkingSpawner, TheLastSpawnPointOfTheTemplateWinsAndNoneKeepsTheStart) {
     }
   }
   fs::remove_all(dir);
+}
+
+// Every button on show lies inside the screen and clear of every other, on a wide and a narrow
+// phone screen: the driving HUD, and each result panel over it.
+TEST(ParkingHud, ButtonsOnShowFitTheScreenWithoutOverlapping) {
+  for (bool bike : {false, true})
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1024, 768}})
+      for (const char* panel : {"", "Canvas/PausePannel", "Canvas/CompletePannel", "Canvas/FailPannel"}) {
+        SCOPED_TRACE(std::string(bike ? "bike " : "truck ") + std::to_string(int(screen.x)) + "x" +
+                     std::to_string(int(screen.y)) + " " + panel);
+        test::ParkingScene s(bike, 0);
+        s.w.system<UiSystem>()->setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        s.run(0.1f);
+        GameObject* layer = s.at("Canvas/Hud");
+        if (*panel) {
+          layer = s.at(panel);
+          layer->setActive(true);
+        }
+        std::vector<std::pair<std::string, UiRect>> rects;
+        for (Button* b : layer->getComponentsInChildren<Button>()) {
+          auto r = b->gameObject().getComponent<RectTransform>()->screenRect();
+          ASSERT_TRUE(r) << b->gameObject().path();
+          EXPECT_GE(r->x, 0) << b->gameObject().path();
+          EXPECT_GE(r->y, 0) << b->gameObject().path();
+          EXPECT_LE(r->x + r->width, screen.x) << b->gameObject().path();
+          EXPECT_LE(r->y + r->height, screen.y) << b->gameObject().path();
+          EXPECT_GE(r->height, screen.y * 0.1f) << b->gameObject().path() << " is big enough for a thumb";
+          rects.emplace_back(b->gameObject().path(), *r);
+        }
+        EXPECT_GE(rects.size(), *panel ? 2u : (bike ? 6u : 7u));
+        for (size_t i = 0; i < rects.size(); ++i)
+          for (size_t j = i + 1; j < rects.size(); ++j) {
+            const UiRect &a = rects[i].second, &b = rects[j].second;
+            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << rects[i].first << " overlaps " << rects[j].first;
+          }
+      }
 }
 
 }  // namespace
