@@ -4,8 +4,11 @@
 // consistent. Run from anywhere: parking_levels [CONTENT_DIR] (default: the source tree's content/).
 //
 // A level is a drive from the spawn point along straights and arcs into a painted bay, lined with
-// obstacles at a clearance that shrinks from level to level; the arcs tighten, the bays narrow, the
-// obstacles and moving barriers multiply. The autopilot route runs down the middle of the lane.
+// obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
+// the moving barriers multiply. Each yard is first written bare, driven by the autopilot with the
+// truck and with the bike, and then lined at the level's clearance from the bodies of both along the
+// lines they really drove, so every level can be won cleanly (tools/parking_level_check checks it).
+// Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +39,8 @@ namespace {
 
 // route: "S20" a straight of 20 m, "R90"/"L90" a right/left arc of 90 degrees at the level's
 // radius; the last straight leads into the bay. gap: metres from the lane's middle to the nearest
-// obstacle; bay: painted bay width; spacing: metres between lining obstacles; lining: c cones,
+// obstacle, which also sets how close obstacles may come to the driven bodies (0.55 x (gap - 1.25),
+// at least 0.6 m); bay: painted bay width; spacing: metres between lining obstacles; lining: c cones,
 // a parked cars, t parked trucks, w walls, one letter per obstacle in turn.
 struct LevelDesc {
   const char* route;
@@ -628,7 +632,7 @@ json label(const std::string& name, const std::string& s, int size, const char* 
 
 struct Mode {
   bool bike;
-  std::string hud, spawner, timer, scene;
+  std::string hud, spawner, timer;
 };
 
 // A rounded button with a label; presses shrink it (the spawner's press effect).
@@ -995,8 +999,8 @@ int main(int argc, char** argv) {
   fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
   const std::string banner = "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
-  Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking", "VedUvavedParkingMode"};
-  Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking", "BikeParkingMode"};
+  Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking"};
+  Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
   ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode));
   ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode));
   for (int i = 0; i < 50 && ok; ++i) {
