@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/play.h"
 #include "app/scenario.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
@@ -70,6 +71,8 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     out << (broken ? std::to_string(broken) + " broken file(s)\n" : "content: every scene and template loads\n");
     return broken ? 1 : 0;
   }
+
+  if (!o.play.empty()) return runPlay(w, o, out);
 
   // The first scene: the start-up scene (build position 0) unless told otherwise.
   if (!o.sceneFile.empty()) {

@@ -1,0 +1,55 @@
+// --play MODE:LEVEL: starts a level the way a player does from the menu (the mode button, then the
+// level button with its pick event and loading bar), optionally with the autopilot driving, and
+// tells how the level ended. Works through the registry: the menu's and the HUDs' components are
+// found and called by type and method name in whatever scene is loaded.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace rh {
+
+class World;
+struct Options;
+
+class PlaySession {
+ public:
+  // Level results as the runner prints them.
+  static constexpr const char* kSuccess = "success";
+  static constexpr const char* kFail = "fail";
+  static constexpr const char* kTimeUp = "timeup";
+  static constexpr const char* kRunning = "running";
+
+  PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds = 600);
+
+  // Loads the menu; the pick follows in the frames after it.
+  void begin();
+  // Called after every frame of `dt` seconds; true once the level has a result or the time limit
+  // passed (then result() is "running").
+  bool afterFrame(float dt);
+
+  const std::string& result() const { return result_; }
+  bool inLevel() const { return phase_ == Phase::Level; }
+  double levelSeconds() const { return levelSeconds_; }
+  bool autopilotAttached() const { return attached_; }
+
+ private:
+  enum class Phase { Menu, Loading, Level, Done };
+  void pick();
+  std::string levelResult() const;
+
+  World& world_;
+  int mode_, level_;
+  bool autopilot_;
+  double limit_;
+  Phase phase_ = Phase::Menu;
+  double phaseSeconds_ = 0, levelSeconds_ = 0;
+  bool attached_ = false;
+  std::string result_;
+};
+
+// Runs --play to its end: headless, prints one "result: ..." line and returns 0; in the window the
+// game simply goes on after the result.
+int runPlay(World& world, const Options& options, std::ostream& out);
+
+}  // namespace rh

@@ -1,0 +1,77 @@
+#include "game/session/level_session.h"
+
+#include "platform/audio_source.h"
+#include "platform/ui_shadow.h"
+#include "platform/world.h"
+
+namespace rh::session {
+
+void pressedEffect(GameObject* element) {
+  if (!element) return;
+  Transform& t = element->transform();
+  t.setLocalScale(t.localScale() * (1.0f / 1.1f));
+  if (auto* shadow = element->getComponent<Shadow>()) shadow->setEnabled(true);
+}
+
+void releaseEffect(GameObject* element) {
+  if (!element) return;
+  element->transform().setLocalScale(Vec3::one());
+  if (auto* shadow = element->getComponent<Shadow>()) shadow->setEnabled(false);
+}
+
+void playClick(GameObject* soundObject) {
+  if (!soundObject) return;
+  if (auto* source = soundObject->getComponent<AudioSource>()) source->Play();
+}
+
+GameObject* lastChildNamed(GameObject* parent, std::string_view name) {
+  GameObject* found = nullptr;
+  if (parent)
+    for (GameObject* c : parent->children())
+      if (c->name() == name) found = c;
+  return found;
+}
+
+std::vector<GameObject*> childrenNamed(GameObject* parent, std::string_view name) {
+  std::vector<GameObject*> out;
+  if (parent)
+    for (GameObject* c : parent->children())
+      if (c->name() == name) out.push_back(c);
+  return out;
+}
+
+void PausedSounds::silence(const std::vector<GameObject*>& groups) {
+  for (GameObject* g : groups) {
+    if (!g || !g->activeSelf()) continue;
+    for (AudioSource* s : g->getComponentsInChildren<AudioSource>())
+      if (s->isPlaying()) sounding_.emplace_back(s);
+    g->setActive(false);
+    groups_.emplace_back(g);
+  }
+}
+
+void PausedSounds::restore() {
+  for (auto& g : groups_)
+    if (GameObject* o = g.get()) o->setActive(true);
+  for (auto& s : sounding_)
+    if (AudioSource* a = s.get(); a && a->isActiveAndEnabled() && !a->isPlaying()) a->Play();
+  groups_.clear();
+  sounding_.clear();
+}
+
+std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }
+
+GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent, Handle<GameObject>& startPos) {
+  GameObject* level = world.instantiateTemplate(parkingTemplate(index), parent);
+  if (!level) return nullptr;
+  for (GameObject* c : level->children())
+    if (c->name() == "Spawn_Point") startPos = c;
+  return level;
+}
+
+void placeAt(GameObject* vehicle, GameObject* spawn) {
+  if (!vehicle || !spawn) return;
+  vehicle->transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
+}
+
+}  // namespace rh::session

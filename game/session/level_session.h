@@ -1,0 +1,57 @@
+// What the level sessions of every mode share: the press and release look of HUD buttons, the HUD
+// click, switching a vehicle's sound groups off for a pause and on again, and loading a parking
+// template with its spawn point. Needs the world's scenes, assets and the interface components.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/object.h"
+
+namespace rh {
+
+class AudioSource;
+class World;
+
+namespace session {
+
+// Buttons look pressed: the element shrinks by 1.1 on every axis and its drop shadow shows.
+void pressedEffect(GameObject* element);
+// And released: scale 1 and no drop shadow.
+void releaseEffect(GameObject* element);
+
+// Plays the audio source of the HUD's click object.
+void playClick(GameObject* soundObject);
+
+// The last direct child of `parent` named `name`, or nullptr.
+GameObject* lastChildNamed(GameObject* parent, std::string_view name);
+// Every direct child of `parent` named `name`.
+std::vector<GameObject*> childrenNamed(GameObject* parent, std::string_view name);
+
+// A vehicle's sound groups switched off for a pause and back on at resume. Switching a group off
+// stops its sources, and switching it on again does not start them by itself, so the sources that
+// were sounding are started again; a group that was already off (a parked vehicle) stays off.
+class PausedSounds {
+ public:
+  void silence(const std::vector<GameObject*>& groups);
+  void restore();
+  bool holding() const { return !groups_.empty(); }
+
+ private:
+  std::vector<Handle<GameObject>> groups_;
+  std::vector<Handle<AudioSource>> sounding_;
+};
+
+// The template of a parking level: "ParkingLevels/Level" + (index + 1).
+std::string parkingTemplate(int index);
+// Instantiates the parking template of level `index` under `parent` and stores the last direct
+// child named "Spawn_Point" in `startPos` (left as it is when there is none). nullptr (logged)
+// when the template cannot be made.
+GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent, Handle<GameObject>& startPos);
+// Puts an inactive vehicle at the spawn point's position and rotation.
+void placeAt(GameObject* vehicle, GameObject* spawn);
+
+}  // namespace session
+}  // namespace rh

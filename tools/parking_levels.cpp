@@ -1,0 +1,1023 @@
+// Writes the parking yards shared by truck parking and bike parking (content/templates/ParkingLevels/
+// Level1..50.json) from one short description per level, and the two parking scenes that play them
+// (content/scenes/parking_mode.json, bike_parking_mode.json), so every level and both HUDs stay
+// consistent. Run from anywhere: parking_levels [CONTENT_DIR] (default: the source tree's content/).
+//
+// A level is a drive from the spawn point along straights and arcs into a painted bay, lined with
+// obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
+// the moving barriers multiply. Each yard is first written bare, driven by the autopilot with the
+// truck and with the bike, and then lined at the level's clearance from the bodies of both along the
+// lines they really drove, so every level can be won cleanly (tools/parking_level_check checks it).
+// Needs the engine (the drives run headless through the game's own scenes).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/play.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world_internals.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
+
+#include "platform/math.h"
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+using rh::Vec3;
+
+namespace {
+
+// ---- the levels -------------------------------------------------------------------------------
+
+// route: "S20" a straight of 20 m, "R90"/"L90" a right/left arc of 90 degrees at the level's
+// radius; the last straight leads into the bay. gap: metres from the lane's middle to the nearest
+// obstacle, which also sets how close obstacles may come to the driven bodies (0.55 x (gap - 1.25),
+// at least 0.6 m); bay: painted bay width; spacing: metres between lining obstacles; lining: c cones,
+// a parked cars, t parked trucks, w walls, one letter per obstacle in turn.
+struct LevelDesc {
+  const char* route;
+  float radius;
+  float gap;
+  float bay;
+  float spacing;
+  int barriers;
+  const char* lining;
+};
+
+const LevelDesc kLevels[50] = {
+    // 1-10: open yards, one or two gentle corners, cones far apart
+    {"S42", 16, 5.5f, 6.5f, 10, 0, "c"},
+    {"S20 R90 S36", 16, 5.4f, 6.4f, 10, 0, "c"},
+    {"S20 L90 S36", 16, 5.3f, 6.3f, 9.5f, 0, "c"},
+    {"S18 R45 S10 L45 S36", 16, 5.2f, 6.2f, 9, 0, "ca"},
+    {"S18 L90 S18 R90 S36", 16, 5.1f, 6.1f, 9, 0, "ca"},
+    {"S20 R90 S16 L90 S36", 15, 5.0f, 6.0f, 8.5f, 1, "ca"},
+    {"S16 L45 S12 R90 S36", 15, 4.9f, 5.9f, 8.5f, 1, "cac"},
+    {"S18 R90 S14 R90 S36", 15, 4.8f, 5.8f, 8, 1, "ca"},
+    {"S16 L90 S14 L90 S36", 15, 4.7f, 5.7f, 8, 1, "cca"},
+    {"S18 R90 S12 L90 S14 R45 S36", 15, 4.6f, 5.6f, 8, 1, "cat"},
+    // 11-20: walls appear, corners tighten
+    {"S22 R90 S36", 14, 4.5f, 5.5f, 7.5f, 1, "cw"},
+    {"S18 L90 S16 R90 S36", 14, 4.4f, 5.4f, 7.5f, 1, "caw"},
+    {"S18 R45 S12 L90 S12 R45 S36", 14, 4.3f, 5.4f, 7, 1, "cac"},
+    {"S16 R90 S14 L90 S14 L90 S36", 14, 4.2f, 5.3f, 7, 2, "caw"},
+    {"S18 L90 S12 L90 S16 R90 S36", 14, 4.1f, 5.3f, 7, 2, "cat"},
+    {"S16 R90 S12 R90 S12 L90 S36", 13.5f, 4.0f, 5.2f, 6.5f, 2, "cwa"},
+    {"S20 L45 S10 L45 S12 R90 S36", 13.5f, 3.95f, 5.2f, 6.5f, 2, "ccat"},
+    {"S16 R90 S16 L90 S10 L90 S36", 13.5f, 3.9f, 5.1f, 6.5f, 2, "caw"},
+    {"S16 L90 S12 R90 S12 R90 S36", 13, 3.85f, 5.1f, 6, 2, "cawt"},
+    {"S14 R90 S12 L90 S12 L45 S10 R45 S36", 13, 3.8f, 5.0f, 6, 2, "caca"},
+    // 21-30: lanes lined with parked cars, S-bends
+    {"S20 R90 S14 L90 S36", 13, 3.75f, 5.0f, 6, 2, "aca"},
+    {"S16 L90 S12 L90 S12 R90 S36", 12.5f, 3.7f, 4.95f, 5.5f, 2, "acw"},
+    {"S16 R45 S10 L90 S10 R45 S36", 12.5f, 3.65f, 4.9f, 5.5f, 2, "awa"},
+    {"S16 R90 S12 R90 S14 L90 S36", 12.5f, 3.6f, 4.9f, 5.5f, 3, "atc"},
+    {"S16 L90 S12 R90 S12 R90 S12 L90 S36", 12.5f, 3.55f, 4.85f, 5.5f, 3, "acw"},
+    {"S18 R90 S10 L90 S12 L90 S10 R90 S36", 12, 3.5f, 4.85f, 5, 3, "aca"},
+    {"S14 L45 S10 R90 S10 L90 S10 R45 S36", 12, 3.45f, 4.8f, 5, 3, "awc"},
+    {"S16 R90 S12 L90 S12 R90 S36", 12, 3.4f, 4.8f, 5, 3, "atw"},
+    {"S16 L90 S14 L90 S12 R90 S12 R90 S36", 12, 3.35f, 4.75f, 5, 3, "acat"},
+    {"S14 R90 S10 L90 S10 R90 S10 L90 S36", 12, 3.3f, 4.75f, 5, 3, "awca"},
+    // 31-40: narrow lanes, more barriers
+    {"S18 L90 S12 R90 S36", 11.5f, 3.25f, 4.7f, 4.5f, 3, "acw"},
+    {"S16 R90 S12 R90 S12 L90 S10 L90 S36", 11.5f, 3.2f, 4.7f, 4.5f, 3, "awa"},
+    {"S14 L45 S10 L45 S10 R90 S10 R90 S36", 11.5f, 3.15f, 4.65f, 4.5f, 3, "atc"},
+    {"S16 R90 S10 L90 S12 L90 S12 R90 S36", 11.5f, 3.1f, 4.65f, 4.5f, 3, "acaw"},
+    {"S14 L90 S10 R90 S10 R90 S10 L90 S36", 11, 3.05f, 4.6f, 4.5f, 3, "awat"},
+    {"S16 R45 S10 L90 S10 L90 S10 R45 S36", 11, 3.0f, 4.6f, 4, 3, "acw"},
+    {"S16 L90 S12 L90 S12 R90 S10 R90 S36", 11, 2.95f, 4.55f, 4, 4, "aca"},
+    {"S14 R90 S10 R90 S12 L90 S10 L90 S36", 11, 2.9f, 4.55f, 4, 4, "awt"},
+    {"S14 L90 S10 R90 S10 L90 S10 R90 S36", 11, 2.85f, 4.5f, 4, 4, "acwa"},
+    {"S14 R90 S12 L90 S10 R45 S10 L45 S36", 10.5f, 2.8f, 4.5f, 4, 4, "awca"},
+    // 41-50: tight yards, full lining, four corners
+    {"S16 L90 S12 R90 S12 L90 S36", 10.5f, 2.78f, 4.45f, 3.8f, 4, "acw"},
+    {"S14 R90 S10 L90 S12 L90 S10 R90 S36", 10.5f, 2.76f, 4.45f, 3.8f, 4, "awa"},
+    {"S14 L90 S10 L90 S12 R90 S10 R90 S36", 10.5f, 2.74f, 4.4f, 3.8f, 4, "atw"},
+    {"S14 R45 S10 R45 S10 L90 S10 L90 S36", 10.5f, 2.72f, 4.4f, 3.6f, 4, "acaw"},
+    {"S14 L90 S10 R90 S10 R90 S10 L90 S36", 10, 2.7f, 4.4f, 3.6f, 4, "awat"},
+    {"S14 R90 S10 L90 S10 L90 S10 R90 S36", 10, 2.68f, 4.35f, 3.6f, 4, "awcw"},
+    {"S14 L90 S12 L90 S10 R90 S10 R90 S36", 10, 2.66f, 4.35f, 3.5f, 4, "atwa"},
+    {"S14 R90 S10 R90 S10 L90 S10 L90 S36", 10, 2.64f, 4.3f, 3.5f, 4, "awta"},
+    {"S14 L90 S10 R90 S10 L90 S10 R90 S36", 10, 2.62f, 4.3f, 3.5f, 4, "acwa"},
+    {"S14 R90 S10 L90 S10 R90 S10 L90 S36", 10, 2.6f, 4.3f, 3.5f, 4, "awta"},
+};
+
+// The ten time slots of each mode (slot = level index % 10), seconds: less time from slot to slot.
+const int kTruckTimes[10] = {90, 86, 82, 78, 75, 72, 69, 66, 63, 60};
+const int kBikeTimes[10] = {75, 72, 69, 66, 63, 60, 57, 54, 52, 50};
+
+// ---- geometry --------------------------------------------------------------------------------
+
+struct Sample {
+  Vec3 p;
+  float heading;  // degrees, 0 = +Z, 90 = +X
+  bool arc;
+  float inside;   // +1 when the arc turns right (inside is +X side of the heading), -1 left, 0 straight
+};
+
+Vec3 dirOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vec3 rightOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::cos(h), 0, -std::sin(h)};
+}
+
+// The lane's middle line, every 0.5 m.
+std::vector<Sample> tracePath(const LevelDesc& d) {
+  std::vector<Sample> out;
+  Vec3 p{0, 0, 0};
+  float heading = 0;
+  out.push_back({p, heading, false, 0});
+  std::istringstream in(d.route);
+  std::string tok;
+  while (in >> tok) {
+    char kind = tok[0];
+    float v = std::stof(tok.substr(1));
+    if (kind == 'S') {
+      int n = static_cast<int>(std::round(v / 0.5f));
+      for (int i = 0; i < n; ++i) {
+        p = p + dirOf(heading) * 0.5f;
+        out.push_back({p, heading, false, 0});
+      }
+    } else {
+      float sign = kind == 'R' ? 1.0f : -1.0f;
+      float length = d.radius * v * rh::kDegToRad;
+      int n = std::max(2, static_cast<int>(std::round(length / 0.5f)));
+      float step = sign * v / n;
+      for (int i = 0; i < n; ++i) {
+        // Chord of the arc step, so the samples lie on the circle.
+        float mid = heading + step * 0.5f;
+        float chord = 2 * d.radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
+        p = p + dirOf(mid) * chord;
+        heading += step;
+        out.push_back({p, heading, true, sign});
+      }
+    }
+  }
+  return out;
+}
+
+float pathDistance(const std::vector<Sample>& path, Vec3 q, const Sample** nearest) {
+  float best = 1e9f;
+  for (const Sample& s : path) {
+    float d = std::hypot(s.p.x - q.x, s.p.z - q.z);
+    if (d < best) {
+      best = d;
+      *nearest = &s;
+    }
+  }
+  return best;
+}
+
+// ---- JSON helpers ------------------------------------------------------------------------------
+
+json vec(Vec3 v) {
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
+  return json::array({r(v.x), r(v.y), r(v.z)});
+}
+json vec2(float x, float y) { return json::array({x, y}); }
+
+json object(const std::string& name) { return json{{"name", name}}; }
+
+json mesh(const std::string& model, std::vector<std::string> materials, bool shadow = false) {
+  json m{{"type", "MeshRenderer"}, {"mesh", model}, {"materials", materials}};
+  if (shadow) m["castShadow"] = true;
+  return m;
+}
+
+json box(Vec3 size, Vec3 centre, bool trigger = false) {
+  json b{{"type", "BoxCollider"}, {"size", vec(size)}, {"center", vec(centre)}};
+  if (trigger) b["isTrigger"] = true;
+  return b;
+}
+
+// Pretty printing: containers that fit on a line stay on one line.
+void print(std::ostream& out, const json& j, int indent) {
+  std::string flat = j.dump();
+  if (flat.size() + static_cast<size_t>(indent) <= 108 || (!j.is_object() && !j.is_array())) {
+    out << flat;
+    return;
+  }
+  std::string pad(static_cast<size_t>(indent + 2), ' ');
+  if (j.is_object()) {
+    out << "{\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out << ",\n";
+      first = false;
+      out << pad << json(it.key()).dump() << ": ";
+      print(out, it.value(), indent + 2);
+    }
+    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "}";
+  } else {
+    out << "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out << ",\n";
+      out << pad;
+      print(out, j[i], indent + 2);
+    }
+    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "]";
+  }
+}
+
+bool writeFile(const fs::path& file, const std::string& header, const json& j) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file);
+  if (!out) {
+    std::cerr << "parking_levels: cannot write " << file << "\n";
+    return false;
+  }
+  out << header;
+  print(out, j, 0);
+  out << "\n";
+  return static_cast<bool>(out);
+}
+
+// ---- obstacles ---------------------------------------------------------------------------------
+
+struct Placed {
+  Vec3 p;
+  float radius;
+};
+
+// Where a vehicle's body was at one moment of an autopilot drive: a rectangle on the ground.
+struct Pose {
+  Vec3 p, fwd, right;
+  float halfWidth, halfLength;
+};
+
+// Distance from q to the body's rectangle (0 inside).
+float outside(const Pose& v, Vec3 q) {
+  Vec3 o = q - v.p;
+  float dx = std::max(0.0f, std::fabs(o.x * v.right.x + o.z * v.right.z) - v.halfWidth);
+  float dz = std::max(0.0f, std::fabs(o.x * v.fwd.x + o.z * v.fwd.z) - v.halfLength);
+  return std::hypot(dx, dz);
+}
+
+const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b", "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
+
+struct Yard {
+  const LevelDesc& d;
+  int index;
+  std::vector<Sample> path;
+  std::vector<Placed> placed;
+  std::vector<Pose> driven;  // the truck's and the bike's drives through the bare yard
+  json hurdles = json::array();
+  json barriers = json::array();
+  int serial = 0;
+  unsigned rng;
+
+  Yard(const LevelDesc& desc, int i) : d(desc), index(i), path(tracePath(desc)), rng(1234u + 977u * i) {}
+
+  unsigned next() {
+    rng = rng * 1103515245u + 12345u;
+    return (rng >> 16) & 0x7fff;
+  }
+
+  // How far an obstacle of `radius` at q must keep from the lane's middle: the lane gap, more on
+  // the inside of arcs (the truck's rear wheels cut inside) and a little on the outside.
+  // An obstacle's whole footprint: points along its length, each `halfWidth` wide.
+  bool clearFootprint(Vec3 at, float heading, char kind, float extra = 0) const {
+    float halfLength = kind == 'a' ? 2.25f : kind == 't' ? 4.2f : kind == 'w' ? 1.8f : 0;
+    for (float t : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+      if (!clearPoint(at + dirOf(heading) * (halfLength * t), halfWidthOf(kind), extra)) return false;
+    for (const Placed& o : placed)
+      if (std::hypot(o.p.x - at.x, o.p.z - at.z) < (o.radius + radiusOf(kind)) * 0.9f) return false;
+    return true;
+  }
+
+  bool clear(Vec3 q, float radius, float extra = 0) const {
+    if (!clearPoint(q, radius, extra)) return false;
+    for (const Placed& o : placed)
+      if (std::hypot(o.p.x - q.x, o.p.z - q.z) < (o.radius + radius) * 0.9f) return false;
+    return true;
+  }
+
+  bool clearPoint(Vec3 q, float radius, float extra) const {
+    // Behind the spawn point and around the start the vehicle is still straightening out.
+    if (std::hypot(q.x, q.z) < 7) return false;
+    const Sample* near = nullptr;
+    if (pathDistance(path, q, &near) - radius < d.gap + extra) return false;
+    // Clear of the bodies of the truck and the bike all along the lines they really drive.
+    float margin = std::max(0.6f, (d.gap - 1.25f) * 0.55f) + extra;
+    for (const Pose& v : driven)
+      if (outside(v, q) - radius < margin) return false;
+    return true;
+  }
+
+  void addHurdle(char kind, Vec3 at, float heading) {
+    std::string n = std::to_string(++serial);
+    json o;
+    Vec3 rot{0, heading, 0};
+    switch (kind) {
+      case 'c':
+        o = object("Cone" + n);
+        o["tag"] = "Hurdles";
+        o["position"] = vec(at);
+        o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}), box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
+        break;
+      case 'a':
+        o = object("ParkedCar" + n);
+        o["tag"] = "Hurdles";
+        o["position"] = vec(at);
+        o["rotation"] = vec(rot);
+        o["components"] = {mesh("car", {kCarColours[next() % 8], "#222428"}, true), box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})};
+        break;
+      case 't':
+        o = object("ParkedTruck" + n);
+        o["tag"] = "Hurdles";
+        o["position"] = vec(at);
+        o["rotation"] = vec(rot);
+        o["components"] = {mesh("truck", {kCarColours[next() % 8], "#303236"}, true), box({2.5f, 3.2f, 8.4f}, {0, 1.6f, 0})};
+        break;
+      default:  // wall
+        o = object("Wall" + n);
+        o["tag"] = "Hurdles";
+        o["position"] = vec(at);
+        o["rotation"] = vec(rot);
+        o["scale"] = vec({0.4f, 1.1f, 3.6f});  // its length along the lane
+        o["components"] = {mesh("wall", {"ParkingBand", "#e8e4da"}), box({1, 1, 1}, {0, 0.5f, 0})};
+        break;
+    }
+    hurdles.push_back(o);
+  }
+
+  static float radiusOf(char kind) {
+    switch (kind) {
+      case 'c': return 0.35f;
+      case 'a': return 2.3f;
+      case 't': return 4.3f;
+      default: return 1.9f;
+    }
+  }
+  static float halfWidthOf(char kind) {
+    switch (kind) {
+      case 'c': return 0.3f;
+      case 'a': return 1.0f;
+      case 't': return 1.25f;
+      default: return 0.2f;
+    }
+  }
+
+  // Lines both sides of the lane with the lining pattern, every `spacing` metres.
+  void line() {
+    const std::string lining = d.lining;
+    size_t k = 0;
+    float along = 0;
+    Vec3 last = path.front().p;
+    float nextAt = 6;
+    for (const Sample& s : path) {
+      along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+      last = s.p;
+      if (along < nextAt) continue;
+      if (&s == &path.back()) break;
+      nextAt += d.spacing;
+      for (float side : {-1.0f, 1.0f}) {
+        char kind = lining[k++ % lining.size()];
+        // Long obstacles only on straights, lying along the lane.
+        if (s.arc && kind != 'c') kind = 'c';
+        // At the lane's edge, or a little further out where the driven line swings wide.
+        for (float push = 0; push <= 2.01f; push += 0.5f) {
+          Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + halfWidthOf(kind) + push));
+          if (!clearFootprint(at, s.heading, kind)) continue;
+          addHurdle(kind, at, s.heading);
+          placed.push_back({at, radiusOf(kind)});
+          break;
+        }
+      }
+    }
+  }
+
+  // Moving barriers at side openings along straights, beyond the lining.
+  void addBarriers() {
+    int made = 0;
+    for (size_t i = path.size() / 5; i < path.size() * 4 / 5 && made < d.barriers; i += 7) {
+      const Sample& s = path[i];
+      if (s.arc) continue;
+      float side = (next() & 1) ? 1.0f : -1.0f;
+      Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + 1.4f));
+      bool ok = true;
+      for (float t : {-1.0f, 0.0f, 1.0f}) ok = ok && clear(at + dirOf(s.heading) * (1.6f * t), 0.5f, 0.8f);
+      if (!ok) continue;
+      std::string n = std::to_string(made + 1);
+      json b = object("Barrier" + n);
+      b["tag"] = "barrier";
+      b["position"] = vec(at);
+      b["rotation"] = vec({0, s.heading + (side > 0 ? 90.0f : -90.0f), 0});
+      // Two of three barriers move: a lifting boom, a swinging gate; the third stands still.
+      b["components"] = {box({3.2f, 2.0f, 1.0f}, {0, 1.0f, 0}, true), mesh("box", {"#ffd21f"})};
+      if (made % 3 != 2)
+        b["components"].push_back(json{{"type", "Animator"}, {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
+                                       {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}});
+      json pole = object("Pole");
+      pole["position"] = vec({-1.5f, 1.0f, 0});
+      pole["components"] = {mesh("barrier", {"#e02020", "#ffffff"})};
+      b["children"] = {pole};
+      barriers.push_back(b);
+      placed.push_back({at, 2.0f});
+      ++made;
+      i += 20;
+    }
+  }
+};
+
+// The level's template; `driven` empty gives the bare yard the autopilot first drives through.
+json levelTemplate(int index, const std::vector<Pose>& driven) {
+  const LevelDesc& d = kLevels[index];
+  Yard y(d, index);
+  y.driven = driven;
+  const Sample& end = y.path.back();
+  Vec3 fwd = dirOf(end.heading), right = rightOf(end.heading);
+  const float bayLength = 12;
+  // The path ends at the bay's far end; the bay lies along the last straight.
+  Vec3 bayFar = end.p;
+  Vec3 bayCentre = bayFar - fwd * (bayLength * 0.5f);
+  Vec3 goal = bayFar - fwd * 2.0f;
+  // The path stops at the goal: trim what runs past it.
+  while (y.path.size() > 2 && std::hypot(y.path.back().p.x - goal.x, y.path.back().p.z - goal.z) < 2.0f &&
+         dot(y.path.back().p - goal, fwd) > -0.01f)
+    y.path.pop_back();
+
+  // Neighbouring bays and the back wall come first: the lining must not crowd them.
+  json neighbours = json::array();
+  // Cars in the neighbouring bays, parked nose in at the far end.
+  for (float side : {-1.0f, 1.0f}) {
+    Vec3 at = bayCentre + fwd * 2.5f + right * (side * (d.bay * 0.5f + 0.9f + 1.0f));
+    y.addHurdle('a', at, end.heading);
+    y.placed.push_back({at, Yard::radiusOf('a')});
+  }
+  Vec3 back = bayFar + fwd * 1.6f;
+  y.addHurdle('w', back, end.heading);
+  y.placed.push_back({back, 1.9f});
+  if (!driven.empty()) {
+    y.addBarriers();
+    y.line();
+  }
+
+  json children = json::array();
+  json spawn = object("Spawn_Point");
+  spawn["position"] = vec({0, 0, 0});
+  spawn["rotation"] = vec({0, 0, 0});
+  children.push_back(spawn);
+
+  // The yard's asphalt and kerbs around the path's box.
+  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  for (const Sample& s : y.path) {
+    minX = std::min(minX, s.p.x), maxX = std::max(maxX, s.p.x);
+    minZ = std::min(minZ, s.p.z), maxZ = std::max(maxZ, s.p.z);
+  }
+  minX -= 14, maxX += 14, minZ -= 14, maxZ += 14;
+  Vec3 centre{(minX + maxX) * 0.5f, 0.01f, (minZ + maxZ) * 0.5f};
+  json yard = object("Yard");
+  json asphalt = object("Asphalt");
+  asphalt["position"] = vec(centre);
+  asphalt["scale"] = vec({maxX - minX, 1, maxZ - minZ});
+  asphalt["components"] = {mesh("plane", {"YardAsphalt"})};
+  json yardChildren = json::array({asphalt});
+  int kerbs = 0;
+  auto kerbLine = [&](Vec3 a, Vec3 b) {
+    Vec3 dlt = b - a;
+    float len = std::hypot(dlt.x, dlt.z);
+    int n = static_cast<int>(len / 4);
+    for (int i = 0; i < n; ++i) {
+      Vec3 p = a + dlt * ((i + 0.5f) / n);
+      json k = object("Kerb" + std::to_string(++kerbs));
+      k["position"] = vec(p);
+      k["rotation"] = vec({0, std::atan2(dlt.x, dlt.z) * rh::kRadToDeg + 90, 0});
+      k["components"] = {mesh("kerb", {"ParkingBand", "#f4f4f4"})};
+      yardChildren.push_back(k);
+    }
+  };
+  kerbLine({minX, 0, minZ}, {maxX, 0, minZ});
+  kerbLine({maxX, 0, minZ}, {maxX, 0, maxZ});
+  kerbLine({maxX, 0, maxZ}, {minX, 0, maxZ});
+  kerbLine({minX, 0, maxZ}, {minX, 0, minZ});
+  // Painted bay with its neighbours' lines.
+  for (int k = -1; k <= 1; ++k) {
+    json lines = object(k == 0 ? "Bay" : "NeighbourBay" + std::to_string(k + 2));
+    lines["position"] = vec(bayCentre + right * (k * (d.bay + 1.8f)) + Vec3{0, 0.02f, 0});
+    lines["rotation"] = vec({0, end.heading, 0});
+    lines["scale"] = vec({d.bay / 4.0f, 1, bayLength / 8.0f});
+    lines["components"] = {mesh("parking_bay", {k == 0 ? "#ffd21f" : "#f4f4f4"})};
+    yardChildren.push_back(lines);
+  }
+  yard["children"] = yardChildren;
+  children.push_back(yard);
+
+  // The goal: a trigger at the bay's far end, so the vehicle is inside the lines when it touches it.
+  json park = object("ParkPoint");
+  park["tag"] = "ParkPoint";
+  park["position"] = vec(bayFar - fwd * 2.5f);
+  park["rotation"] = vec({0, end.heading, 0});
+  park["components"] = {box({std::max(1.2f, d.bay - 1.2f), 2.0f, 3.0f}, {0, 1.0f, 0}, true)};
+  json arrow = object("Arrow");
+  arrow["position"] = vec({0, 3.2f, -2.5f});
+  arrow["rotation"] = vec({90, 0, 0});
+  arrow["components"] = {mesh("arrow", {"#ffd21f"})};
+  park["children"] = {arrow};
+  children.push_back(park);
+
+  json hurdles = object("Hurdles");
+  hurdles["children"] = y.hurdles;
+  children.push_back(hurdles);
+  json barriers = object("Barriers");
+  barriers["children"] = y.barriers;
+  children.push_back(barriers);
+
+  // The autopilot's route: the lane's middle every 3 m (2 m on arcs), ending at the goal.
+  json route = object("Route");
+  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
+  json points = json::array();
+  float along = 0, nextAt = 3;
+  Vec3 last = y.path.front().p;
+  for (const Sample& s : y.path) {
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along + 1e-3f < nextAt) continue;
+    nextAt = along + (s.arc ? 2.0f : 3.0f);
+    if (dot(goal - s.p, fwd) < 1.0f && !s.arc && &s != &y.path.front() && std::hypot(goal.x - s.p.x, goal.z - s.p.z) < 3)
+      continue;
+    json p = object("P" + std::to_string(points.size() + 1));
+    p["position"] = vec(s.p);
+    points.push_back(p);
+  }
+  json g = object("Goal");
+  g["position"] = vec(goal);
+  points.push_back(g);
+  route["children"] = points;
+  children.push_back(route);
+
+  // Scenery outside the kerbs: trees, lamp posts, a building.
+  json scenery = object("Scenery");
+  json props = json::array();
+  int t = 0;
+  for (float x = minX; x <= maxX; x += 9) {
+    for (float z : {minZ - 4, maxZ + 4}) {
+      json tree = object("Tree" + std::to_string(++t));
+      tree["position"] = vec({x, 0, z});
+      tree["rotation"] = vec({0, static_cast<float>(y.next() % 360), 0});
+      tree["components"] = {mesh("tree", {"#3f8f3a", "#6b4a2b"}, true)};
+      props.push_back(tree);
+    }
+  }
+  for (float z = minZ + 6; z <= maxZ - 6; z += 16) {
+    for (float x : {minX + 1.2f, maxX - 1.2f}) {
+      json lamp = object("LampPost" + std::to_string(++t));
+      lamp["position"] = vec({x, 0, z});
+      lamp["components"] = {mesh("lamp_post", {"#5a5f66", "#fff4c2"})};
+      props.push_back(lamp);
+    }
+  }
+  json building = object("Depot");
+  building["position"] = vec({maxX + 14, 0, centre.z});
+  building["rotation"] = vec({0, -90, 0});
+  building["scale"] = vec({1.4f, 1, 1.2f});
+  building["components"] = {mesh("building", {"#c9b79c", "#6d7580"}, true)};
+  props.push_back(building);
+  scenery["children"] = props;
+  children.push_back(scenery);
+
+  json root = object("Level" + std::to_string(index + 1));
+  root["children"] = children;
+  return json{{"object", root}};
+}
+
+// ---- the scenes ----------------------------------------------------------------------------------
+
+struct V2 {
+  float x, y;
+};
+
+json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
+  return json{{"type", "RectTransform"}, {"anchorMin", vec2(aMin.x, aMin.y)}, {"anchorMax", vec2(aMax.x, aMax.y)},
+              {"pivot", vec2(pivot.x, pivot.y)}, {"anchoredPosition", vec2(pos.x, pos.y)},
+              {"sizeDelta", vec2(size.x, size.y)}};
+}
+json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+json image(const char* sprite, const char* colour, bool raycast = true) {
+  json i{{"type", "Image"}, {"color", colour}};
+  if (sprite) i["sprite"] = sprite;
+  if (!raycast) i["raycastTarget"] = false;
+  return i;
+}
+json text(const std::string& s, int size, const char* colour, const char* align = "MiddleCenter") {
+  return json{{"type", "Text"}, {"text", s}, {"fontSize", size}, {"color", colour}, {"alignment", align},
+              {"resizeTextForBestFit", true}, {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
+}
+json shadow(bool on) {
+  return json{{"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
+}
+json binding(const std::string& target, const std::string& component, const std::string& method, json args = json::array()) {
+  json b{{"target", target}, {"component", component}, {"method", method}};
+  if (!args.empty()) b["args"] = args;
+  return b;
+}
+json ref(const std::string& path) { return json{{"ref", path}}; }
+
+json label(const std::string& name, const std::string& s, int size, const char* colour, json rect) {
+  json o = object(name);
+  o["components"] = {rect, text(s, size, colour)};
+  return o;
+}
+
+struct Mode {
+  bool bike;
+  std::string hud, spawner, timer;
+};
+
+// A rounded button with a label; presses shrink it (the spawner's press effect).
+json button(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
+            json onClick, int fontSize = 30) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  json o = object(name);
+  json b{{"type", "Button"}, {"onClick", onClick},
+         {"onPress", {binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
+  return o;
+}
+
+// A driving pedal: held while pressed.
+json pedal(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
+           const std::string& down, const std::string& up) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  json o = object(name);
+  json b{{"type", "Button"},
+         {"onPress", {binding("Canvas/Hud/Controls", "VehicleControls", down), binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding("Canvas/Hud/Controls", "VehicleControls", up), binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
+  return o;
+}
+
+json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
+  json o = object(name);
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#00000099")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#1d2b53f2"), shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}), image("gen:panel", titleColour)};
+  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
+  json cardChildren = json::array({header});
+  for (auto& b : body) cardChildren.push_back(b);
+  card["children"] = cardChildren;
+  o["children"] = {card};
+  return o;
+}
+
+json canvas(const Mode& m) {
+  const std::string hud = m.hud;
+  json c = object("Canvas");
+  c["components"] = {
+      json{{"type", "Canvas"}, {"sortingOrder", 1}},
+      json{{"type", "CanvasScaler"}, {"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec2(1280, 720)},
+           {"matchWidthOrHeight", 1}},
+      json{{"type", "GraphicRaycaster"}}};
+
+  // ---- the driving HUD ----
+  json timer = object("Timer");
+  timer["active"] = false;
+  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", "#1d2b53e6"), shadow(true)};
+  timer["children"] = {label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
+                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+
+  json stars = object("Stars");
+  stars["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {252, 88}, {0, 1}), image("gen:panel", "#1d2b53cc", false)};
+  json starList = json::array();
+  for (int i = 0; i < 3; ++i) {
+    json st = object("Star" + std::to_string(i + 1));
+    st["components"] = {rt({0, 0.5f}, {0, 0.5f}, {48.0f + 78 * i, 0}, {70, 70}), image("gen:round", "#0e1838", false)};
+    st["children"] = {label("Glyph", "\u2605", 56, "#ffd21f", fill())};
+    starList.push_back(st);
+  }
+  stars["children"] = starList;
+
+  json pause = button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+                      {binding("UiManager", hud, "PauseButton")}, 40);
+  pause["active"] = false;
+
+  json controls = object("Controls");
+  controls["active"] = false;
+  controls["components"] = {fill(), json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
+  json steer = object("Steer");
+  steer["components"] = {fill()};
+  steer["children"] = {
+      pedal(m, "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff", rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
+      pedal(m, "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff", rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
+  controls["children"] = {
+      steer,
+      pedal(m, "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown", "GasUp"),
+      pedal(m, "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
+      pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
+
+  json parkingImage = object("ParkingImage");
+  parkingImage["active"] = false;
+  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}), image("gen:panel", "#22b35ef2", false), shadow(true)};
+  parkingImage["children"] = {label("Text", m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56, "#ffffff", fill())};
+
+  json timeUp = object("TimeUp");
+  timeUp["active"] = false;
+  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false), shadow(true)};
+  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
+
+  json hit = object("HitEffect");
+  hit["active"] = false;
+  hit["components"] = {fill(), image(nullptr, "#ff20204d", false)};
+  hit["children"] = {label("Text", "OUCH! -1 \u2605", 64, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 100}))};
+
+  json failFx = object("FailEffect");
+  failFx["active"] = false;
+  failFx["components"] = {fill(), image(nullptr, "#a0000066", false)};
+  failFx["children"] = {label("Text", m.bike ? "YOU CRASHED!" : "TRUCK WRECKED!", 72, "#ffffff",
+                              rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {760, 120}))};
+
+  json startFx = object("StartEffect");
+  startFx["active"] = false;
+  startFx["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {760, 120}), image("gen:panel", "#1d2b53e6", false), shadow(true)};
+  startFx["children"] = {label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 40,
+                               "#ffd21f", fill())};
+
+  json hudChildren = json::array({timer, stars, pause, controls, parkingImage, timeUp, hit, failFx, startFx});
+  if (!m.bike) {
+    json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                        {binding("UiManager", hud, "ResetPosition")}, 44);
+    hudChildren.push_back(reset);
+  }
+  json hudObj = object("Hud");
+  hudObj["components"] = {fill()};
+  hudObj["children"] = hudChildren;
+
+  // ---- the panels ----
+  auto row = [&](const std::string& panel, std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
+    json out = json::array();
+    float w = 170, gap = 16, total = buttons.size() * w + (buttons.size() - 1) * gap;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      float x = -total / 2 + w / 2 + i * (w + gap);
+      std::string path = "Canvas/" + panel + "/Card/" + buttons[i].first;
+      std::string caption = buttons[i].first == "Next" ? "NEXT" : buttons[i].first == "Home" ? "HOME" : buttons[i].first == "Resume" ? "RESUME" : "RETRY";
+      out.push_back(button(m, path, caption, buttons[i].second.first, rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
+                           {binding("UiManager", hud, buttons[i].second.second)}));
+    }
+    return out;
+  };
+  json pauseBody = row("PausePannel", {{"Resume", {"#22b35e", "ResumeButton"}}, {"Restart", {"#ff9d1c", "RestartButton"}},
+                                       {"Home", {"#2f8cff", "HomeButton"}}});
+  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+
+  json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}},
+                                             {"Next", {"#22b35e", "NextLevelButton"}}});
+  json coinRow = object("CoinRow");
+  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}), image("gen:panel", "#0e1838", false)};
+  json coinIcon = object("CoinIcon");
+  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
+  coinIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
+  coinRow["children"] = {coinIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0})),
+                         label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60}))};
+  json timeRow = label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60}));
+  completeBody.push_back(coinRow);
+  completeBody.push_back(timeRow);
+  json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
+
+  json failBody = row("FailPannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
+  failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
+
+  c["children"] = {hudObj, pausePanel, completePanel, failPanel};
+  return c;
+}
+
+json camera(const std::string& name, bool active, json extra) {
+  json o = object(name);
+  if (!active) o["active"] = false;
+  json comps = json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 600}}});
+  for (auto& e : extra) comps.push_back(e);
+  o["components"] = comps;
+  return o;
+}
+
+json truck() {
+  json t = object("PlayerTruck");
+  t["tag"] = "Player";
+  t["active"] = false;
+  t["components"] = {
+      json{{"type", "Rigidbody"}, {"mass", 8000}},
+      box({2.5f, 2.6f, 8.4f}, {0, 1.3f, 0}),
+      json{{"type", "CarController"}, {"kind", "Truck"}, {"engineVolume", 0.6f}},
+      mesh("truck", {"#e8a317", "#2b2e33"}, true),
+      json{{"type", "AudioSource"}, {"clip", "synth:crash"}, {"volume", 0.9f}},
+      json{{"type", "ParkingPointColliderParking"}},
+      json{{"type", "Fail"},
+           {"override_material", {"HurdleFlash"}},
+           {"image_stars", {"Canvas/Hud/Stars/Star1", "Canvas/Hud/Stars/Star2", "Canvas/Hud/Stars/Star3"}},
+           {"hit_effects", "Canvas/Hud/HitEffect"},
+           {"fail_effects", "Canvas/Hud/FailEffect"}}};
+  // Seven parts; the controller adds "All Audio Sources" as the eighth, which a wreck switches off.
+  json indicator = object("Indicator");
+  indicator["position"] = vec({0, 5.2f, 0});
+  indicator["rotation"] = vec({90, 0, 0});
+  indicator["components"] = {mesh("arrow", {"#22e06b"})};
+  json head = object("HeadLights");
+  head["position"] = vec({0, 1.1f, 4.25f});
+  head["scale"] = vec({2.0f, 0.25f, 0.1f});
+  head["components"] = {mesh("box", {"LampGlow"})};
+  json tail = object("TailLights");
+  tail["position"] = vec({0, 1.0f, -4.25f});
+  tail["scale"] = vec({2.1f, 0.2f, 0.1f});
+  tail["components"] = {mesh("box", {"#d01818"})};
+  json exhaust = object("Exhaust");
+  exhaust["position"] = vec({-1.0f, 3.2f, 2.2f});
+  exhaust["components"] = {json{{"type", "ParticleSystem"}, {"preset", "smoke"}, {"rate", 8}, {"size", 0.35f},
+                                {"color", "#6b6b6b"}}};
+  json beacon = object("Beacon");
+  beacon["position"] = vec({0, 3.0f, 3.0f});
+  beacon["scale"] = vec({0.5f, 0.2f, 0.3f});
+  beacon["components"] = {mesh("box", {"#ff9d1c"})};
+  json cam = camera("CamRotate", false, {json{{"type", "camrotate"}, {"Target", "PlayerTruck"}, {"speed", 4.5f}}});
+  cam["position"] = vec({9, 5, -11});
+  json win = object("WinParticles");
+  win["active"] = false;
+  win["position"] = vec({0, 7, 0});
+  win["components"] = {json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 80}, {"area", vec({5, 0, 6})}}};
+  t["children"] = {indicator, head, tail, exhaust, beacon, cam, win};
+  return t;
+}
+
+json bike() {
+  json b = object("PlayerBike");
+  b["tag"] = "Player";
+  b["active"] = false;
+  b["components"] = {
+      json{{"type", "Rigidbody"}, {"mass", 250}},
+      box({0.7f, 1.3f, 2.1f}, {0, 0.65f, 0}),
+      json{{"type", "MotorbikeController"}},
+      json{{"type", "BikeFall"}},
+      json{{"type", "ParkingPointColliderBikeParking"}},
+      json{{"type", "FailBikeParking"},
+           {"override_material", {"HurdleFlash"}},
+           {"image_stars", {"Canvas/Hud/Stars/Star1", "Canvas/Hud/Stars/Star2", "Canvas/Hud/Stars/Star3"}},
+           {"hit_effects", "Canvas/Hud/HitEffect"},
+           {"fail_effects", "Canvas/Hud/FailEffect"}}};
+  // The body's parts: frame, headlamp and the rider (the third, who is gone after a wreck).
+  json body = object("Body");
+  json frame = object("Frame");
+  frame["components"] = {mesh("motorbike", {"#d8232a", "#202226"}, true)};
+  json lamp = object("Headlamp");
+  lamp["position"] = vec({0, 0.95f, 0.95f});
+  lamp["scale"] = vec({0.18f, 0.18f, 0.08f});
+  lamp["components"] = {mesh("sphere", {"LampGlow"})};
+  json rider = object("Rider");
+  rider["position"] = vec({0, 0.35f, -0.15f});
+  rider["components"] = {mesh("rider", {"#1f5fd1", "#f0c8a0"})};
+  body["children"] = {frame, lamp, rider};
+  json cam = camera("AnimateCam", false, {json{{"type", "camrotate"}, {"Target", "PlayerBike"}, {"speed", 2.5f}}});
+  cam["position"] = vec({4, 2.2f, -5});
+  json win = object("WinParticles");
+  win["active"] = false;
+  win["position"] = vec({0, 4, 0});
+  win["components"] = {json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 60}, {"area", vec({2.5f, 0, 2.5f})}}};
+  b["children"] = {body, cam, win};
+  return b;
+}
+
+json scene(const Mode& m) {
+  json objects = json::array();
+  json ground = object("Ground");
+  ground["scale"] = vec({900, 1, 900});
+  ground["components"] = {mesh("plane", {"GrassField"}), box({1, 1, 1}, {0, -0.5f, 0})};
+  objects.push_back(ground);
+  objects.push_back(object("LevelParent"));
+  json start = object("DefaultStart");
+  objects.push_back(start);
+
+  json spawner = object("GameController");
+  if (m.bike) {
+    spawner["components"] = {json{{"type", m.spawner}, {"LevelParent", "LevelParent"}, {"StartPos", "DefaultStart"},
+                                  {"vehicle", "PlayerBike"}, {"bikeController", "Canvas/Hud/Controls"},
+                                  {"bikeCamera", "BikeCamera"}, {"animateCam", "PlayerBike/AnimateCam"}}};
+  } else {
+    spawner["components"] = {json{{"type", m.spawner}, {"LevelParent", "LevelParent"}, {"StartPos", "DefaultStart"},
+                                  {"vehicle", "PlayerTruck"}, {"CarController", "Canvas/Hud/Controls"},
+                                  {"CarCamera", "CarCamera"}, {"camrotate", "PlayerTruck/CamRotate"},
+                                  {"winparticles", "PlayerTruck/WinParticles"}}};
+  }
+  objects.push_back(spawner);
+
+  json hud = object("UiManager");
+  json h{{"type", m.hud}, {"Pause", "Canvas/Hud/Pause"}, {"PausePannel", "Canvas/PausePannel"},
+         {"CompletePannel", "Canvas/CompletePannel"}, {"FailPannel", "Canvas/FailPannel"}, {"Timer", "Canvas/Hud/Timer"},
+         {"ParkingImage", "Canvas/Hud/ParkingImage"}, {"soundFx", "SoundFx"},
+         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}};
+  if (m.bike) {
+    h["start_effect"] = "Canvas/Hud/StartEffect";
+    h["winParticles"] = "PlayerBike/WinParticles";
+  } else {
+    h["starteffect"] = "Canvas/Hud/StartEffect";
+  }
+  hud["components"] = {h};
+  objects.push_back(hud);
+
+  json timer = object("TimeController");
+  const int* times = m.bike ? kBikeTimes : kTruckTimes;
+  timer["components"] = {json{{"type", m.timer}, {"timecounterText", "Canvas/Hud/Timer/TimeText"},
+                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
+                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+  objects.push_back(timer);
+
+  if (!m.bike) {
+    json band = object("MaterialBand");
+    band["components"] = {json{{"type", "changematerial"}, {"orignalmaterial", "ParkingBand"},
+                               {"grey_material", "#8d9299"}, {"green_material", "#2fae4f"},
+                               {"red_material", "#d8343a"}, {"orange_material", "#f08a1c"},
+                               {"pink_material", "#f06aa8"}, {"black_material", "#2a2b30"},
+                               {"purple_material", "#8a4fd8"}, {"yellow_material", "#f2c81f"},
+                               {"blue_material", "#2f7fe0"}}};
+    objects.push_back(band);
+  }
+
+  json sfx = object("SoundFx");
+  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
+  objects.push_back(sfx);
+
+  if (m.bike) {
+    objects.push_back(bike());
+    json cam = camera("BikeCamera", false, {json{{"type", "MotorbikeCamera"}, {"target", "PlayerBike"}, {"distance", 5.5f}, {"height", 2.4f}}});
+    objects.push_back(cam);
+  } else {
+    objects.push_back(truck());
+    json cam = camera("CarCamera", false, {json{{"type", "FollowCamera"}, {"target", "PlayerTruck"}, {"distance", 14},
+                                                {"height", 6.5f}, {"pitchAngle", 14}}});
+    objects.push_back(cam);
+  }
+  objects.push_back(canvas(m));
+  return json{{"objects", objects}};
+}
+
+// The autopilot's drive through level `index` of `mode` (4 truck, 5 bike), as body rectangles.
+std::vector<Pose> drive(const std::string& content, int mode, int index) {
+  rh::WorldOptions wo;
+  wo.contentDir = content;
+  wo.quietLog = true;
+  rh::World w(wo);
+  std::vector<Pose> out;
+  if (!rh::WorldInternals::loader(w).readBuildList()) return out;
+  rh::PlaySession session(w, mode, index, true, 300);
+  session.begin();
+  const float dt = 1.0f / 60.0f;
+  while (!w.quitRequested()) {
+    w.step(dt);
+    if (session.afterFrame(dt)) break;
+    if (!session.autopilotAttached()) continue;
+    rh::Component* v = mode == 5 ? static_cast<rh::Component*>(rh::MotorbikeController::activePlayer())
+                                 : static_cast<rh::Component*>(rh::CarController::activePlayer());
+    if (!v) continue;
+    rh::Transform& t = v->transform();
+    Vec3 f = t.forward(), r = t.right();
+    f.y = r.y = 0;
+    out.push_back({t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
+  }
+  if (session.result() != rh::PlaySession::kSuccess) out.clear();
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  const std::string banner = "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
+  bool ok = true;
+  Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking"};
+  Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
+  ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode));
+  ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode));
+  for (int i = 0; i < 50 && ok; ++i) {
+    fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
+    // The bare yard first: the lining keeps clear of the lines the truck and the bike drive in it.
+    ok &= writeFile(file, banner, levelTemplate(i, {}));
+    std::vector<Pose> driven = drive(content.string(), 4, i);
+    std::vector<Pose> bike = drive(content.string(), 5, i);
+    if (driven.empty() || bike.empty()) {
+      std::cerr << "parking_levels: the autopilot could not drive level " << i << "\n";
+      ok = false;
+      break;
+    }
+    driven.insert(driven.end(), bike.begin(), bike.end());
+    ok &= writeFile(file, banner, levelTemplate(i, driven));
+  }
+  std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under " : "parking_levels: FAILED under ")
+            << content.string() << "\n";
+  return ok ? 0 : 1;
+}
