@@ -18,6 +18,19 @@ namespace rh {
 
 namespace fs = std::filesystem;
 
+WindowOptions windowOptions(const Options& o) {
+  WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  wo.screenshot = o.screenshot;
+  wo.after = o.after;
+  // Screenshots are taken after fixed frames, so the same command gives the same picture.
+  wo.fixedFrameTime = o.screenshot.empty() ? 0 : o.frameTime;
+  wo.seconds = o.seconds.value_or(0);
+  return wo;
+}
+
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = o.contentDir;
@@ -105,17 +118,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return ok ? 0 : 1;
   }
 
-  if (!o.headless) {
-    WindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
-    wo.fullscreen = o.fullscreen;
-    wo.screenshot = o.screenshot;
-    wo.after = o.after;
-    wo.fixedFrameTime = o.screenshot.empty() ? 0 : o.frameTime;
-    wo.seconds = o.seconds.value_or(0);
-    return runWindow(w, wo);
-  }
+  if (!o.headless) return runWindow(w, windowOptions(o));
   const double limit = o.seconds.value_or(10.0);
   for (double t = 0; t < limit && !w.quitRequested(); t += dt) step();
   return w.exitCode();

@@ -13,6 +13,10 @@ class World;
 // Runs the program for parsed options; returns the process exit code.
 int runGame(const Options& options, std::ostream& out, std::ostream& err);
 
+struct WindowOptions;
+// The window settings the command line asks for.
+WindowOptions windowOptions(const Options& options);
+
 // A world set up as the game sets it up: content, build list, saves, device overrides.
 std::unique_ptr<World> makeGameWorld(const Options& options, std::ostream& err);
 

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "app/game.h"
 #include "app/options.h"
+#include "engine/window/window_app.h"
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -150,8 +152,18 @@ bool PlaySession::afterFrame(float dt) {
 int runPlay(World& w, const Options& o, std::ostream& out) {
   PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
   session.begin();
-  const float dt = static_cast<float>(o.frameTime);
   bool reported = false;
+  if (!o.headless) {
+    // In the window the game simply goes on after the level's end.
+    return runWindow(w, windowOptions(o), [&] {
+      if (!reported && session.afterFrame(w.time().unscaledDeltaTime())) {
+        reported = true;
+        w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
+                     session.result());
+      }
+    });
+  }
+  const float dt = static_cast<float>(o.frameTime);
   while (!w.quitRequested()) {
     w.step(dt);
     if (!reported && session.afterFrame(dt)) {
