@@ -84,8 +84,9 @@ void PlaySession::pick() {
                       " in the menu");
     return;
   }
-  world_.log().info("play: the menu has no MainMenuHandler; storing mode " + std::to_string(mode_) + " and level " +
-                    std::to_string(level_) + " under " + info.selectedKey + " and loading " + info.scene + " directly");
+  world_.log().info("play: the menu has no MainMenuHandler; storing mode " + std::to_string(mode_) +
+                    " and level " + std::to_string(level_) + " under " + info.selectedKey + " and loading " +
+                    info.scene + " directly");
   world_.prefs().setInt(progress::kModeSelect, mode_);
   world_.prefs().setInt(info.selectedKey, level_);
   world_.scenes().load(info.scene);
@@ -168,8 +169,8 @@ int runPlay(World& w, const Options& o, std::ostream& out) {
     w.step(dt);
     if (!reported && session.afterFrame(dt)) {
       reported = true;
-      w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
-                   session.result() + " after " + std::to_string(session.levelSeconds()) + " s");
+      w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) +
+                   ": " + session.result() + " after " + std::to_string(session.levelSeconds()) + " s");
       if (o.headless) {
         out << "result: " << session.result() << "\n";
         return 0;

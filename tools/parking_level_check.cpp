@@ -84,8 +84,8 @@ bool play(const std::string& content, const Job& job, bool verbose, std::string&
   bool clean = session.result() == rh::PlaySession::kSuccess && hits == 0 && falls == 0;
   char buf[200];
   std::snprintf(buf, sizeof buf, "%s level %2d: %-7s after %5.1f s, %5.1f s to spare, %d hit(s)%s%s",
-                bike ? "bike " : "truck", job.level, session.result().c_str(), session.levelSeconds(), timeLeft,
-                hits, falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
+                bike ? "bike " : "truck", job.level, session.result().c_str(), session.levelSeconds(),
+                timeLeft, hits, falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
   line = buf;
   return clean;
 }
@@ -100,18 +100,24 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--jobs") jobs = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--mode") onlyMode = std::atoi(next().c_str());
-    else if (a == "--content") content = next();
-    else if (a == "--verbose") verbose = true;
-    else if (a == "--trace") trace = true;
+    if (a == "--jobs")
+      jobs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--mode")
+      onlyMode = std::atoi(next().c_str());
+    else if (a == "--content")
+      content = next();
+    else if (a == "--verbose")
+      verbose = true;
+    else if (a == "--trace")
+      trace = true;
     else if (a == "--levels") {
       std::string v = next();
       size_t dash = v.find('-');
       first = std::atoi(v.substr(0, dash).c_str());
       last = dash == std::string::npos ? first : std::atoi(v.substr(dash + 1).c_str());
     } else {
-      std::cerr << "usage: parking_level_check [--jobs N] [--mode 4|5] [--levels FIRST-LAST] [--content DIR] [--verbose]\n";
+      std::cerr << "usage: parking_level_check [--jobs N] [--mode 4|5] [--levels FIRST-LAST] [--content DIR] "
+                   "[--verbose]\n";
       return 2;
     }
   }

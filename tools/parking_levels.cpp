@@ -120,7 +120,7 @@ struct Sample {
   Vec3 p;
   float heading;  // degrees, 0 = +Z, 90 = +X
   bool arc;
-  float inside;   // +1 when the arc turns right (inside is +X side of the heading), -1 left, 0 straight
+  float inside;  // +1 when the arc turns right (inside is +X side of the heading), -1 left, 0 straight
 };
 
 Vec3 dirOf(float headingDeg) {
@@ -264,7 +264,8 @@ float outside(const Pose& v, Vec3 q) {
   return std::hypot(dx, dz);
 }
 
-const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b", "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
+const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b",
+                             "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
 
 struct Yard {
   const LevelDesc& d;
@@ -324,21 +325,24 @@ struct Yard {
         o = object("Cone" + n);
         o["tag"] = "Hurdles";
         o["position"] = vec(at);
-        o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}), box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
+        o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}),
+                           box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
         break;
       case 'a':
         o = object("ParkedCar" + n);
         o["tag"] = "Hurdles";
         o["position"] = vec(at);
         o["rotation"] = vec(rot);
-        o["components"] = {mesh("car", {kCarColours[next() % 8], "#222428"}, true), box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})};
+        o["components"] = {mesh("car", {kCarColours[next() % 8], "#222428"}, true),
+                           box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})};
         break;
       case 't':
         o = object("ParkedTruck" + n);
         o["tag"] = "Hurdles";
         o["position"] = vec(at);
         o["rotation"] = vec(rot);
-        o["components"] = {mesh("truck", {kCarColours[next() % 8], "#303236"}, true), box({2.5f, 3.2f, 8.4f}, {0, 1.6f, 0})};
+        o["components"] = {mesh("truck", {kCarColours[next() % 8], "#303236"}, true),
+                           box({2.5f, 3.2f, 8.4f}, {0, 1.6f, 0})};
         break;
       default:  // wall
         o = object("Wall" + n);
@@ -354,18 +358,26 @@ struct Yard {
 
   static float radiusOf(char kind) {
     switch (kind) {
-      case 'c': return 0.35f;
-      case 'a': return 2.3f;
-      case 't': return 4.3f;
-      default: return 1.9f;
+      case 'c':
+        return 0.35f;
+      case 'a':
+        return 2.3f;
+      case 't':
+        return 4.3f;
+      default:
+        return 1.9f;
     }
   }
   static float halfWidthOf(char kind) {
     switch (kind) {
-      case 'c': return 0.3f;
-      case 'a': return 1.0f;
-      case 't': return 1.25f;
-      default: return 0.2f;
+      case 'c':
+        return 0.3f;
+      case 'a':
+        return 1.0f;
+      case 't':
+        return 1.25f;
+      default:
+        return 0.2f;
     }
   }
 
@@ -417,7 +429,8 @@ struct Yard {
       // Two of three barriers move: a lifting boom, a swinging gate; the third stands still.
       b["components"] = {box({3.2f, 2.0f, 1.0f}, {0, 1.0f, 0}, true), mesh("box", {"#ffd21f"})};
       if (made % 3 != 2)
-        b["components"].push_back(json{{"type", "Animator"}, {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
+        b["components"].push_back(json{{"type", "Animator"},
+                                       {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
                                        {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}});
       json pole = object("Pole");
       pole["position"] = vec({-1.5f, 1.0f, 0});
@@ -545,7 +558,8 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
     last = s.p;
     if (along + 1e-3f < nextAt) continue;
     nextAt = along + (s.arc ? 2.0f : 3.0f);
-    if (dot(goal - s.p, fwd) < 1.0f && !s.arc && &s != &y.path.front() && std::hypot(goal.x - s.p.x, goal.z - s.p.z) < 3)
+    if (dot(goal - s.p, fwd) < 1.0f && !s.arc && &s != &y.path.front() &&
+        std::hypot(goal.x - s.p.x, goal.z - s.p.z) < 3)
       continue;
     json p = object("P" + std::to_string(points.size() + 1));
     p["position"] = vec(s.p);
@@ -599,8 +613,11 @@ struct V2 {
 };
 
 json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
-  return json{{"type", "RectTransform"}, {"anchorMin", vec2(aMin.x, aMin.y)}, {"anchorMax", vec2(aMax.x, aMax.y)},
-              {"pivot", vec2(pivot.x, pivot.y)}, {"anchoredPosition", vec2(pos.x, pos.y)},
+  return json{{"type", "RectTransform"},
+              {"anchorMin", vec2(aMin.x, aMin.y)},
+              {"anchorMax", vec2(aMax.x, aMax.y)},
+              {"pivot", vec2(pivot.x, pivot.y)},
+              {"anchoredPosition", vec2(pos.x, pos.y)},
               {"sizeDelta", vec2(size.x, size.y)}};
 }
 json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
@@ -611,13 +628,17 @@ json image(const char* sprite, const char* colour, bool raycast = true) {
   return i;
 }
 json text(const std::string& s, int size, const char* colour, const char* align = "MiddleCenter") {
-  return json{{"type", "Text"}, {"text", s}, {"fontSize", size}, {"color", colour}, {"alignment", align},
-              {"resizeTextForBestFit", true}, {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
+  return json{{"type", "Text"},          {"text", s},
+              {"fontSize", size},        {"color", colour},
+              {"alignment", align},      {"resizeTextForBestFit", true},
+              {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
 }
 json shadow(bool on) {
-  return json{{"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
+  return json{
+      {"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
 }
-json binding(const std::string& target, const std::string& component, const std::string& method, json args = json::array()) {
+json binding(const std::string& target, const std::string& component, const std::string& method,
+             json args = json::array()) {
   json b{{"target", target}, {"component", component}, {"method", method}};
   if (!args.empty()) b["args"] = args;
   return b;
@@ -640,7 +661,8 @@ json button(const Mode& m, const std::string& path, const std::string& caption, 
             json onClick, int fontSize = 30) {
   std::string name = path.substr(path.rfind('/') + 1);
   json o = object(name);
-  json b{{"type", "Button"}, {"onClick", onClick},
+  json b{{"type", "Button"},
+         {"onClick", onClick},
          {"onPress", {binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
          {"onRelease", {binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
   o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
@@ -654,8 +676,12 @@ json pedal(const Mode& m, const std::string& path, const std::string& caption, c
   std::string name = path.substr(path.rfind('/') + 1);
   json o = object(name);
   json b{{"type", "Button"},
-         {"onPress", {binding("Canvas/Hud/Controls", "VehicleControls", down), binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("Canvas/Hud/Controls", "VehicleControls", up), binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
+         {"onPress",
+          {binding("Canvas/Hud/Controls", "VehicleControls", down),
+           binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
+         {"onRelease",
+          {binding("Canvas/Hud/Controls", "VehicleControls", up),
+           binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
   o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
   o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
   return o;
@@ -666,9 +692,11 @@ json panel(const std::string& name, const std::string& title, const char* titleC
   o["active"] = false;
   o["components"] = {fill(), image(nullptr, "#00000099")};
   json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#1d2b53f2"), shadow(true)};
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#1d2b53f2"),
+                        shadow(true)};
   json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}), image("gen:panel", titleColour)};
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}),
+                          image("gen:panel", titleColour)};
   header["children"] = {label("Title", title, 48, "#ffffff", fill())};
   json cardChildren = json::array({header});
   for (auto& b : body) cardChildren.push_back(b);
@@ -680,62 +708,77 @@ json panel(const std::string& name, const std::string& title, const char* titleC
 json canvas(const Mode& m) {
   const std::string hud = m.hud;
   json c = object("Canvas");
-  c["components"] = {
-      json{{"type", "Canvas"}, {"sortingOrder", 1}},
-      json{{"type", "CanvasScaler"}, {"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec2(1280, 720)},
-           {"matchWidthOrHeight", 1}},
-      json{{"type", "GraphicRaycaster"}}};
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1}},
+                     json{{"type", "GraphicRaycaster"}}};
 
   // ---- the driving HUD ----
   json timer = object("Timer");
   timer["active"] = false;
-  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", "#1d2b53e6"), shadow(true)};
-  timer["children"] = {label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
-                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}),
+                         image("gen:panel", "#1d2b53e6"), shadow(true)};
+  timer["children"] = {
+      label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
+      label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
 
   json stars = object("Stars");
-  stars["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {252, 88}, {0, 1}), image("gen:panel", "#1d2b53cc", false)};
+  stars["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {252, 88}, {0, 1}),
+                         image("gen:panel", "#1d2b53cc", false)};
   json starList = json::array();
   for (int i = 0; i < 3; ++i) {
     json st = object("Star" + std::to_string(i + 1));
-    st["components"] = {rt({0, 0.5f}, {0, 0.5f}, {48.0f + 78 * i, 0}, {70, 70}), image("gen:round", "#0e1838", false)};
+    st["components"] = {rt({0, 0.5f}, {0, 0.5f}, {48.0f + 78 * i, 0}, {70, 70}),
+                        image("gen:round", "#0e1838", false)};
     st["children"] = {label("Glyph", "\u2605", 56, "#ffd21f", fill())};
     starList.push_back(st);
   }
   stars["children"] = starList;
 
-  json pause = button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
-                      {binding("UiManager", hud, "PauseButton")}, 40);
+  json pause =
+      button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+             {binding("UiManager", hud, "PauseButton")}, 40);
   pause["active"] = false;
 
   json controls = object("Controls");
   controls["active"] = false;
-  controls["components"] = {fill(), json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
+  controls["components"] = {fill(),
+                            json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
   json steer = object("Steer");
   steer["components"] = {fill()};
-  steer["children"] = {
-      pedal(m, "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff", rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
-      pedal(m, "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff", rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
+  steer["children"] = {pedal(m, "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
+                       pedal(m, "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
   controls["children"] = {
       steer,
-      pedal(m, "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown", "GasUp"),
-      pedal(m, "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
-      pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
+      pedal(m, "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}),
+            "GasDown", "GasUp"),
+      pedal(m, "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b",
+            rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
+      pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
+            rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}), image("gen:panel", "#22b35ef2", false), shadow(true)};
-  parkingImage["children"] = {label("Text", m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56, "#ffffff", fill())};
+  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}),
+                                image("gen:panel", "#22b35ef2", false), shadow(true)};
+  parkingImage["children"] = {
+      label("Text", m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56, "#ffffff", fill())};
 
   json timeUp = object("TimeUp");
   timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false), shadow(true)};
+  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}),
+                          image("gen:panel", "#e23b3bf2", false), shadow(true)};
   timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json hit = object("HitEffect");
   hit["active"] = false;
   hit["components"] = {fill(), image(nullptr, "#ff20204d", false)};
-  hit["children"] = {label("Text", "OUCH! -1 \u2605", 64, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 100}))};
+  hit["children"] = {
+      label("Text", "OUCH! -1 \u2605", 64, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 100}))};
 
   json failFx = object("FailEffect");
   failFx["active"] = false;
@@ -745,13 +788,16 @@ json canvas(const Mode& m) {
 
   json startFx = object("StartEffect");
   startFx["active"] = false;
-  startFx["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {760, 120}), image("gen:panel", "#1d2b53e6", false), shadow(true)};
-  startFx["children"] = {label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 40,
-                               "#ffd21f", fill())};
+  startFx["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {760, 120}),
+                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
+  startFx["children"] = {
+      label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 40,
+            "#ffd21f", fill())};
 
   json hudChildren = json::array({timer, stars, pause, controls, parkingImage, timeUp, hit, failFx, startFx});
   if (!m.bike) {
-    json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+    json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
+                        rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                         {binding("UiManager", hud, "ResetPosition")}, 44);
     hudChildren.push_back(reset);
   }
@@ -760,39 +806,53 @@ json canvas(const Mode& m) {
   hudObj["children"] = hudChildren;
 
   // ---- the panels ----
-  auto row = [&](const std::string& panel, std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
+  auto row = [&](const std::string& panel,
+                 std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
     json out = json::array();
     float w = 170, gap = 16, total = buttons.size() * w + (buttons.size() - 1) * gap;
     for (size_t i = 0; i < buttons.size(); ++i) {
       float x = -total / 2 + w / 2 + i * (w + gap);
       std::string path = "Canvas/" + panel + "/Card/" + buttons[i].first;
-      std::string caption = buttons[i].first == "Next" ? "NEXT" : buttons[i].first == "Home" ? "HOME" : buttons[i].first == "Resume" ? "RESUME" : "RETRY";
-      out.push_back(button(m, path, caption, buttons[i].second.first, rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
+      std::string caption = buttons[i].first == "Next"     ? "NEXT"
+                            : buttons[i].first == "Home"   ? "HOME"
+                            : buttons[i].first == "Resume" ? "RESUME"
+                                                           : "RETRY";
+      out.push_back(button(m, path, caption, buttons[i].second.first,
+                           rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
                            {binding("UiManager", hud, buttons[i].second.second)}));
     }
     return out;
   };
-  json pauseBody = row("PausePannel", {{"Resume", {"#22b35e", "ResumeButton"}}, {"Restart", {"#ff9d1c", "RestartButton"}},
+  json pauseBody = row("PausePannel", {{"Resume", {"#22b35e", "ResumeButton"}},
+                                       {"Restart", {"#ff9d1c", "RestartButton"}},
                                        {"Home", {"#2f8cff", "HomeButton"}}});
-  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
 
-  json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}},
+  json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}},
+                                             {"Home", {"#2f8cff", "HomeButton"}},
                                              {"Next", {"#22b35e", "NextLevelButton"}}});
   json coinRow = object("CoinRow");
-  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}), image("gen:panel", "#0e1838", false)};
+  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}),
+                           image("gen:panel", "#0e1838", false)};
   json coinIcon = object("CoinIcon");
-  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
+  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}),
+                            image("gen:round", "#ffc21f", false)};
   coinIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  coinRow["children"] = {coinIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0})),
-                         label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60}))};
-  json timeRow = label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60}));
+  coinRow["children"] = {
+      coinIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0})),
+      label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60}))};
+  json timeRow =
+      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60}));
   completeBody.push_back(coinRow);
   completeBody.push_back(timeRow);
   json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
 
-  json failBody = row("FailPannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
-  failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  json failBody =
+      row("FailPannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
+  failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
 
   c["children"] = {hudObj, pausePanel, completePanel, failPanel};
@@ -839,18 +899,20 @@ json truck() {
   tail["components"] = {mesh("box", {"#d01818"})};
   json exhaust = object("Exhaust");
   exhaust["position"] = vec({-1.0f, 3.2f, 2.2f});
-  exhaust["components"] = {json{{"type", "ParticleSystem"}, {"preset", "smoke"}, {"rate", 8}, {"size", 0.35f},
-                                {"color", "#6b6b6b"}}};
+  exhaust["components"] = {json{
+      {"type", "ParticleSystem"}, {"preset", "smoke"}, {"rate", 8}, {"size", 0.35f}, {"color", "#6b6b6b"}}};
   json beacon = object("Beacon");
   beacon["position"] = vec({0, 3.0f, 3.0f});
   beacon["scale"] = vec({0.5f, 0.2f, 0.3f});
   beacon["components"] = {mesh("box", {"#ff9d1c"})};
-  json cam = camera("CamRotate", false, {json{{"type", "camrotate"}, {"Target", "PlayerTruck"}, {"speed", 4.5f}}});
+  json cam =
+      camera("CamRotate", false, {json{{"type", "camrotate"}, {"Target", "PlayerTruck"}, {"speed", 4.5f}}});
   cam["position"] = vec({9, 5, -11});
   json win = object("WinParticles");
   win["active"] = false;
   win["position"] = vec({0, 7, 0});
-  win["components"] = {json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 80}, {"area", vec({5, 0, 6})}}};
+  win["components"] = {
+      json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 80}, {"area", vec({5, 0, 6})}}};
   t["children"] = {indicator, head, tail, exhaust, beacon, cam, win};
   return t;
 }
@@ -882,12 +944,14 @@ json bike() {
   rider["position"] = vec({0, 0.35f, -0.15f});
   rider["components"] = {mesh("rider", {"#1f5fd1", "#f0c8a0"})};
   body["children"] = {frame, lamp, rider};
-  json cam = camera("AnimateCam", false, {json{{"type", "camrotate"}, {"Target", "PlayerBike"}, {"speed", 2.5f}}});
+  json cam =
+      camera("AnimateCam", false, {json{{"type", "camrotate"}, {"Target", "PlayerBike"}, {"speed", 2.5f}}});
   cam["position"] = vec({4, 2.2f, -5});
   json win = object("WinParticles");
   win["active"] = false;
   win["position"] = vec({0, 4, 0});
-  win["components"] = {json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 60}, {"area", vec({2.5f, 0, 2.5f})}}};
+  win["components"] = {
+      json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 60}, {"area", vec({2.5f, 0, 2.5f})}}};
   b["children"] = {body, cam, win};
   return b;
 }
@@ -904,21 +968,34 @@ json scene(const Mode& m) {
 
   json spawner = object("GameController");
   if (m.bike) {
-    spawner["components"] = {json{{"type", m.spawner}, {"LevelParent", "LevelParent"}, {"StartPos", "DefaultStart"},
-                                  {"vehicle", "PlayerBike"}, {"bikeController", "Canvas/Hud/Controls"},
-                                  {"bikeCamera", "BikeCamera"}, {"animateCam", "PlayerBike/AnimateCam"}}};
+    spawner["components"] = {json{{"type", m.spawner},
+                                  {"LevelParent", "LevelParent"},
+                                  {"StartPos", "DefaultStart"},
+                                  {"vehicle", "PlayerBike"},
+                                  {"bikeController", "Canvas/Hud/Controls"},
+                                  {"bikeCamera", "BikeCamera"},
+                                  {"animateCam", "PlayerBike/AnimateCam"}}};
   } else {
-    spawner["components"] = {json{{"type", m.spawner}, {"LevelParent", "LevelParent"}, {"StartPos", "DefaultStart"},
-                                  {"vehicle", "PlayerTruck"}, {"CarController", "Canvas/Hud/Controls"},
-                                  {"CarCamera", "CarCamera"}, {"camrotate", "PlayerTruck/CamRotate"},
+    spawner["components"] = {json{{"type", m.spawner},
+                                  {"LevelParent", "LevelParent"},
+                                  {"StartPos", "DefaultStart"},
+                                  {"vehicle", "PlayerTruck"},
+                                  {"CarController", "Canvas/Hud/Controls"},
+                                  {"CarCamera", "CarCamera"},
+                                  {"camrotate", "PlayerTruck/CamRotate"},
                                   {"winparticles", "PlayerTruck/WinParticles"}}};
   }
   objects.push_back(spawner);
 
   json hud = object("UiManager");
-  json h{{"type", m.hud}, {"Pause", "Canvas/Hud/Pause"}, {"PausePannel", "Canvas/PausePannel"},
-         {"CompletePannel", "Canvas/CompletePannel"}, {"FailPannel", "Canvas/FailPannel"}, {"Timer", "Canvas/Hud/Timer"},
-         {"ParkingImage", "Canvas/Hud/ParkingImage"}, {"soundFx", "SoundFx"},
+  json h{{"type", m.hud},
+         {"Pause", "Canvas/Hud/Pause"},
+         {"PausePannel", "Canvas/PausePannel"},
+         {"CompletePannel", "Canvas/CompletePannel"},
+         {"FailPannel", "Canvas/FailPannel"},
+         {"Timer", "Canvas/Hud/Timer"},
+         {"ParkingImage", "Canvas/Hud/ParkingImage"},
+         {"soundFx", "SoundFx"},
          {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}};
   if (m.bike) {
     h["start_effect"] = "Canvas/Hud/StartEffect";
@@ -931,7 +1008,8 @@ json scene(const Mode& m) {
 
   json timer = object("TimeController");
   const int* times = m.bike ? kBikeTimes : kTruckTimes;
-  timer["components"] = {json{{"type", m.timer}, {"timecounterText", "Canvas/Hud/Timer/TimeText"},
+  timer["components"] = {json{{"type", m.timer},
+                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
                               {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
@@ -939,11 +1017,16 @@ json scene(const Mode& m) {
 
   if (!m.bike) {
     json band = object("MaterialBand");
-    band["components"] = {json{{"type", "changematerial"}, {"orignalmaterial", "ParkingBand"},
-                               {"grey_material", "#8d9299"}, {"green_material", "#2fae4f"},
-                               {"red_material", "#d8343a"}, {"orange_material", "#f08a1c"},
-                               {"pink_material", "#f06aa8"}, {"black_material", "#2a2b30"},
-                               {"purple_material", "#8a4fd8"}, {"yellow_material", "#f2c81f"},
+    band["components"] = {json{{"type", "changematerial"},
+                               {"orignalmaterial", "ParkingBand"},
+                               {"grey_material", "#8d9299"},
+                               {"green_material", "#2fae4f"},
+                               {"red_material", "#d8343a"},
+                               {"orange_material", "#f08a1c"},
+                               {"pink_material", "#f06aa8"},
+                               {"black_material", "#2a2b30"},
+                               {"purple_material", "#8a4fd8"},
+                               {"yellow_material", "#f2c81f"},
                                {"blue_material", "#2f7fe0"}}};
     objects.push_back(band);
   }
@@ -954,12 +1037,18 @@ json scene(const Mode& m) {
 
   if (m.bike) {
     objects.push_back(bike());
-    json cam = camera("BikeCamera", false, {json{{"type", "MotorbikeCamera"}, {"target", "PlayerBike"}, {"distance", 5.5f}, {"height", 2.4f}}});
+    json cam = camera(
+        "BikeCamera", false,
+        {json{{"type", "MotorbikeCamera"}, {"target", "PlayerBike"}, {"distance", 5.5f}, {"height", 2.4f}}});
     objects.push_back(cam);
   } else {
     objects.push_back(truck());
-    json cam = camera("CarCamera", false, {json{{"type", "FollowCamera"}, {"target", "PlayerTruck"}, {"distance", 14},
-                                                {"height", 6.5f}, {"pitchAngle", 14}}});
+    json cam = camera("CarCamera", false,
+                      {json{{"type", "FollowCamera"},
+                            {"target", "PlayerTruck"},
+                            {"distance", 14},
+                            {"height", 6.5f},
+                            {"pitchAngle", 14}}});
     objects.push_back(cam);
   }
   objects.push_back(canvas(m));
@@ -987,7 +1076,8 @@ std::vector<Pose> drive(const std::string& content, int mode, int index) {
     rh::Transform& t = v->transform();
     Vec3 f = t.forward(), r = t.right();
     f.y = r.y = 0;
-    out.push_back({t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
+    out.push_back(
+        {t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
   }
   if (session.result() != rh::PlaySession::kSuccess) out.clear();
   return out;
@@ -997,7 +1087,8 @@ std::vector<Pose> drive(const std::string& content, int mode, int index) {
 
 int main(int argc, char** argv) {
   fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
-  const std::string banner = "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
+  const std::string banner =
+      "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
   Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking"};
   Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
@@ -1017,7 +1108,8 @@ int main(int argc, char** argv) {
     driven.insert(driven.end(), bike.begin(), bike.end());
     ok &= writeFile(file, banner, levelTemplate(i, driven));
   }
-  std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under " : "parking_levels: FAILED under ")
+  std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under "
+                   : "parking_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;
 }

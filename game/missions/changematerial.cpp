@@ -8,9 +8,9 @@ namespace rh {
 
 std::shared_ptr<Material> changematerial::sourceFor(int levelIndex) const {
   if (levelIndex < 0 || levelIndex > 49) return nullptr;
-  const std::shared_ptr<Material>* bands[] = {&grey_material,   &green_material,  &black_material, &orange_material,
-                                              &pink_material,   &yellow_material, &purple_material, &red_material,
-                                              &blue_material,   &green_material};
+  const std::shared_ptr<Material>* bands[] = {
+      &grey_material,   &green_material,  &black_material, &orange_material, &pink_material,
+      &yellow_material, &purple_material, &red_material,   &blue_material,   &green_material};
   return *bands[levelIndex / 5];
 }
 

@@ -9,8 +9,8 @@ namespace rh {
 
 void Fail::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject ? collision.gameObject
-                      : collision.collider  ? &collision.collider->gameObject()
-                                            : nullptr;
+                      : collision.collider ? &collision.collider->gameObject()
+                                           : nullptr;
   if (other && other->compareTag(crash::kHurdleTag)) hitStep(*other, false);
 }
 

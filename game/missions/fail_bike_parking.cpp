@@ -8,8 +8,8 @@ namespace rh {
 
 void FailBikeParking::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject ? collision.gameObject
-                      : collision.collider  ? &collision.collider->gameObject()
-                                            : nullptr;
+                      : collision.collider ? &collision.collider->gameObject()
+                                           : nullptr;
   if (other && other->compareTag(crash::kHurdleTag)) hitStep(*other, false);
 }
 

@@ -27,7 +27,8 @@ void ParkingPointColliderBikeParking::onTriggerEnter(Collider& other) {
   spawner.bikeController->setActive(false);
   GameObject& bike = *spawner.vehicle;
   if (auto* body = bike.getComponentInChildren<Rigidbody>(true)) body->setKinematic(true);
-  if (auto* controller = bike.getComponentInChildren<MotorbikeController>(true)) controller->setEnabled(false);
+  if (auto* controller = bike.getComponentInChildren<MotorbikeController>(true))
+    controller->setEnabled(false);
   invoke("Successfunc", kSuccessDelay);
 }
 

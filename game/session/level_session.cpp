@@ -61,7 +61,8 @@ void PausedSounds::restore() {
 
 std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }
 
-GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent, Handle<GameObject>& startPos) {
+GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
+                                    Handle<GameObject>& startPos) {
   GameObject* level = world.instantiateTemplate(parkingTemplate(index), parent);
   if (!level) return nullptr;
   for (GameObject* c : level->children())

@@ -49,7 +49,8 @@ std::string parkingTemplate(int index);
 // Instantiates the parking template of level `index` under `parent` and stores the last direct
 // child named "Spawn_Point" in `startPos` (left as it is when there is none). nullptr (logged)
 // when the template cannot be made.
-GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent, Handle<GameObject>& startPos);
+GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
+                                    Handle<GameObject>& startPos);
 // Puts an inactive vehicle at the spawn point's position and rotation.
 void placeAt(GameObject* vehicle, GameObject* spawn);
 

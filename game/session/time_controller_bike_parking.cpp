@@ -12,18 +12,20 @@ bool TimeControllerBikeParking::isGamePaused = false;
 
 namespace {
 countdown::Flags flags() {
-  return {TimeControllerBikeParking::isGameOver, TimeControllerBikeParking::isTimeOver, TimeControllerBikeParking::isGamePaused};
+  return {TimeControllerBikeParking::isGameOver, TimeControllerBikeParking::isTimeOver,
+          TimeControllerBikeParking::isGamePaused};
 }
 }  // namespace
 
 void TimeControllerBikeParking::start() {
-  timeToCompleteLevel = countdown::levelTime(timeToCompleteLevels, UiManagerBikeParking::instance->LevelIndexBikeParking);
+  timeToCompleteLevel =
+      countdown::levelTime(timeToCompleteLevels, UiManagerBikeParking::instance->LevelIndexBikeParking);
   flags().clear();
 }
 
 void TimeControllerBikeParking::update() {
-  countdown::frame(timeToCompleteLevel, world().time().deltaTime(), flags(), timecounterText.get(), TimeUptext.get(),
-                   WintimeText.get(), [] { UiManagerBikeParking::instance->OnTimesUp(); });
+  countdown::frame(timeToCompleteLevel, world().time().deltaTime(), flags(), timecounterText.get(),
+                   TimeUptext.get(), WintimeText.get(), [] { UiManagerBikeParking::instance->OnTimesUp(); });
 }
 
 Routine TimeControllerBikeParking::Delay(float t) {

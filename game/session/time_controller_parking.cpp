@@ -12,18 +12,20 @@ bool TimeControllerParking::isGamePaused = false;
 
 namespace {
 countdown::Flags flags() {
-  return {TimeControllerParking::isGameOver, TimeControllerParking::isTimeOver, TimeControllerParking::isGamePaused};
+  return {TimeControllerParking::isGameOver, TimeControllerParking::isTimeOver,
+          TimeControllerParking::isGamePaused};
 }
 }  // namespace
 
 void TimeControllerParking::start() {
-  timeToCompleteLevel = countdown::levelTime(timeToCompleteLevels, UiManagerParking::instance->LevelIndexParking);
+  timeToCompleteLevel =
+      countdown::levelTime(timeToCompleteLevels, UiManagerParking::instance->LevelIndexParking);
   flags().clear();
 }
 
 void TimeControllerParking::update() {
-  countdown::frame(timeToCompleteLevel, world().time().deltaTime(), flags(), timecounterText.get(), TimeUptext.get(),
-                   WintimeText.get(), [] { UiManagerParking::instance->OnTimesUp(); });
+  countdown::frame(timeToCompleteLevel, world().time().deltaTime(), flags(), timecounterText.get(),
+                   TimeUptext.get(), WintimeText.get(), [] { UiManagerParking::instance->OnTimesUp(); });
 }
 
 Routine TimeControllerParking::Delay(float t) {

@@ -10,7 +10,11 @@ namespace rh {
 namespace {
 
 TEST(CamRotate, CirclesTheTargetLookingAtItAndHoldsWhilePaused) {
-  World w([] { WorldOptions o; o.quietLog = true; return o; }());
+  World w([] {
+    WorldOptions o;
+    o.quietLog = true;
+    return o;
+  }());
   GameObject* target = w.createObject("Truck");
   GameObject* cam = w.createObject("Cam");
   cam->transform().setPosition({0, 4, -10});

@@ -23,10 +23,12 @@ using test::ParkingScene;
 
 // A box laid over the vehicle's body, so the next physics step starts a contact (or a trigger
 // entry) with it.
-GameObject* touch(ParkingScene& s, GameObject& vehicle, const char* tag, bool trigger, const char* colour = "#00ff00") {
+GameObject* touch(ParkingScene& s, GameObject& vehicle, const char* tag, bool trigger,
+                  const char* colour = "#00ff00") {
   GameObject* o = s.w.createObject(std::string("Touch_") + tag);
   o->setTag(tag);
-  o->transform().setPosition(vehicle.transform().position() + vehicle.transform().forward() * 1.5f + Vec3{0, 1, 0});
+  o->transform().setPosition(vehicle.transform().position() + vehicle.transform().forward() * 1.5f +
+                             Vec3{0, 1, 0});
   auto* box = o->addComponent<BoxCollider>();
   box->size = {1.5f, 1.5f, 1.5f};
   box->isTrigger = trigger;
@@ -54,7 +56,9 @@ TEST(ParkingCrash, EachCountedHitCostsAStarAndTheFourthFailsThreeSecondsLater) {
   GameObject& truck = *s.at("PlayerTruck");
   Fail& rule = s.get<Fail>("PlayerTruck");
   AudioSource& crashSound = *truck.getComponent<AudioSource>();
-  struct Step { std::vector<bool> stars; } table[] = {
+  struct Step {
+    std::vector<bool> stars;
+  } table[] = {
       {{false, true, true}}, {{false, false, true}}, {{false, false, false}}, {{false, false, false}}};
   for (int hit = 0; hit < 4; ++hit) {
     SCOPED_TRACE("hit " + std::to_string(hit + 1));
@@ -116,7 +120,10 @@ TEST(ParkingCrash, AHitObstacleFlashesEveryHalfSecondAndARepeatHitKeepsTheFlashL
   MeshRenderer& mesh = *cone->getComponent<MeshRenderer>();
   s.run(0.05f);
   ASSERT_EQ(s.get<Fail>("PlayerTruck").starscount, 1);
-  struct Phase { float at; bool flashed; } phases[] = {{0.25f, true}, {0.75f, false}, {1.25f, true}, {1.75f, false}, {2.25f, true}};
+  struct Phase {
+    float at;
+    bool flashed;
+  } phases[] = {{0.25f, true}, {0.75f, false}, {1.25f, true}, {1.75f, false}, {2.25f, true}};
   float now = 0.05f;
   for (const Phase& p : phases) {
     s.run(p.at - now);
@@ -168,7 +175,10 @@ TEST(ParkingCrash, OtherTagsAndTheBayCostNothing) {
   ParkingScene s(false, 0);
   s.run(1);
   GameObject& truck = *s.at("PlayerTruck");
-  struct Case { const char* tag; bool trigger; } cases[] = {
+  struct Case {
+    const char* tag;
+    bool trigger;
+  } cases[] = {
       {"Untagged", false}, {"Untagged", true}, {"barrier", false}, {"Hurdles", true}, {"Player", false}};
   for (const Case& c : cases) {
     GameObject* o = touch(s, truck, c.tag, c.trigger);
@@ -209,10 +219,12 @@ TEST(ParkingGoal, AFailedLevelIsNotParkedAfterwards) {
 }
 
 TEST(ParkingBand, TheTruckLevelPicksTheColourOfItsBandOfFive) {
-  struct Case { int level; const char* colour; } cases[] = {
-      {0, "#8d9299"},  {4, "#8d9299"},  {5, "#2fae4f"},  {7, "#2fae4f"},  {12, "#2a2b30"}, {15, "#f08a1c"},
-      {24, "#f06aa8"}, {25, "#f2c81f"}, {34, "#8a4fd8"}, {37, "#d8343a"}, {40, "#2f7fe0"}, {47, "#2fae4f"},
-      {49, "#2fae4f"}};
+  struct Case {
+    int level;
+    const char* colour;
+  } cases[] = {{0, "#8d9299"},  {4, "#8d9299"},  {5, "#2fae4f"},  {7, "#2fae4f"},  {12, "#2a2b30"},
+               {15, "#f08a1c"}, {24, "#f06aa8"}, {25, "#f2c81f"}, {34, "#8a4fd8"}, {37, "#d8343a"},
+               {40, "#2f7fe0"}, {47, "#2fae4f"}, {49, "#2fae4f"}};
   for (const Case& c : cases) {
     ParkingScene s(false, c.level);
     s.run(0.1f);

@@ -11,15 +11,20 @@ namespace rh {
 namespace {
 
 TEST(Countdown, LabelShowsWholeMinutesWithALeadingZeroAndTwoDigitSeconds) {
-  struct Case { float t; const char* shown; } cases[] = {
-      {75.3f, "01:15"}, {5.2f, "00:05"}, {600, "010:00"}, {9.9f, "00:09"}, {10, "00:10"},
-      {59.5f, "00:59"}, {60, "01:00"},   {0, "00:00"},    {-0.01f, "00:00"}, {3599.9f, "059:59"}};
+  struct Case {
+    float t;
+    const char* shown;
+  } cases[] = {{75.3f, "01:15"}, {5.2f, "00:05"}, {600, "010:00"}, {9.9f, "00:09"},   {10, "00:10"},
+               {59.5f, "00:59"}, {60, "01:00"},   {0, "00:00"},    {-0.01f, "00:00"}, {3599.9f, "059:59"}};
   for (const Case& c : cases) EXPECT_EQ(countdown::label(c.t), c.shown) << c.t;
 }
 
 TEST(Countdown, LevelTimeComesFromSlotIndexModuloTen) {
   std::vector<int> table = {90, 86, 82, 78, 75, 72, 69, 66, 63, 600};
-  struct Case { int index; float seconds; } cases[] = {{0, 90}, {3, 78}, {13, 78}, {49, 600}, {9, 600}, {40, 90}};
+  struct Case {
+    int index;
+    float seconds;
+  } cases[] = {{0, 90}, {3, 78}, {13, 78}, {49, 600}, {9, 600}, {40, 90}};
   for (const Case& c : cases) EXPECT_EQ(countdown::levelTime(table, c.index), c.seconds) << c.index;
 }
 
@@ -29,7 +34,11 @@ struct CountdownRun {
   float remaining;
   GameObject* banner;
   Text *counter, *timeUp, *win;
-  World w{[] { WorldOptions o; o.quietLog = true; return o; }()};
+  World w{[] {
+    WorldOptions o;
+    o.quietLog = true;
+    return o;
+  }()};
   explicit CountdownRun(float t) : remaining(t) {
     banner = w.createObject("Banner");
     banner->setActive(false);

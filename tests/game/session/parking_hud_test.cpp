@@ -35,8 +35,10 @@ TEST(ParkingHud, PauseSilencesTheVehicleHoldsTheCountdownAndResumeRestartsTheEng
     };
     AudioSource& click = s.get<AudioSource>("SoundFx");
     int clicks = click.playCount();
-    if (bike) UiManagerBikeParking::instance->PauseButton();
-    else UiManagerParking::instance->PauseButton();
+    if (bike)
+      UiManagerBikeParking::instance->PauseButton();
+    else
+      UiManagerParking::instance->PauseButton();
     EXPECT_EQ(s.w.time().timeScale(), 0);
     EXPECT_TRUE(s.active("Canvas/PausePannel"));
     EXPECT_FALSE(s.active(group));
@@ -45,8 +47,10 @@ TEST(ParkingHud, PauseSilencesTheVehicleHoldsTheCountdownAndResumeRestartsTheEng
     float held = remaining();
     s.run(3);
     EXPECT_FLOAT_EQ(remaining(), held);
-    if (bike) UiManagerBikeParking::instance->ResumeButton();
-    else UiManagerParking::instance->ResumeButton();
+    if (bike)
+      UiManagerBikeParking::instance->ResumeButton();
+    else
+      UiManagerParking::instance->ResumeButton();
     EXPECT_EQ(s.w.time().timeScale(), 1);
     EXPECT_FALSE(s.active("Canvas/PausePannel"));
     EXPECT_TRUE(s.active(group));
@@ -67,16 +71,21 @@ TEST(ParkingHud, APausedParkedTruckStaysSilentAfterResume) {
 }
 
 TEST(ParkingHud, WinPaysAndUnlocksByTheProgressRules) {
-  struct Case { bool bike; int level, unlocked, coins, unlockedAfter; } cases[] = {
-      {false, 0, 0, 0, 1}, {false, 3, 7, 40, 7}, {false, 49, 49, 0, 50},
-      {true, 0, 0, 0, 1},  {true, 5, 5, 900, 6}, {true, 2, 9, 10, 9}};
+  struct Case {
+    bool bike;
+    int level, unlocked, coins, unlockedAfter;
+  } cases[] = {{false, 0, 0, 0, 1}, {false, 3, 7, 40, 7}, {false, 49, 49, 0, 50},
+               {true, 0, 0, 0, 1},  {true, 5, 5, 900, 6}, {true, 2, 9, 10, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.bike ? "bike " : "truck ") + std::to_string(c.level));
     test::ParkingScene s(c.bike, c.level, c.unlocked, c.coins);
     s.run(0.1f);
-    if (c.bike) UiManagerBikeParking::instance->SuccessPannel();
-    else UiManagerParking::instance->SuccessPannel();
-    EXPECT_EQ(s.w.prefs().getInt(c.bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), c.unlockedAfter);
+    if (c.bike)
+      UiManagerBikeParking::instance->SuccessPannel();
+    else
+      UiManagerParking::instance->SuccessPannel();
+    EXPECT_EQ(s.w.prefs().getInt(c.bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"),
+              c.unlockedAfter);
     EXPECT_EQ(s.w.prefs().getInt("Coins"), c.coins + 100);
     EXPECT_EQ(s.get<Text>("Canvas/CompletePannel/Card/CoinRow/WinCoins").text, std::to_string(c.coins + 100));
     EXPECT_TRUE(s.active("Canvas/CompletePannel"));
@@ -111,14 +120,16 @@ TEST(ParkingHud, TheFirstResultOfALevelIsFinal) {
       EXPECT_EQ(s.active("Canvas/FailPannel"), !succeedFirst);
       EXPECT_EQ(s.active("Canvas/Hud/Controls"), succeedFirst);
       EXPECT_EQ(s.w.prefs().getInt("Coins"), succeedFirst ? 100 : 0);
-      EXPECT_EQ(s.w.prefs().getInt(bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"), succeedFirst ? 1 : 0);
+      EXPECT_EQ(s.w.prefs().getInt(bike ? "UnlockedLevelsBikeParking" : "UnlockedLevelsParking"),
+                succeedFirst ? 1 : 0);
     }
 }
 
 TEST(ParkingHud, DelayReportsAFailureAfterItsGameTime) {
   test::ParkingScene s(false, 0);
   s.run(0.1f);
-  s.get<TimeControllerParking>("TimeController").startRoutine("Delay", s.get<TimeControllerParking>("TimeController").Delay(2));
+  s.get<TimeControllerParking>("TimeController")
+      .startRoutine("Delay", s.get<TimeControllerParking>("TimeController").Delay(2));
   s.run(1.9f);
   EXPECT_FALSE(s.active("Canvas/FailPannel"));
   s.run(0.2f);
@@ -142,13 +153,17 @@ TEST(ParkingSpawner, TheLastSpawnPointOfTheTemplateWinsAndNoneKeepsTheStart) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("rh_spawn_" + std::to_string(::getpid()));
   fs::create_directories(dir / "templates/ParkingLevels");
-  std::ofstream(dir / "templates/ParkingLevels/Level1.json")
-      << R"({"object": {"name": "Level1", "children": [
+  std::ofstream(dir / "templates/ParkingLevels/Level1.json") << R"({"object": {"name": "Level1", "children": [
            {"name": "Spawn_Point", "position": [1, 0, 2]},
            {"name": "Yard", "children": [{"name": "Spawn_Point", "position": [9, 0, 9]}]},
            {"name": "Spawn_Point", "position": [5, 0, 7], "rotation": [0, 90, 0]}]}})";
   std::ofstream(dir / "templates/ParkingLevels/Level2.json") << R"({"object": {"name": "Level2"}})";
-  World w([&] { WorldOptions o; o.contentDir = dir.string(); o.quietLog = true; return o; }());
+  World w([&] {
+    WorldOptions o;
+    o.contentDir = dir.string();
+    o.quietLog = true;
+    return o;
+  }());
   GameObject* start = w.createObject("Start");
   for (int index : {0, 1}) {
     Handle<GameObject> startPos(start);
@@ -199,7 +214,8 @@ TEST(ParkingHud, ButtonsOnShowFitTheScreenWithoutOverlapping) {
         for (size_t i = 0; i < rects.size(); ++i)
           for (size_t j = i + 1; j < rects.size(); ++j) {
             const UiRect &a = rects[i].second, &b = rects[j].second;
-            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << rects[i].first << " overlaps " << rects[j].first;
           }
       }

@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string run(const std::string& args, const fs::path& data, int& status) {
-  std::string cmd = std::string(RH_BINARY) + " --headless " + args + " --data-dir " + data.string() + " 2>/dev/null";
+  std::string cmd =
+      std::string(RH_BINARY) + " --headless " + args + " --data-dir " + data.string() + " 2>/dev/null";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[256];
@@ -21,10 +22,13 @@ std::string run(const std::string& args, const fs::path& data, int& status) {
 }
 
 TEST(Play, PrintsExactlyOneResultLineAndExitsZero) {
-  struct Case { const char* args; const char* printed; } cases[] = {
+  struct Case {
+    const char* args;
+    const char* printed;
+  } cases[] = {
       {"--play 4:0 --autopilot", "result: success\n"},
       {"--play 5:12 --autopilot", "result: success\n"},
-      {"--play 4:9", "result: timeup\n"},              // nobody drives: the 60 s run out
+      {"--play 4:9", "result: timeup\n"},               // nobody drives: the 60 s run out
       {"--play 5:0 --seconds 3", "result: running\n"},  // neither won nor lost in time
   };
   for (const auto& c : cases) {
@@ -43,8 +47,8 @@ TEST(Play, StoresThePickAsTheMenuWouldAndTheWinIsSaved) {
   int status = -1;
   ASSERT_EQ(run("--play 5:0 --autopilot", data, status), "result: success\n");
   std::string saves = run("--saves", data, status);
-  for (const char* line : {"Coins\tint\t100\n", "Mode_Select\tint\t5\n", "SelectedLevelIndexBikeParking\tint\t0\n",
-                           "UnlockedLevelsBikeParking\tint\t1\n"})
+  for (const char* line : {"Coins\tint\t100\n", "Mode_Select\tint\t5\n",
+                           "SelectedLevelIndexBikeParking\tint\t0\n", "UnlockedLevelsBikeParking\tint\t1\n"})
     EXPECT_NE(saves.find(line), std::string::npos) << line << " in\n" << saves;
   fs::remove_all(data);
 }
