@@ -43,6 +43,7 @@ class AudioSource : public Component {
 
  protected:
   void awake() override;
+  void onEnable() override;
   void onDestroy() override;
   void onDisable() override;
 

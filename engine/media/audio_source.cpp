@@ -8,6 +8,10 @@ namespace rh {
 
 void AudioSource::awake() {
   if (auto* sys = world().system<AudioSystem>()) sys->add(*this);
+}
+
+// A source that plays on awake starts again each time it is enabled (a sound group switched back on).
+void AudioSource::onEnable() {
   if (playOnAwake && clip) Play();
 }
 

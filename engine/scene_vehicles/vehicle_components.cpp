@@ -46,7 +46,7 @@ AudioSource* engineSound(GameObject& vehicle, const char* groupName, const char*
     engine->clip = vehicle.world().assets().clip(clip);
     engine->loop = true;
     engine->volume = volume;
-    engine->playOnAwake = false;
+    engine->playOnAwake = true;  // and again whenever the group is switched back on
     engine->Play();
     auto* horn = group->addComponent<AudioSource>();
     horn->clip = vehicle.world().assets().clip("synth:horn");
