@@ -4,6 +4,7 @@
 
 #include "engine/core/scheduler.h"
 #include "engine/core/world_internals.h"
+#include "platform/physics.h"
 #include "platform/tweens.h"
 #include "test_components.h"
 
@@ -67,9 +68,15 @@ TEST(TimeServices, ZeroTimeScaleHoldsGameTimeButNotRealTime) {
   t->startRoutine("real", t->Real());
   float progress = 0;
   w.tweens().moveLocalX(box, 10, 1.0f).onUpdate([&](float p) { progress = p; });
+  GameObject* crate = w.createObject("Crate");
+  crate->transform().setPosition({0, 50, 0});
+  crate->addComponent<BoxCollider>();
+  crate->addComponent<Rigidbody>();
   w.step(kFrame);
   w.time().setTimeScale(0);
+  float held = crate->transform().position().y;
   for (int i = 0; i < 120; ++i) w.step(kFrame);
+  EXPECT_EQ(crate->transform().position().y, held) << "physics stands still";
   EXPECT_EQ(t->seen, (std::vector<std::string>{"real@60"})) << "only the real-time wait ends while paused";
   EXPECT_FLOAT_EQ(progress, kFrame) << "the tween moved in the one frame before the pause, then stood still";
   EXPECT_NEAR(w.time().time(), kFrame, 1e-6);
