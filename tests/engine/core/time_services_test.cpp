@@ -85,6 +85,7 @@ TEST(TimeServices, ZeroTimeScaleHoldsGameTimeButNotRealTime) {
   EXPECT_TRUE(contains(t->seen, "A@150"));
   EXPECT_TRUE(contains(t->seen, "scaled@180"));
   EXPECT_FLOAT_EQ(box->transform().localPosition().x, 10);
+  EXPECT_LT(crate->transform().position().y, held - 1) << "and falls again once the game goes on";
 }
 
 TEST(TimeServices, SameFrameCallsRunInDueOrderThenScheduleOrder) {
