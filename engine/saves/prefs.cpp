@@ -43,7 +43,6 @@ struct Prefs::Impl {
   sqlite::Statement upsert;  // declared after the store, so it is finalized first
   std::map<std::string, Value, std::less<>> entries;
   bool anyUnsaved = false;   // some entry is only in memory
-  bool failing = false;      // a failed write was logged; quiet until saving works again
   bool memoryNoted = false;  // the log already says nothing is being saved
 
   int load(sqlite3* db);
@@ -105,35 +104,13 @@ void Prefs::Impl::write(std::string_view key, Value value) {
 }
 
 bool Prefs::Impl::persist(const std::string& key, const Value& value) {
-  std::string why;
-  if (store.fileHasMoved()) {
-    why = "the file was deleted or moved while the game ran";
-  } else {
-    upsert.bindText(1, key);
-    upsert.bindText(2, value.isInt ? "int" : "string");
-    if (value.isInt)
-      sqlite3_bind_int(upsert.get(), 3, value.number);
-    else
-      upsert.bindText(3, value.text);
-    const int rc = sqlite3_step(upsert.get());
-    upsert.reset();
-    if (rc == SQLITE_DONE) {
-      if (failing)
-        log.info("saves: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
-      failing = false;
-      return true;
-    }
-    why = store.errorMessage();
-    // An I/O error can leave the statement's transaction open; end it so the next write starts clean.
-    if (!sqlite3_get_autocommit(store.db())) sqlite3_exec(store.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  if (!failing)
-    log.error(
-        "saves: could not save " + sqlite::quoted(key) + " to " +
-        sqlite::quoted(store.path(), std::string::npos) + " (" + why +
-        "); keeping it in memory for this run (further failures are not logged until saving works again)");
-  failing = true;
-  return false;
+  upsert.bindText(1, key);
+  upsert.bindText(2, value.isInt ? "int" : "string");
+  if (value.isInt)
+    sqlite3_bind_int(upsert.get(), 3, value.number);
+  else
+    upsert.bindText(3, value.text);
+  return store.write(upsert, sqlite::quoted(key));
 }
 
 void Prefs::Impl::saveUnsaved() {
@@ -173,7 +150,7 @@ void Prefs::close() {
   m.store.close();
   m.entries.clear();
   m.anyUnsaved = false;
-  m.failing = false;
+  m.store.resetFailures();
   m.memoryNoted = false;
 }
 

@@ -312,4 +312,28 @@ bool Store::moveAside(const std::string& path, std::string& newPath, std::string
   return true;
 }
 
+bool Store::write(Statement& statement, const std::string& what) {
+  std::string why;
+  if (fileHasMoved()) {
+    statement.reset();
+    why = "the file was deleted or moved while the game ran";
+  } else {
+    const int rc = sqlite3_step(statement.get());
+    statement.reset();
+    if (rc == SQLITE_DONE) {
+      if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
+      failing_ = false;
+      return true;
+    }
+    why = errorMessage();
+    // An I/O error can leave the statement's transaction open; end it so the next write starts clean.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (!failing_)
+    log_.error(module_ + ": could not save " + what + " to " + quoted(path_, std::string::npos) + " (" + why +
+               "); keeping it in memory for this run (further failures are not logged until saving works again)");
+  failing_ = true;
+  return false;
+}
+
 }  // namespace rh::sqlite

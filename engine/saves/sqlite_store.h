@@ -88,6 +88,13 @@ class Store {
   // True once the open file was deleted or renamed under the game: writes would then go nowhere.
   bool fileHasMoved() const;
 
+  // Runs a bound write statement and commits it. A failure (disk full, file gone) is logged once as
+  // "<module>: could not save <what> ...", with later failures quiet until a write works again;
+  // no transaction is left open. `what` names the entry for the log.
+  bool write(Statement& statement, const std::string& what);
+  // Forgets a logged failure (the owner closed or reopened the store).
+  void resetFailures() { failing_ = false; }
+
  private:
   enum class Outcome { Ok, NotAStore, Failed };
   Outcome tryOpen(const std::string& path, const TableShape& shape, const Loader& load, std::string& why);
@@ -101,6 +108,7 @@ class Store {
   std::string what_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  bool failing_ = false;  // a failed write was logged; quiet until saving works again
 };
 
 }  // namespace sqlite

@@ -38,7 +38,6 @@ struct Analytics::Impl {
   long long nextSeq = 1;
   State state = State::NotOpened;
   bool collecting = true;
-  bool failing = false;      // a failed write was logged; quiet until saving works again
   bool memoryNoted = false;  // the log already says nothing is being saved
   std::vector<std::function<void(bool)>> waiting;
 
@@ -61,31 +60,10 @@ int Analytics::Impl::load(sqlite3* db) {
 }
 
 bool Analytics::Impl::persist(const Event& e) {
-  std::string why;
-  if (store.fileHasMoved()) {
-    why = "the file was deleted or moved while the game ran";
-  } else {
-    sqlite3_bind_int64(insert.get(), 1, e.seq);
-    insert.bindText(2, e.name);
-    insert.bindText(3, e.time);
-    const int rc = sqlite3_step(insert.get());
-    insert.reset();
-    if (rc == SQLITE_DONE) {
-      if (failing)
-        log.info("analytics: saving to " + sqlite::quoted(store.path(), std::string::npos) + " works again");
-      failing = false;
-      return true;
-    }
-    why = store.errorMessage();
-    if (!sqlite3_get_autocommit(store.db())) sqlite3_exec(store.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  if (!failing)
-    log.error(
-        "analytics: could not save event \"" + e.name + "\" to " +
-        sqlite::quoted(store.path(), std::string::npos) + " (" + why +
-        "); keeping it in memory for this run (further failures are not logged until saving works again)");
-  failing = true;
-  return false;
+  sqlite3_bind_int64(insert.get(), 1, e.seq);
+  insert.bindText(2, e.name);
+  insert.bindText(3, e.time);
+  return store.write(insert, "event \"" + e.name + "\"");
 }
 
 void Analytics::Impl::saveUnsaved() {
@@ -130,7 +108,7 @@ void Analytics::close() {
   m.unsaved.clear();
   m.nextSeq = 1;
   m.state = Impl::State::NotOpened;
-  m.failing = false;
+  m.store.resetFailures();
   m.memoryNoted = false;
 }
 
