@@ -876,7 +876,7 @@ json truck() {
       json{{"type", "Rigidbody"}, {"mass", 8000}},
       box({2.5f, 2.6f, 8.4f}, {0, 1.3f, 0}),
       json{{"type", "CarController"}, {"kind", "Truck"}, {"engineVolume", 0.6f}},
-      mesh("truck", {"#e8a317", "#2b2e33"}, true),
+      mesh("truck", {"#e8a317", "#d5d8dc"}, true),
       json{{"type", "AudioSource"}, {"clip", "synth:crash"}, {"volume", 0.9f}},
       json{{"type", "ParkingPointColliderParking"}},
       json{{"type", "Fail"},

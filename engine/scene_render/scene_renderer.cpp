@@ -13,6 +13,18 @@
 
 namespace rh {
 
+namespace {
+// Models a scene names as one that are drawn as parts, each tinted by one of the renderer's
+// materials: the first material paints the bodywork, the second (if any) the frame and trim.
+struct Part {
+  const char* model;
+  size_t material;
+};
+const std::map<std::string, std::vector<Part>, std::less<>> kComposites = {
+    {"truck", {{"truck_chassis", 1}, {"truck_cab", 0}}},
+};
+}  // namespace
+
 SceneRenderer::SceneRenderer(gfx::Renderer& renderer, World& world) : r_(renderer), world_(world) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -113,7 +125,13 @@ void SceneRenderer::drawScene() {
       if (!m->isActiveAndEnabled()) continue;
       const Transform& mt = m->transform();
       Mat4 model = mt.localToWorld();
-      r_.drawMesh(mesh(m->mesh), model, material(m->material().get()));
+      if (auto c = kComposites.find(m->mesh); c != kComposites.end()) {
+        for (const Part& part : c->second)
+          r_.drawMesh(mesh(part.model), model,
+                      material(part.material < m->materials.size() ? m->materials[part.material].get() : nullptr));
+      } else {
+        r_.drawMesh(mesh(m->mesh), model, material(m->material().get()));
+      }
       // Vehicle models come without their wheels: put the fitting wheel at each wheel centre.
       if (const gfx::models::ModelInfo* info = gfx::models::info(m->mesh); info && !info->wheels.empty()) {
         gfx::MeshHandle wheel = mesh(std::string(info->wheelModel.empty() ? "wheel" : info->wheelModel));
