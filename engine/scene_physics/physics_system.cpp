@@ -34,6 +34,13 @@ uint64_t PhysicsSystem::keyOf(Component& c) {
   return k;
 }
 
+void PhysicsSystem::forgetKey(const Component& c) {
+  auto it = keyByComponent_.find(&c);
+  if (it == keyByComponent_.end()) return;
+  keys_.erase(it->second);
+  keyByComponent_.erase(it);
+}
+
 Component* PhysicsSystem::fromKey(uint64_t key) const {
   auto it = keys_.find(key);
   return it == keys_.end() ? nullptr : it->second.get();
@@ -77,8 +84,9 @@ void PhysicsSystem::dropBody(Rigidbody& rb) {
       }
     if (!rec.id.isNull()) physics_->destroyBody(rec.id);
     bodies_.erase(it);
-    return;
+    break;
   }
+  if (rb.destroyRequested()) forgetKey(rb);
 }
 
 void PhysicsSystem::wantCollider(Collider& c) { pendingColliders_.emplace_back(&c); }
@@ -89,8 +97,9 @@ void PhysicsSystem::dropCollider(Collider& c) {
     if ((*it)->collider.get() != &c) continue;
     unplace(**it);
     colliders_.erase(it);
-    return;
+    break;
   }
+  if (c.destroyRequested()) forgetKey(c);
 }
 
 void PhysicsSystem::wantVehicle(GameObject& object, std::function<void()> make) {

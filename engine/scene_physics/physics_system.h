@@ -71,6 +71,7 @@ class PhysicsSystem : public System {
   };
 
   uint64_t keyOf(Component& c);
+  void forgetKey(const Component& c);
   Component* fromKey(uint64_t key) const;
   BodyRec* recOfObject(const GameObject& o);
   void build(BodyRec& rec);
