@@ -65,72 +65,109 @@ Quat lookRotation(Vec3 from, Vec3 target) {
 
 }  // namespace
 
-// ---- CarController ----
+// ---- the dynamics behind both controllers ----
+// A controller's vehicle lives while its object is active: it is made at the next physics step (once
+// the ground is in the world, so it settles onto it), stays when only the component is disabled
+// (switched off, it coasts), and goes when the object leaves the hierarchy or is destroyed.
 
-CarController* CarController::activePlayer() { return gActiveCar.get(); }
+namespace {
 
-static Car* carOf(const CarController& c) { return static_cast<Car*>(c.dynamics); }
-
-void CarController::awake() {
-  if (kind != VehicleKind::Trailer)
-    engineSound(gameObject(), "All Audio Sources", kind == VehicleKind::Car ? "synth:engine" : "synth:engine", engineVolume);
+template <class Dynamics, class Controller>
+Dynamics* dynamicsOf(const Controller& c) {
+  return static_cast<Dynamics*>(c.dynamics);
 }
 
-void CarController::onEnable() {
-  if (playerVehicle && kind != VehicleKind::Trailer) gActiveCar = this;
-  if (Car* car = carOf(*this)) {
-    car->setEnabled(true);
+template <class Dynamics, class Controller>
+void destroyDynamics(Controller& c) {
+  auto* v = dynamicsOf<Dynamics>(c);
+  if (!v) return;
+  c.dynamics = nullptr;
+  if (PhysicsSystem* sys = physicsOf(c)) sys->removeVehicle(c.gameObject());
+  delete v;
+}
+
+// `make(physics, position, rotation)` builds the vehicle; `push(controller, vehicle)` hands it the
+// controller's inputs before every physics step, whoever wrote them and even with the controller off.
+template <class Dynamics, class Controller, class Make, class Push>
+void wantDynamics(Controller& c, Make make, Push push) {
+  if (auto* v = dynamicsOf<Dynamics>(c)) {
+    v->setEnabled(true);
     return;
   }
-  PhysicsSystem* sys = physicsOf(*this);
-  Handle<CarController> self(this);
-  sys->wantVehicle(gameObject(), [self, sys] {
-    CarController* c = self.get();
-    if (!c || c->dynamics) return;
-    Transform& t = c->transform();
-    CarDesc d = descFor(c->kind);
-    d.handling = VehicleSettings::handling;
-    auto* car = new Car(sys->physics(), d, t.position() + Vec3{0, 1.0f, 0}, t.rotation());
-    c->dynamics = car;
-    car->setEnabled(c->enabled());
-    float rest = car->restingHeight();
-    sys->addVehicle(c->gameObject(), *car, rest, [self] {
-      if (CarController* cc = self.get()) cc->onDestroy();
+  PhysicsSystem* sys = physicsOf(c);
+  Handle<Controller> self(&c);
+  sys->wantVehicle(c.gameObject(), [self, sys, make, push] {
+    Controller* ctl = self.get();
+    if (!ctl || ctl->dynamics) return;
+    Transform& t = ctl->transform();
+    Dynamics* v = make(sys->physics(), t.position(), t.rotation());
+    ctl->dynamics = v;
+    v->setEnabled(ctl->enabled());
+    sys->addVehicle(ctl->gameObject(), *v, v->restingHeight(), [self] {
+      if (Controller* x = self.get()) destroyDynamics<Dynamics>(*x);
     });
-    // The same inputs reach the wheels whoever wrote them, even with the controller disabled.
-    sys->physics().addStepListener([self, car](float) {
-      CarController* cc = self.get();
-      if (!cc || cc->dynamics != car) return;
-      car->setCanControl(cc->canControl && cc->enabled());
-      car->setHandling(VehicleSettings::handling);
-      car->setInput({cc->throttleInput, cc->brakeInput, cc->handbrakeInput, cc->steerInput});
+    sys->physics().addStepListener([self, v, push](float) {
+      Controller* x = self.get();
+      if (x && x->dynamics == v) push(*x, *v);
     });
   });
 }
 
+template <class Dynamics, class Controller>
+void disableDynamics(Controller& c) {
+  auto* v = dynamicsOf<Dynamics>(c);
+  if (!v) return;
+  if (c.gameObject().activeInHierarchy()) v->setEnabled(false);  // the component alone: the vehicle stays
+  else destroyDynamics<Dynamics>(c);
+}
+
+
+// The engine sound follows the revs.
+void followRevs(GameObject& vehicle, const char* group, float revs, float base, float range) {
+  if (GameObject* g = vehicle.findChild(group))
+    if (auto* engine = g->getComponent<AudioSource>()) engine->pitch = base + range * revs;
+}
+
+}  // namespace
+
+// ---- CarController ----
+
+CarController* CarController::activePlayer() { return gActiveCar.get(); }
+
+static Car* carOf(const CarController& c) { return dynamicsOf<Car>(c); }
+
+void CarController::awake() {
+  if (kind != VehicleKind::Trailer) engineSound(gameObject(), "All Audio Sources", "synth:engine", engineVolume);
+}
+
+void CarController::onEnable() {
+  if (playerVehicle && kind != VehicleKind::Trailer) gActiveCar = this;
+  CarDesc d = descFor(kind);
+  wantDynamics<Car>(
+      *this,
+      [d](PhysicsWorld& p, Vec3 at, Quat rot) {
+        CarDesc desc = d;
+        desc.handling = VehicleSettings::handling;
+        return new Car(p, desc, at + Vec3{0, 1.0f, 0}, rot);
+      },
+      [](CarController& c, Car& car) {
+        car.setCanControl(c.canControl && c.enabled());
+        car.setHandling(VehicleSettings::handling);
+        car.setInput({c.throttleInput, c.brakeInput, c.handbrakeInput, c.steerInput});
+      });
+}
+
 void CarController::onDisable() {
-  if (Car* car = carOf(*this)) {
-    if (gameObject().activeInHierarchy()) car->setEnabled(false);  // the component alone: the vehicle stays
-    else onDestroy();
-  }
+  disableDynamics<Car>(*this);
   if (gActiveCar.get() == this) gActiveCar = nullptr;
 }
 
-void CarController::onDestroy() {
-  Car* car = carOf(*this);
-  if (!car) return;
-  dynamics = nullptr;
-  if (PhysicsSystem* sys = physicsOf(*this)) sys->removeVehicle(gameObject());
-  delete car;
-}
+void CarController::onDestroy() { destroyDynamics<Car>(*this); }
 
 void CarController::fixedUpdate() {}
 
 void CarController::update() {
-  Car* car = carOf(*this);
-  GameObject* group = gameObject().findChild("All Audio Sources");
-  if (!car || !group) return;
-  if (auto* engine = group->getComponent<AudioSource>()) engine->pitch = 0.7f + 1.3f * car->engineRevs();
+  if (Car* car = carOf(*this)) followRevs(gameObject(), "All Audio Sources", car->engineRevs(), 0.7f, 1.3f);
 }
 
 float CarController::speedKmh() const { return carOf(*this) ? carOf(*this)->speedKmh() : 0; }
@@ -144,65 +181,41 @@ void CarController::resetPosition() {
 
 MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
 
-static Motorbike* bikeOf(const MotorbikeController& c) { return static_cast<Motorbike*>(c.dynamics); }
+static Motorbike* bikeOf(const MotorbikeController& c) { return dynamicsOf<Motorbike>(c); }
 
 void MotorbikeController::awake() { engineSound(gameObject(), "Sounds", "synth:engine_bike", 0.5f); }
 
 void MotorbikeController::onEnable() {
   gActiveBike = this;
-  if (Motorbike* bike = bikeOf(*this)) {
-    bike->setEnabled(true);
-    return;
-  }
-  PhysicsSystem* sys = physicsOf(*this);
   Handle<MotorbikeController> self(this);
-  sys->wantVehicle(gameObject(), [self, sys] {
-    MotorbikeController* c = self.get();
-    if (!c || c->dynamics) return;
-    Transform& t = c->transform();
-    auto* bike = new Motorbike(sys->physics(), MotorbikeDesc{}, t.position() + Vec3{0, 0.5f, 0}, t.rotation());
-    c->dynamics = bike;
-    bike->setEnabled(c->enabled());
-    bike->onCrash = [self] {
-      // Inside a physics step: the listeners run right after it, on the main thread.
-      if (MotorbikeController* m = self.get())
-        for (auto& fn : std::vector<std::function<void()>>(m->crashListeners_)) fn();
-    };
-    sys->addVehicle(c->gameObject(), *bike, bike->restingHeight(), [self] {
-      if (MotorbikeController* m = self.get()) m->onDestroy();
-    });
-    sys->physics().addStepListener([self, bike](float) {
-      MotorbikeController* m = self.get();
-      if (!m || m->dynamics != bike) return;
-      bike->setCanControl(m->canControl && m->enabled());
-      bike->setInput({m->throttleInput, m->brakeInput, 0, m->steerInput});
-    });
-  });
+  wantDynamics<Motorbike>(
+      *this,
+      [self](PhysicsWorld& p, Vec3 at, Quat rot) {
+        auto* bike = new Motorbike(p, MotorbikeDesc{}, at + Vec3{0, 0.5f, 0}, rot);
+        // Called inside a physics step, on the main thread.
+        bike->onCrash = [self] {
+          if (MotorbikeController* m = self.get())
+            for (auto& fn : std::vector<std::function<void()>>(m->crashListeners_)) fn();
+        };
+        return bike;
+      },
+      [](MotorbikeController& m, Motorbike& bike) {
+        bike.setCanControl(m.canControl && m.enabled());
+        bike.setInput({m.throttleInput, m.brakeInput, 0, m.steerInput});
+      });
 }
 
 void MotorbikeController::onDisable() {
-  if (Motorbike* bike = bikeOf(*this)) {
-    if (gameObject().activeInHierarchy()) bike->setEnabled(false);
-    else onDestroy();
-  }
+  disableDynamics<Motorbike>(*this);
   if (gActiveBike.get() == this) gActiveBike = nullptr;
 }
 
-void MotorbikeController::onDestroy() {
-  Motorbike* bike = bikeOf(*this);
-  if (!bike) return;
-  dynamics = nullptr;
-  if (PhysicsSystem* sys = physicsOf(*this)) sys->removeVehicle(gameObject());
-  delete bike;
-}
+void MotorbikeController::onDestroy() { destroyDynamics<Motorbike>(*this); }
 
 void MotorbikeController::fixedUpdate() {}
 
 void MotorbikeController::update() {
-  Motorbike* bike = bikeOf(*this);
-  GameObject* group = gameObject().findChild("Sounds");
-  if (!bike || !group) return;
-  if (auto* engine = group->getComponent<AudioSource>()) engine->pitch = 0.8f + 1.4f * bike->engineRevs();
+  if (Motorbike* bike = bikeOf(*this)) followRevs(gameObject(), "Sounds", bike->engineRevs(), 0.8f, 1.4f);
 }
 
 float MotorbikeController::speedKmh() const { return bikeOf(*this) ? bikeOf(*this)->speedKmh() : 0; }
