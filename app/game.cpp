@@ -35,7 +35,7 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = o.contentDir;
   wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  wo.headless = o.headless || !o.screenshot.empty() ? o.headless : false;
+  wo.headless = o.headless;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
     err << "roadhaul: --content-dir " << o.contentDir << ": no such folder\n";
     return nullptr;
