@@ -1,0 +1,35 @@
+// The layers of the program stay apart: game code reaches the engine only through platform/, and
+// platform/ headers never pull in Bullet, SDL, OpenGL or SQLite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> offending(const std::string& folder, const std::regex& include) {
+  std::vector<std::string> out;
+  for (auto& f : fs::recursive_directory_iterator(std::string(RH_SOURCE_DIR) + "/" + folder)) {
+    if (!f.is_regular_file()) continue;
+    std::ifstream in(f.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, include)) out.push_back(f.path().string() + ":" + std::to_string(n) + ": " + line);
+  }
+  return out;
+}
+
+TEST(Layering, GameCodeIncludesOnlyThePlatform) {
+  EXPECT_EQ(offending("game", std::regex(R"(#include\s+"(engine|sdk|app)/)")), std::vector<std::string>{});
+}
+
+TEST(Layering, PlatformHeadersKeepTheLibrariesOut) {
+  std::regex libs(R"(#include\s+[<"](SDL|btBullet|bullet/|sqlite3|epoxy|GLES|EGL|stb/|nlohmann/|engine/))");
+  EXPECT_EQ(offending("platform", libs), std::vector<std::string>{});
+}
+
+}  // namespace
