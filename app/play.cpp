@@ -15,19 +15,18 @@ namespace rh {
 
 namespace {
 
-// What each mode's menu button, level button, HUD and countdown are called.
+// What each mode's level button in the menu and its HUD are called.
 struct ModeNames {
   const char* pick;
   const char* hud;
-  const char* countdown;
-  bool bike;
+  bool bike;  // the mode's own vehicle is a motorbike
 };
 const ModeNames kNames[] = {
-    {"SelectLevel", "UiManager", "TimeController", false},
-    {"SelectLevelOffroad", "GameManagerOffroad", "TimeControllerOffroad", false},
-    {"SelectLevelBike", "UiManagerBike", "TimeControllerBike", true},
-    {"SelectLevelParking", "UiManagerParking", "TimeControllerParking", false},
-    {"SelectLevelBikeParking", "UiManagerBikeParking", "TimeControllerBikeParking", true},
+    {"SelectLevel", "UiManager", false},
+    {"SelectLevelOffroad", "GameManagerOffroad", false},
+    {"SelectLevelBike", "UiManagerBike", true},
+    {"SelectLevelParking", "UiManagerParking", false},
+    {"SelectLevelBikeParking", "UiManagerBikeParking", true},
 };
 
 Component* findByType(GameObject* o, std::string_view type) {
@@ -51,18 +50,6 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
   return true;
 }
 
-// The object an Object or Component field of `c` refers to, or nullptr.
-GameObject* referenced(Component* c, std::string_view field) {
-  const FieldInfo* f = c ? c->type().field(field) : nullptr;
-  if (!f || !f->type.getRef) return nullptr;
-  Object* o = f->type.getRef(f->address(c));
-  if (!o) return nullptr;
-  if (GameObject* g = asGameObject(o)) return g;
-  if (auto* comp = dynamic_cast<Component*>(o)) return &comp->gameObject();
-  return nullptr;
-}
-
-bool active(GameObject* o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -92,14 +79,18 @@ void PlaySession::pick() {
   world_.scenes().load(info.scene);
 }
 
+// Every mode's HUD records how its level ended in its "result" field (the first result is final,
+// so a panel hidden or shown later, such as truck transport's continue step, changes nothing).
 std::string PlaySession::levelResult() const {
-  const ModeNames& names = kNames[mode_ - 1];
-  Component* hud = findByType(world_, names.hud);
-  if (!hud) return {};
-  if (active(referenced(hud, "CompletePannel"))) return kSuccess;
-  if (!active(referenced(hud, "FailPannel"))) return {};
-  GameObject* timeUp = referenced(findByType(world_, names.countdown), "TimeUptext");
-  return timeUp && active(timeUp->parent()) ? kTimeUp : kFail;
+  Component* hud = findByType(world_, kNames[mode_ - 1].hud);
+  const FieldInfo* f = hud ? hud->type().field("result") : nullptr;
+  if (!f || !f->type.getEnum) return {};
+  switch (f->type.getEnum(f->address(hud))) {
+    case 1: return kSuccess;
+    case 2: return kFail;
+    case 3: return kTimeUp;
+    default: return {};
+  }
 }
 
 bool PlaySession::afterFrame(float dt) {
@@ -126,13 +117,16 @@ bool PlaySession::afterFrame(float dt) {
       return false;
     case Phase::Level: {
       levelSeconds_ += dt;
-      if (autopilot_ && !attached_) {
-        GameObject* vehicle = nullptr;
-        if (kNames[mode_ - 1].bike)
-          if (MotorbikeController* b = MotorbikeController::activePlayer()) vehicle = &b->gameObject();
-        if (!vehicle)
-          if (CarController* c = CarController::activePlayer()) vehicle = &c->gameObject();
-        if (vehicle) {
+      // The autopilot drives whichever vehicle the player drives now: along a chain of vehicles
+      // it follows the control hand-over to each in turn.
+      if (autopilot_) {
+        MotorbikeController* bike = MotorbikeController::activePlayer();
+        CarController* car = CarController::activePlayer();
+        GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
+        GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
+        GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
+                                                     : (carObject ? carObject : bikeObject);
+        if (vehicle && !vehicle->getComponent<AutoDriver>()) {
           vehicle->addComponent<AutoDriver>();
           attached_ = true;
           world_.log().info("play: the autopilot drives \"" + vehicle->path() + "\"");

@@ -236,6 +236,12 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, F T::*member) {
     return addField(std::move(name), FieldTraits<F>::describe(), member);
   }
+  // A field declared on a base class (a shared implementation registered under each of its names).
+  template <class C, class F>
+    requires(!std::is_same_v<C, T> && std::is_base_of_v<C, T>)
+  TypeBuilder& field(std::string name, F C::*member) {
+    return addField(std::move(name), FieldTraits<F>::describe(), static_cast<F T::*>(member));
+  }
   template <detail::EnumType E>
   TypeBuilder& field(std::string name, E T::*member, std::vector<std::string> enumNames) {
     return addField(std::move(name), describeEnum<E>(std::move(enumNames)), member);

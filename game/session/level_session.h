@@ -30,6 +30,21 @@ GameObject* lastChildNamed(GameObject* parent, std::string_view name);
 // Every direct child of `parent` named `name`.
 std::vector<GameObject*> childrenNamed(GameObject* parent, std::string_view name);
 
+// How a level ended, as every mode's HUD records it. The first result of a level is final: a
+// time-up after a win, or a win after a failure, is ignored, so the player never sees two results.
+enum class LevelResult { Playing, Success, Fail, TimeUp };
+inline const std::vector<std::string>& levelResultNames() {
+  static const std::vector<std::string> names{"Playing", "Success", "Fail", "TimeUp"};
+  return names;
+}
+
+// A HUD's result field takes the first result reported: true when `why` became the result.
+inline bool claimResult(LevelResult& result, LevelResult why) {
+  if (result != LevelResult::Playing) return false;
+  result = why;
+  return true;
+}
+
 // A vehicle's sound groups switched off for a pause and back on at resume. Switching a group off
 // stops its sources, and switching it on again does not start them by itself, so the sources that
 // were sounding are started again; a group that was already off (a parked vehicle) stays off.

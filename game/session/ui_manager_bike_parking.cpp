@@ -70,8 +70,7 @@ void UiManagerBikeParking::NextLevelButton() {
 }
 
 void UiManagerBikeParking::SuccessPannel() {
-  if (levelEnded_) return;
-  levelEnded_ = true;
+  if (!session::claimResult(result, session::LevelResult::Success)) return;
   Prefs& prefs = world().prefs();
   progress::unlockAfterWin(prefs, mode());
   int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
@@ -81,12 +80,11 @@ void UiManagerBikeParking::SuccessPannel() {
   if (GameObject* level = GameControllerBikeParking::instance->CurrentLevel.get()) level->setActive(false);
 }
 
-void UiManagerBikeParking::OnFail() { fail(); }
-void UiManagerBikeParking::OnTimesUp() { fail(); }
+void UiManagerBikeParking::OnFail() { fail(session::LevelResult::Fail); }
+void UiManagerBikeParking::OnTimesUp() { fail(session::LevelResult::TimeUp); }
 
-void UiManagerBikeParking::fail() {
-  if (levelEnded_) return;
-  levelEnded_ = true;
+void UiManagerBikeParking::fail(session::LevelResult why) {
+  if (!session::claimResult(result, why)) return;
   TimeControllerBikeParking::isGameOver = true;
   FailPannel->setActive(true);
   GameControllerBikeParking::instance->bikeController->setActive(false);
@@ -108,7 +106,7 @@ RH_COMPONENT(UiManagerBikeParking) {
   t.field("start_effect", &UiManagerBikeParking::start_effect);
   t.field("allAudios", &UiManagerBikeParking::allAudios);
   t.field("winParticles", &UiManagerBikeParking::winParticles);
-  t.field("levelEnded", &UiManagerBikeParking::levelEnded_);
+  t.field("result", &UiManagerBikeParking::result, rh::session::levelResultNames());
   t.method("PauseButton", &UiManagerBikeParking::PauseButton);
   t.method("ResumeButton", &UiManagerBikeParking::ResumeButton);
   t.method("RestartButton", &UiManagerBikeParking::RestartButton);

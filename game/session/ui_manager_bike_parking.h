@@ -36,15 +36,15 @@ class UiManagerBikeParking : public Component {
   void OnTimesUp();
   void startfalse();
 
-  bool levelEnded() const { return levelEnded_; }
-  bool levelEnded_ = false;
+  bool levelEnded() const { return result != session::LevelResult::Playing; }
+  session::LevelResult result = session::LevelResult::Playing;  // the first result is final
 
  protected:
   void awake() override;
   void start() override;
 
  private:
-  void fail();
+  void fail(session::LevelResult why);
   GameObject* findSounds() const;
   session::PausedSounds paused_;
 };

@@ -72,8 +72,7 @@ void UiManagerParking::ResetPosition() {
 }
 
 void UiManagerParking::SuccessPannel() {
-  if (levelEnded_) return;
-  levelEnded_ = true;
+  if (!session::claimResult(result, session::LevelResult::Success)) return;
   Prefs& prefs = world().prefs();
   progress::unlockAfterWin(prefs, mode());
   int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
@@ -83,12 +82,11 @@ void UiManagerParking::SuccessPannel() {
   if (GameObject* level = GameControllerParking::instance->CurrentLevel.get()) level->setActive(false);
 }
 
-void UiManagerParking::OnFail() { fail(); }
-void UiManagerParking::OnTimesUp() { fail(); }
+void UiManagerParking::OnFail() { fail(session::LevelResult::Fail); }
+void UiManagerParking::OnTimesUp() { fail(session::LevelResult::TimeUp); }
 
-void UiManagerParking::fail() {
-  if (levelEnded_) return;
-  levelEnded_ = true;
+void UiManagerParking::fail(session::LevelResult why) {
+  if (!session::claimResult(result, why)) return;
   TimeControllerParking::isGameOver = true;
   FailPannel->setActive(true);
   GameControllerParking& spawner = *GameControllerParking::instance;
@@ -110,7 +108,7 @@ RH_COMPONENT(UiManagerParking) {
   t.field("soundFx", &UiManagerParking::soundFx);
   t.field("wincoinstxt", &UiManagerParking::wincoinstxt);
   t.field("starteffect", &UiManagerParking::starteffect);
-  t.field("levelEnded", &UiManagerParking::levelEnded_);
+  t.field("result", &UiManagerParking::result, rh::session::levelResultNames());
   t.method("PauseButton", &UiManagerParking::PauseButton);
   t.method("ResumeButton", &UiManagerParking::ResumeButton);
   t.method("RestartButton", &UiManagerParking::RestartButton);

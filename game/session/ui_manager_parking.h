@@ -38,16 +38,15 @@ class UiManagerParking : public Component {
   void effectfalse();
 
   // A result (success, failure or time-up) was reported for this level.
-  bool levelEnded() const { return levelEnded_; }
-
-  bool levelEnded_ = false;
+  bool levelEnded() const { return result != session::LevelResult::Playing; }
+  session::LevelResult result = session::LevelResult::Playing;  // the first result is final
 
  protected:
   void awake() override;
   void start() override;
 
  private:
-  void fail();
+  void fail(session::LevelResult why);
   session::PausedSounds paused_;
 };
 
