@@ -7,7 +7,7 @@
 // obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
 // the moving barriers multiply. Each yard is first written bare, driven by the autopilot with the
 // truck and with the bike, and then lined at the level's clearance from the bodies of both along the
-// lines they really drove, so every level can be won cleanly (tools/parking_level_check checks it).
+// lines they really drove, so every level can be won cleanly (tools/level_check checks it).
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,9 @@
-// Plays every parking level with the truck and with the motorbike on the autopilot, headless, and
-// fails when a level cannot be won cleanly: parked and won within its time with no star lost and
-// no fall. Levels are shared among several worker processes.
+// Plays the levels of the modes asked for on the autopilot, headless, as a player starts them from
+// the menu, and fails when a level cannot be won cleanly within its time: won, no rider fall, and
+// in the parking modes no star lost. Prints, per level, the time allowed and the time used. Levels
+// are shared among several worker processes.
 //
-//   parking_level_check [--jobs N] [--mode 4|5] [--levels FIRST-LAST] [--content DIR] [--verbose]
+//   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--content DIR] [--verbose]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/play.h"
+#include "game/shell/progress_record.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/registry.h"
@@ -27,6 +29,21 @@ namespace {
 struct Job {
   int mode;
   int level;
+};
+
+// Per mode: how the report names it, its countdown, and the counter of obstacle hits (parking).
+struct ModeCheck {
+  const char* name;
+  const char* countdown;
+  const char* hitCounter;
+  bool bike;
+};
+const ModeCheck kChecks[] = {
+    {"truck transport", "TimeController", nullptr, false},
+    {"offroad", "TimeControllerOffroad", nullptr, false},
+    {"bike transport", "TimeControllerBike", nullptr, true},
+    {"truck parking", "TimeControllerParking", "Fail", false},
+    {"bike parking", "TimeControllerBikeParking", "FailBikeParking", true},
 };
 
 rh::Component* findByType(rh::GameObject* o, std::string_view type) {
@@ -65,11 +82,16 @@ bool play(const std::string& content, const Job& job, bool verbose, std::string&
   session.begin();
   const float dt = 1.0f / 60.0f;
   float timeLeft = 0;
-  bool bike = job.mode == 5;
-  const char* timer = bike ? "TimeControllerBikeParking" : "TimeControllerParking";
+  const ModeCheck& mc = kChecks[job.mode - 1];
+  const char* timer = mc.countdown;
+  bool bike = mc.bike;
+  float timeAllowed = -1;
   while (!w.quitRequested()) {
     w.step(dt);
-    if (session.inLevel()) timeLeft = fieldOf<float>(w, timer, "timeToCompleteLevel", timeLeft);
+    if (session.inLevel()) {
+      timeLeft = fieldOf<float>(w, timer, "timeToCompleteLevel", timeLeft);
+      if (timeAllowed < 0) timeAllowed = timeLeft;
+    }
     if (session.afterFrame(dt)) break;
     if (trace && session.inLevel() && w.time().frameCount() % 15 == 0)
       if (rh::Component* v = findByType(w, bike ? "MotorbikeController" : "CarController")) {
@@ -79,13 +101,13 @@ bool play(const std::string& content, const Job& job, bool verbose, std::string&
                     std::atan2(f.x, f.z) * rh::kRadToDeg);
       }
   }
-  int hits = fieldOf<int>(w, bike ? "FailBikeParking" : "Fail", "starscount", -1);
-  int falls = bike ? fieldOf<int>(w, "BikeFall", "falls", -1) : 0;
+  int hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
+  int falls = fieldOf<int>(w, "BikeFall", "falls", 0);
   bool clean = session.result() == rh::PlaySession::kSuccess && hits == 0 && falls == 0;
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "%s level %2d: %-7s after %5.1f s, %5.1f s to spare, %d hit(s)%s%s",
-                bike ? "bike " : "truck", job.level, session.result().c_str(), session.levelSeconds(),
-                timeLeft, hits, falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
+  char buf[240];
+  std::snprintf(buf, sizeof buf, "%-15s level %2d: %-7s %5.1f s allowed, %5.1f s used, %5.1f s to spare, %d hit(s)%s%s",
+                mc.name, job.level, session.result().c_str(), timeAllowed, session.levelSeconds(), timeLeft, hits,
+                falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
   line = buf;
   return clean;
 }
@@ -94,17 +116,28 @@ bool play(const std::string& content, const Job& job, bool verbose, std::string&
 
 int main(int argc, char** argv) {
   int jobs = std::clamp(static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)), 1, 8);
-  int onlyMode = 0, first = 0, last = 49;
+  std::vector<int> modes;
+  int first = 0, last = 1 << 20;
   bool verbose = false;
   std::string content = std::string(RH_SOURCE_DIR) + "/content";
+  auto usage = [] {
+    std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--content DIR] [--verbose]\n"
+                 "  modes: 1 truck transport, 2 offroad, 3 bike transport, 4 truck parking, 5 bike parking\n";
+    return 2;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--jobs")
       jobs = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--mode")
-      onlyMode = std::atoi(next().c_str());
-    else if (a == "--content")
+    else if (a == "--mode") {
+      std::stringstream list(next());
+      for (std::string m; std::getline(list, m, ',');) {
+        int mode = std::atoi(m.c_str());
+        if (!rh::progress::modeInfo(mode)) return usage();
+        modes.push_back(mode);
+      }
+    } else if (a == "--content")
       content = next();
     else if (a == "--verbose")
       verbose = true;
@@ -116,22 +149,21 @@ int main(int argc, char** argv) {
       first = std::atoi(v.substr(0, dash).c_str());
       last = dash == std::string::npos ? first : std::atoi(v.substr(dash + 1).c_str());
     } else {
-      std::cerr << "usage: parking_level_check [--jobs N] [--mode 4|5] [--levels FIRST-LAST] [--content DIR] "
-                   "[--verbose]\n";
-      return 2;
+      return usage();
     }
   }
+  if (modes.empty()) return usage();
   std::vector<Job> all;
-  for (int mode : {4, 5})
-    if (!onlyMode || onlyMode == mode)
-      for (int l = std::max(0, first); l <= std::min(49, last); ++l) all.push_back({mode, l});
+  for (int mode : modes)
+    for (int l = std::max(0, first); l <= std::min(rh::progress::lastIndex(*rh::progress::modeInfo(mode)), last); ++l)
+      all.push_back({mode, l});
 
   std::cout.flush();
   std::vector<pid_t> workers;
   for (int k = 0; k < jobs; ++k) {
     pid_t pid = fork();
     if (pid < 0) {
-      std::perror("parking_level_check: fork");
+      std::perror("level_check: fork");
       return 2;
     }
     if (pid == 0) {
@@ -154,7 +186,7 @@ int main(int argc, char** argv) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
   }
-  std::cout << (failed ? "parking levels: some levels cannot be won cleanly\n"
-                       : "parking levels: every level won cleanly by truck and bike\n");
+  std::cout << (failed ? "levels: some levels cannot be won cleanly within their time\n"
+                       : "levels: every level won cleanly within its time\n");
   return failed ? 1 : 0;
 }
