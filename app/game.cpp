@@ -35,7 +35,8 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = o.contentDir;
   wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  wo.headless = o.headless;
+  // Printing saves or events, or checking content, needs neither a window nor a sound device.
+  wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
     err << "roadhaul: --content-dir " << o.contentDir << ": no such folder\n";
     return nullptr;
@@ -65,6 +66,14 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  // Said before anything loads, so a shell without a display gets its answer at once.
+  const bool window = !o.headless && !o.printSaves && !o.printAnalytics && !o.checkContent && o.scenario.empty();
+  if (window) {
+    if (std::string problem = windowProblem(!o.screenshot.empty()); !problem.empty()) {
+      err << "roadhaul: " << problem << "\n";
+      return 2;
+    }
+  }
   auto world = makeGameWorld(o, err);
   if (!world) return 2;
   World& w = *world;

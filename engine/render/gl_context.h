@@ -24,7 +24,8 @@ struct GlContextOptions {
   int width = 1280;
   int height = 720;
   bool resizable = true;
-  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  int minWidth = 0, minHeight = 0;  // the smallest size the window may be made (0: any)
+  bool fullscreen = false;  // borderless fullscreen at the desktop's own size
   bool vsync = true;
   bool hidden = false;  // no window on screen (the offscreen driver never shows one anyway)
   int msaaSamples = 4;  // 0 for none; falls back to none when the display cannot give it
@@ -52,6 +53,8 @@ class GlContext {
   // "OpenGL ES 3.2 Mesa ..." and the like, for logs.
   const std::string& versionString() const { return version_; }
   int msaaSamples() const { return samples_; }
+  // Whether the swap was set to wait for the display.
+  bool vsync() const { return vsync_; }
 
   // The back buffer as RGBA8, top row first.
   Image readPixels() const;
@@ -67,6 +70,7 @@ class GlContext {
   bool videoInited_ = false;
   std::string version_;
   int samples_ = 0;
+  bool vsync_ = false;
 };
 
 }  // namespace rh::gfx
