@@ -144,19 +144,27 @@ bool PlaySession::afterFrame(float dt) {
   return true;
 }
 
+int playExitCode(const std::string& result) {
+  if (result == PlaySession::kSuccess) return 0;
+  if (result == PlaySession::kFail || result == PlaySession::kTimeUp) return 1;
+  return 3;
+}
+
 int runPlay(World& w, const Options& o, std::ostream& out) {
   PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
   session.begin();
   bool reported = false;
   if (!o.headless) {
     // In the window the game simply goes on after the level's end.
-    return runWindow(w, windowOptions(o), [&] {
+    int code = runWindow(w, windowOptions(o), [&] {
       if (!reported && session.afterFrame(w.time().unscaledDeltaTime())) {
         reported = true;
         w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
                      session.result());
       }
     });
+    if (code != 0) return code;
+    return playExitCode(reported ? session.result() : PlaySession::kRunning);
   }
   const float dt = static_cast<float>(o.frameTime);
   while (!w.quitRequested()) {
@@ -167,7 +175,7 @@ int runPlay(World& w, const Options& o, std::ostream& out) {
                    ": " + session.result() + " after " + std::to_string(session.levelSeconds()) + " s");
       if (o.headless) {
         out << "result: " << session.result() << "\n";
-        return 0;
+        return playExitCode(session.result());
       }
     }
   }

@@ -48,6 +48,9 @@ class Prefs {
   void setString(std::string_view key, std::string_view value);
   // For tools and tests: the game itself reads absent keys as their default.
   bool hasKey(std::string_view key) const;
+  // True while progress is not reaching the disk: open() found no file it could use, or a value
+  // set is held in memory only because writing it failed. The game tells the player.
+  bool writesFailing() const;
 
   // Every entry, sorted by key in byte order.
   std::vector<Entry> entries() const;

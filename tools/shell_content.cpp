@@ -592,6 +592,24 @@ J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
   return object("Label", {stretch(), text(s, size, colour), shadow()});
 }
 
+// Strips along the bottom that tell the player what the game could not do (a link no program
+// opened, saves that cannot be written). They let touches through.
+J notices() {
+  const std::string self = "Canvas/Notices";
+  auto strip = [](const char* name, double y, const char* colour) {
+    return object(name, {rectAt(0, y, 1100, 58, 0.5, 0), image("ui_chip", colour, false)},
+                  {object("Text", {stretch(12), component("Text", {{"text", ""}, {"fontSize", 24}, {"alignment", "MiddleCenter"},
+                                                                    {"color", "#ffffff"}, {"raycastTarget", false},
+                                                                    {"resizeTextForBestFit", true}, {"resizeTextMinSize", 12},
+                                                                    {"resizeTextMaxSize", 24}})})},
+                  false);
+  };
+  return object("Notices", {stretch(), component("NoticeBanner", {{"notice", self + "/Notice"}, {"noticeText", self + "/Notice/Text"},
+                                                                  {"savesWarning", self + "/SavesWarning"},
+                                                                  {"savesText", self + "/SavesWarning/Text"}})},
+                {strip("SavesWarning", 44, "#c62828f2"), strip("Notice", 112, "#1b2a4af2")});
+}
+
 // ---- the start-up scene ----
 
 const char* kPrivacyLink = "https://www.example.com/roadhaul/privacy";
@@ -630,7 +648,7 @@ J startupScene() {
                  object("UserSplash", {rectAt(0, 0, 1600, 720), image("startup_splash")},
                         {object("Loading", {rectAt(40, 54, 420, 60, 0.5, 0), text("LOADING", 34, "#ffffff", "MiddleLeft"), shadow(),
                                             component("LoadingAnim", {{"loadingTxt", "Canvas/UserSplash/Loading"}, {"loadingTime", 0.5}})})}),
-                 consent("ConsentUntick", false), consent("ConsentTick", true)});
+                 consent("ConsentUntick", false), consent("ConsentTick", true), notices()});
   return J{{"objects", J::array({root, ui})}};
 }
 
@@ -833,6 +851,7 @@ J menuScene() {
   ui.push_back(topBar());
   ui.push_back(exitPanel());
   ui.push_back(loadingPanel());
+  ui.push_back(notices());
   return J{{"objects", J::array({manager, object("Canvas", canvas, ui)})}};
 }
 

@@ -44,6 +44,7 @@ struct Prefs::Impl {
   std::map<std::string, Value, std::less<>> entries;
   bool anyUnsaved = false;   // some entry is only in memory
   bool memoryNoted = false;  // the log already says nothing is being saved
+  bool noFile = false;       // open() was asked for a file and could not open one
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
@@ -139,6 +140,7 @@ bool Prefs::open(const std::string& dataDir) {
   if (!m.store.db()) {
     m.entries.clear();
     m.memoryNoted = true;  // the store already said it works in memory
+    m.noFile = true;
     return false;
   }
   return true;
@@ -150,6 +152,7 @@ void Prefs::close() {
   m.store.close();
   m.entries.clear();
   m.anyUnsaved = false;
+  m.noFile = false;
   m.store.resetFailures();
   m.memoryNoted = false;
 }
@@ -180,6 +183,8 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::hasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
+
+bool Prefs::writesFailing() const { return impl_->noFile || impl_->anyUnsaved; }
 
 std::vector<Prefs::Entry> Prefs::entries() const {
   std::vector<Entry> out;
