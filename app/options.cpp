@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/shell/key_layout.h"
+
 namespace rh {
 
 std::string usage() {
@@ -34,7 +36,12 @@ fixed frame time, for tests, bots and benchmarks.
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
-)";
+
+Without a display (neither DISPLAY nor WAYLAND_DISPLAY) the game says so and exits with 2; set
+SDL_VIDEODRIVER=offscreen to draw off screen anyway (--screenshot does by itself). --play exits
+with 0 when the level is won, 1 when it is lost or its time runs out, 3 when it is still going.
+
+)" + keys::helpText();
 }
 
 std::string defaultDataDir() {

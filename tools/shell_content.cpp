@@ -8,6 +8,8 @@
 // usage: shell_content CONTENT_DIR [--scenes-only]
 // Needs stb (image writing, TrueType) and the DejaVu fonts. Output is deterministic: run it after a
 // change here and commit what it wrote.
+#include "game/shell/key_layout.h"
+
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 
@@ -685,8 +687,14 @@ J bigButton(const std::string& name, double x, double y, double w, double h, con
   return object(name, {rectAt(x, y, w, h, ax, ay), image("ui_button", colour), button(onClick), shadow(0, -6, 0.3)}, {label(caption, size)});
 }
 
+// The keys and controller buttons that work a button, from the game's one table of keys.
+J withKeys(J o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(component("KeyShortcut", {{"keys", rh::keys::keysFor(actions)}}));
+  return o;
+}
+
 J backButton(std::vector<J> onClick) {
-  return bigButton("Back", 110, -64, 160, 76, "#ff4d4f", "BACK", 30, std::move(onClick), 0, 1);
+  return withKeys(bigButton("Back", 110, -64, 160, 76, "#ff4d4f", "BACK", 30, std::move(onClick), 0, 1), {"back"});
 }
 
 J heading(const std::string& s, double y = -64) {
@@ -781,10 +789,10 @@ J mainPanel() {
   return object("MainMenu", {stretch()},
                 {object("Title", {rectAt(0, -118, 1000, 150, 0.5, 1), text("ROADHAUL", 112), shadow(4, -6, 0.5)}),
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
-                 bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}),
+                 withKeys(bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}), {"confirm"}),
                  bigButton("Shop", -290, -110, 250, 84, "#ff9f1c", "SHOP", 32, {menuCall("EnableMenu", J::array({objectRef("Canvas/ShopPanel")}))}),
                  bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
-                 bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), promo});
+                 withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}), promo});
 }
 
 J topBar() {
@@ -804,7 +812,7 @@ J shopPanel() {
                    bigButton("RateUs", -145, -100, 270, 84, "#ffb020", "RATE US", 32, {}),
                    bigButton("MoreGames", 145, -100, 270, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
                    object("Note", {rectAt(0, 40, 700, 34, 0.5, 0), text("Watch a short ad for free coins", 22, "#ffffffb3", "MiddleCenter", false)}),
-                   bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1)});
+                   withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1), {"back"})});
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
@@ -812,8 +820,8 @@ J exitPanel() {
   J dialog = object("Dialog", {rectAt(0, 0, 660, 360), image("ui_sheet", "#1a2b52")},
                     {object("Question", {rectAt(0, 86, 600, 70), text("LEAVING ALREADY?", 44), shadow(3, -4)}),
                      object("Sub", {rectAt(0, 22, 600, 40), text("The road will be here when you come back.", 24, "#ffffffcc", "MiddleCenter", false)}),
-                     bigButton("Yes", -140, -90, 240, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitGame")}),
-                     bigButton("No", 140, -90, 240, 84, "#35c759", "PLAY ON", 32, {panels("Close", "Canvas/ExitPanel")})});
+                     withKeys(bigButton("Yes", -140, -90, 240, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitGame")}), {"confirm"}),
+                     withKeys(bigButton("No", 140, -90, 240, 84, "#35c759", "PLAY ON", 32, {panels("Close", "Canvas/ExitPanel")}), {"back"})});
   return object("ExitPanel", {stretch(), image(nullptr, "#000000b3")}, {dialog}, false);
 }
 
