@@ -7,6 +7,7 @@
 #include "app/scenario.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
+#include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/analytics.h"
@@ -49,6 +50,7 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
                                                                    : Reachability::ViaLocalNetwork);
   }
   if (o.memoryMB) world->device().overrideSystemMemoryMB(*o.memoryMB);
+  SettingsPanel::applySaved(*world);
   if (!WorldInternals::loader(*world).readBuildList()) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;

@@ -359,9 +359,10 @@ struct ConsentLayout {
   Box card{200, 70, 1080, 650};
   Box tickBox{270, 426, 328, 484};
   Box tickArea{256, 412, 1024, 498};     // the tap target: the box and its sentence
-  Pt ok{640, 576};                       // OK button centre, 300 x 84
-  Pt privacy{350, 576};                  // text links either side of OK, 220 x 56
-  Pt moreGames{930, 576};
+  Pt decline{490, 556};                  // the two answers, 260 x 84 each
+  Pt ok{790, 556};
+  Pt privacy{420, 622};                  // text links under them, 220 x 44
+  Pt moreGames{860, 622};
 };
 const ConsentLayout kConsent;
 
@@ -594,6 +595,12 @@ J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
   return object("Label", {stretch(), text(s, size, colour), shadow()});
 }
 
+// The keys and controller buttons that work a button, from the game's one table of keys.
+J withKeys(J o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(component("KeyShortcut", {{"keys", rh::keys::keysFor(actions)}}));
+  return o;
+}
+
 // Strips along the bottom that tell the player what the game could not do (a link no program
 // opened, saves that cannot be written). They let touches through.
 J notices() {
@@ -627,11 +634,15 @@ J startupScene() {
     std::vector<J> children = {
         object("TickBox", {at(tick, L.tickArea.x1 - L.tickArea.x0, L.tickArea.y1 - L.tickArea.y0), image(nullptr, "#ffffff00"),
                            button({startup(ticked ? "On_Untickbutton" : "On_tickbutton")})}),
-        object("Ok", {at(L.ok, 300, 84), image("ui_button", "#35c759"), button({startup("Okbutton")}, ticked), shadow(0, -5, 0.3)},
-               {label("OK", 40)}),
-        object("Privacy", {at(L.privacy, 220, 56), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
+        // Agreeing takes the tick; declining is always there, and is what the back key does.
+        object("Ok", {at(L.ok, 260, 84), image("ui_button", "#35c759"), button({startup("Okbutton")}, ticked), shadow(0, -5, 0.3)},
+               {label("AGREE", 36)}),
+        withKeys(object("Decline", {at(L.decline, 260, 84), image("ui_button", "#8a94ad"), button({startup("Declinebutton")}), shadow(0, -5, 0.3)},
+                        {label("NO, THANKS", 32)}),
+                 {"back"}),
+        object("Privacy", {at(L.privacy, 220, 44), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
                {object("Label", {stretch(), text("Privacy Policy", 24, "#2d8cff")})}),
-        object("MoreGames", {at(L.moreGames, 220, 56), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
+        object("MoreGames", {at(L.moreGames, 220, 44), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
                {object("Label", {stretch(), text("More Games", 24, "#2d8cff")})}),
     };
     // The picture arrives from the shipped files at run time.
@@ -685,12 +696,6 @@ J bigButton(const std::string& name, double x, double y, double w, double h, con
             int size, std::vector<J> onClick, double ax = 0.5, double ay = 0.5) {
   onClick.insert(onClick.begin(), click());
   return object(name, {rectAt(x, y, w, h, ax, ay), image("ui_button", colour), button(onClick), shadow(0, -6, 0.3)}, {label(caption, size)});
-}
-
-// The keys and controller buttons that work a button, from the game's one table of keys.
-J withKeys(J o, std::initializer_list<std::string_view> actions) {
-  o["components"].push_back(component("KeyShortcut", {{"keys", rh::keys::keysFor(actions)}}));
-  return o;
 }
 
 J backButton(std::vector<J> onClick) {
@@ -792,7 +797,8 @@ J mainPanel() {
                  withKeys(bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}), {"confirm"}),
                  bigButton("Shop", -290, -110, 250, 84, "#ff9f1c", "SHOP", 32, {menuCall("EnableMenu", J::array({objectRef("Canvas/ShopPanel")}))}),
                  bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
-                 withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}), promo});
+                 withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}),
+                 bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1), promo});
 }
 
 J topBar() {
@@ -814,6 +820,44 @@ J shopPanel() {
                    object("Note", {rectAt(0, 40, 700, 34, 0.5, 0), text("Watch a short ad for free coins", 22, "#ffffffb3", "MiddleCenter", false)}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1), {"back"})});
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
+}
+
+// Music and sound volume, the steering mode and the advertising consent, changeable at any time.
+J settingsPanel() {
+  const std::string self = "Canvas/SettingsPanel";
+  const std::string card = self + "/Card/";
+  auto settings = [&](const char* m) { return call(self, "SettingsPanel", m); };
+  auto caption = [](const char* s) { return object("Caption", {rectAt(-250, 0, 200, 60), text(s, 30, "#ffffff", "MiddleLeft"), shadow()}); };
+  auto sliderRow = [&](const char* name, double y, const char* title, const char* method) {
+    const std::string slider = card + name + "/Slider";
+    J fill = object("Fill", {component("RectTransform", {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(0, 0)}}),
+                             image(nullptr, "#35c759", false)});
+    J handle = object("Handle", {component("RectTransform", {{"anchorMin", vec(1, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(40, 16)}}),
+                                 image("ui_round", "#ffffff", false), shadow(0, -3, 0.35)});
+    return object(name, {rectAt(0, y, 680, 70)},
+                  {caption(title),
+                   object("Slider", {rectAt(40, 0, 340, 36), image("ui_bar", "#0b1530e6"),
+                                     component("Slider", {{"value", 1}, {"fillRect", slider + "/FillArea/Fill"}, {"handleRect", slider + "/HandleArea/Handle"},
+                                                          {"onValueChanged", J::array({settings(method)})}})},
+                          {object("FillArea", {stretch(6)}, {fill}), object("HandleArea", {stretch(0)}, {handle})}),
+                   object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
+  };
+  auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
+    return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
+  };
+  J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
+              {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
+              {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
+              {"PrivacyLink", kPrivacyLink}};
+  J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
+                  {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
+                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
+                   choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
+                   choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
+                   object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
+                          {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
+                   withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
+  return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);
 }
 
 J exitPanel() {
@@ -851,11 +895,12 @@ J menuScene() {
                       component("PanelSwitch")},
                      {object("ButtonSound", {component("AudioSource", {{"clip", "ui_click"}})}),
                       object("ButtonSound1", {component("AudioSource", {{"clip", "ui_confirm"}})}),
-                      object("Music", {component("AudioSource", {{"clip", "menu_music"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}})})});
+                      object("Music", {component("AudioSource", {{"clip", "menu_music"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}, {"music", true}})})});
   std::vector<J> ui = {object("Backdrop", {stretch(), image(nullptr, "#0b1530", false)}),
                        object("Background", {rectAt(0, 0, 1600, 720), image("menu_background", "#ffffff", false)}), mainPanel(), modePanel()};
   for (const ModeStyle& m : kModes) ui.push_back(levelGrid(m));
   ui.push_back(shopPanel());
+  ui.push_back(settingsPanel());
   ui.push_back(topBar());
   ui.push_back(exitPanel());
   ui.push_back(loadingPanel());
