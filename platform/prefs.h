@@ -46,6 +46,10 @@ class Prefs {
   // is kept in memory, so reads in this run still see it; it is saved again once writing works.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
+  // True while changes made in this run are not reaching the save file (the store is read-only or locked,
+  // could not be opened, or the last write failed); they are kept in memory and retried on the next write.
+  // False before open() and after close(). The game shows the player that progress is not being saved.
+  bool writesFailing() const;
   // For tools and tests: the game itself reads absent keys as their default.
   bool hasKey(std::string_view key) const;
 

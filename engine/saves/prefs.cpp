@@ -44,6 +44,7 @@ struct Prefs::Impl {
   std::map<std::string, Value, std::less<>> entries;
   bool anyUnsaved = false;   // some entry is only in memory
   bool memoryNoted = false;  // the log already says nothing is being saved
+  bool opened = false;       // open() was called since the last close()
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
@@ -129,6 +130,7 @@ Prefs::~Prefs() = default;
 bool Prefs::open(const std::string& dataDir) {
   close();
   Impl& m = *impl_;
+  m.opened = true;
   const bool opened =
       m.store.open(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
   if (opened && m.upsert.prepare(m.store.db(), kUpsert) != SQLITE_OK) {
@@ -152,6 +154,7 @@ void Prefs::close() {
   m.anyUnsaved = false;
   m.store.resetFailures();
   m.memoryNoted = false;
+  m.opened = false;
 }
 
 const std::string& Prefs::path() const { return impl_->store.path(); }
@@ -178,6 +181,8 @@ void Prefs::setString(std::string_view key, std::string_view value) {
   v.text = std::string(value);
   impl_->write(key, std::move(v));
 }
+
+bool Prefs::writesFailing() const { return impl_->opened && (!impl_->store.db() || impl_->anyUnsaved); }
 
 bool Prefs::hasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }
 
