@@ -48,7 +48,8 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
                                                                    : Reachability::ViaLocalNetwork);
   }
   if (o.memoryMB) world->device().overrideSystemMemoryMB(*o.memoryMB);
-  if (!WorldInternals::loader(*world).readBuildList()) {
+  // The content check reports a broken build list with every other broken file.
+  if (!o.checkContent && !WorldInternals::loader(*world).readBuildList()) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
