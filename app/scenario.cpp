@@ -156,7 +156,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     GameObject* o = world_.findAny(plain(w[1]));
     if (!o) { failure = "no object " + plain(w[1]); return false; }
     UiSystem* ui = world_.system<UiSystem>();
-    size_t logged = world_.log().lines().size();
+    size_t logged = world_.log().written();
     bool ok = false;
     if (cmd == "tap") {
       ok = ui->tap(*o);
@@ -165,7 +165,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
       ok = true;
     }
     if (!ok) {
-      std::string why = world_.log().lines().size() > logged ? world_.log().lines().back().text : "it is not on screen";
+      std::string why = world_.log().written() > logged ? world_.log().lines().back().text : "it is not on screen";
       failure = "cannot " + cmd + " " + plain(w[1]) + ": " + why;
       return false;
     }
