@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -66,6 +68,13 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (!o.scenario.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(o.scenario, ec) || access(o.scenario.c_str(), R_OK) != 0) {
+      err << "roadhaul: --scenario " << o.scenario << ": " << (fs::is_directory(o.scenario, ec) ? "is a folder, not a scenario script" : fs::exists(o.scenario, ec) ? "cannot be read" : "no such file") << "\n";
+      return 2;
+    }
+  }
   auto world = makeGameWorld(o, err);
   if (!world) return 2;
   World& w = *world;
