@@ -1,6 +1,9 @@
 #include "app/scenario.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -56,15 +59,20 @@ bool toNumber(const std::string& w, double& d) {
 bool toInt(const std::string& w, long long& n) {
   if (quoted(w) || w.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   n = std::strtoll(w.c_str(), &end, 10);
-  return *end == '\0';
+  return *end == '\0' && errno != ERANGE;
 }
+
+// A script waits at most an hour of game time in one line, so that a typing slip cannot run forever.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long long kMaxFrames = 1000000;
 
 Value toValue(World& w, const std::string& word) {
   if (quoted(word)) return Value::ofString(plain(word));
   long long n = 0;
   double d = 0;
-  if (toInt(word, n)) return Value::ofInt(static_cast<int>(n));
+  if (toInt(word, n) && n >= INT_MIN && n <= INT_MAX) return Value::ofInt(static_cast<int>(n));
   if (toNumber(word, d)) return Value::ofFloat(static_cast<float>(d));
   if (word == "true" || word == "false") return Value::ofBool(word == "true");
   if (word == "null") return Value();
@@ -84,6 +92,11 @@ void Scenario::frames(long long n) {
 }
 
 bool Scenario::runFile(const std::string& file, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err << file << ": is a folder, not a scenario script\n";
+    return false;
+  }
   std::ifstream in(file);
   if (!in) {
     err << file << ": cannot read the scenario\n";
@@ -134,12 +147,14 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
   if (cmd == "wait") {
     double s = 0;
     if (!need(2, "wait SECONDS") || !toNumber(w[1], s) || s < 0) { failure = "usage: wait SECONDS"; return false; }
+    if (s > kMaxWaitSeconds) { failure = "wait " + w[1] + ": at most 3600 seconds in one line"; return false; }
     frames(std::llround(s / frameTime_));
     return true;
   }
   if (cmd == "frames") {
     long long n = 0;
     if (!need(2, "frames N") || !toInt(w[1], n) || n < 0) { failure = "usage: frames N"; return false; }
+    if (n > kMaxFrames) { failure = "frames " + w[1] + ": at most 1000000 frames in one line"; return false; }
     frames(n);
     return true;
   }
@@ -148,7 +163,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     GameObject* o = world_.findAny(plain(w[1]));
     if (!o) { failure = "no object " + plain(w[1]); return false; }
     UiSystem* ui = world_.system<UiSystem>();
-    size_t logged = world_.log().lines().size();
+    size_t logged = world_.log().written();
     bool ok = false;
     if (cmd == "tap") {
       ok = ui->tap(*o);
@@ -157,7 +172,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
       ok = true;
     }
     if (!ok) {
-      std::string why = world_.log().lines().size() > logged ? world_.log().lines().back().text : "it is not on screen";
+      std::string why = world_.log().written() > logged ? world_.log().lines().back().text : "it is not on screen";
       failure = "cannot " + cmd + " " + plain(w[1]) + ": " + why;
       return false;
     }
@@ -234,6 +249,10 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
   if (cmd == "set") {
     if (!need(4, "set int|string KEY VALUE")) return false;
     long long n = 0;
+    if (w[1] == "int" && toInt(w[3], n) && (n < INT_MIN || n > INT_MAX)) {
+      failure = "set int " + plain(w[2]) + ": " + w[3] + " does not fit an int (" + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")";
+      return false;
+    }
     if (w[1] == "int" && toInt(w[3], n)) world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));
     else { failure = "usage: set int|string KEY VALUE"; return false; }
@@ -251,7 +270,8 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     // until CHECK... within SECONDS
     if (w.size() < 4 || w[w.size() - 2] != "within") { failure = "usage: until CHECK... within SECONDS"; return false; }
     double s = 0;
-    if (!toNumber(w.back(), s)) { failure = "usage: until CHECK... within SECONDS"; return false; }
+    if (!toNumber(w.back(), s) || s < 0) { failure = "usage: until CHECK... within SECONDS"; return false; }
+    if (s > kMaxWaitSeconds) { failure = "within " + w.back() + ": at most 3600 seconds"; return false; }
     std::vector<std::string> c(w.begin(), w.end() - 2);
     long long limit = std::llround(s / frameTime_);
     for (long long i = 0;; ++i) {

@@ -328,6 +328,9 @@ void World::step(float realDt) {
   Services& s = *services_;
   s.tweens.setFrame(time_.frameCount());
 
+  // A save store that could not be written is tried again now and then.
+  s.prefs.retryIfFailing();
+
   // Work posted from other threads since the last frame.
   executor_.runPending([this](const std::exception& e) { log_.error(std::string("executor: ") + e.what()); });
 
