@@ -34,9 +34,21 @@ WindowOptions windowOptions(const Options& o) {
   return wo;
 }
 
+std::string contentLocation(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "content"})
+      if (fs::is_regular_file(candidate / "build.json", ec)) return candidate.string();
+  }
+  return std::string(RH_SOURCE_DIR) + "/content";
+}
+
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
-  wo.contentDir = o.contentDir;
+  wo.contentDir = contentLocation(o.contentDir);
   wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
@@ -46,6 +58,7 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   }
   auto world = std::make_unique<World>(wo);
   world->log().setVerbose(o.verbose);
+  world->log().info("game: content from " + world->contentDir());
   if (o.network) {
     world->device().overrideReachability(*o.network == "none"      ? Reachability::NotReachable
                                          : *o.network == "carrier" ? Reachability::ViaCarrierData
