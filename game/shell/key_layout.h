@@ -24,7 +24,7 @@ inline constexpr Action kActions[] = {
     {"restart", "Restart the level", {"r", "pad_y"}},
     {"home", "Home (the menu)", {"m", "pad_back"}},
     {"next", "Next level", {"n", "enter", "pad_a"}},
-    {"reset", "Put the vehicle back on the road", {"f", "pad_x"}},
+    {"reset", "Reset the vehicle", {"f", "pad_x"}},
     {"camera", "Change the camera", {"c", "pad_rightstick"}},
     {"horn", "Horn", {"h", "pad_leftstick"}},
     {"indicator_left", "Left indicator", {"q", "pad_leftshoulder"}},
