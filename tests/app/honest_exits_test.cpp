@@ -40,6 +40,11 @@ TEST(HonestExits, WithoutADisplayTheGameSaysSoAndStops) {
   GameRun shot = runWith(noDisplay + " SDL_VIDEODRIVER=offscreen",
                          "--scene MainMenuVedUvaved --seconds 0.5 --data-dir " + data.path());
   EXPECT_EQ(shot.exitCode, 0) << shot.output;
+  // A screenshot needs nobody to see the window: it draws off screen by itself.
+  const std::string png = data.file("shot.png");
+  GameRun picture = runWith(noDisplay, "--scene MainMenuVedUvaved --screenshot " + png + " --after 0.2 --data-dir " + data.path());
+  EXPECT_EQ(picture.exitCode, 0) << picture.output;
+  EXPECT_TRUE(fs::is_regular_file(png));
 }
 
 TEST(HonestExits, PrintingSavesOrEventsOpensNoSoundDevice) {
