@@ -76,6 +76,14 @@ class Input {
   }
   // The back key: Escape on desktop, B on a game controller.
   bool backPressed() const { return keyDown(Key::Escape) || keyDown(Key::PadB); }
+  // A key press an interface button took this frame (its KeyShortcut worked it).
+  void markTaken(Key k) { taken_[idx(k)] = true; }
+  bool taken(Key k) const { return taken_[idx(k)]; }
+  // The back key when no button took it: what is left for the application itself (quitting from
+  // a screen with nothing to go back to). The interface works keys before components update.
+  bool backUnhandled() const {
+    return (keyDown(Key::Escape) && !taken(Key::Escape)) || (keyDown(Key::PadB) && !taken(Key::PadB));
+  }
 
   void pushPointer(PointerEvent e) { pointer_.push_back(e); }
   std::vector<PointerEvent> takePointerEvents() { return std::exchange(pointer_, {}); }
@@ -94,11 +102,12 @@ class Input {
   void endFrame() {
     down_.fill(false);
     up_.fill(false);
+    taken_.fill(false);
   }
 
  private:
   static size_t idx(Key k) { return static_cast<size_t>(k); }
-  std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
+  std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{}, taken_{};
   std::vector<PointerEvent> pointer_;
   std::optional<Vec2> pointerPos_;
   std::optional<Vec3> accel_;

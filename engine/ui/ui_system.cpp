@@ -370,6 +370,7 @@ void UiSystem::workShortcuts() {
       const auto hit = raycast(*centre);
       if (!hit || hit->handler != target) continue;  // covered, or off screen
       taken[static_cast<size_t>(k)] = true;
+      in.markTaken(k);
       world().log().info("ui: key " + std::string(keyInfo(k).name) + " works \"" + s.gameObject().path() + "\"");
       handle({PointerEvent::Type::Down, *centre, pointer(k)});
       if (in.key(k)) {

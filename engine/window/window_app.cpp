@@ -138,7 +138,8 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
     auto last = Clock::now();
     bool running = true;
     bool wasLimiting = pacer.limiting();
-    std::optional<uint64_t> shown;  // the signature of the picture on screen
+    bool shown = false;      // a picture is on screen, made of...
+    uint64_t shownSignature = 0;
     double shownAt = 0;
     while (running && !world.quitRequested()) {
       // Minimised or hidden: nothing to draw, and the game waits as a phone app in the background
@@ -159,8 +160,11 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       }
       int w = ctx.drawableWidth(), h = ctx.drawableHeight();
       SDL_Event e;
-      while (SDL_PollEvent(&e))
+      while (SDL_PollEvent(&e)) {
+        // The window system lost what was on screen: draw it again even if nothing changed.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) shown = false;
         if (!feedEvent(e, world.input(), w, h)) running = false;
+      }
       if (ui) ui->setScreenSize(w, h);
       // Keep the screen awake while the game asks for it.
       if (world.device().screenNeverSleeps()) SDL_DisableScreenSaver();
@@ -175,13 +179,14 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       // A menu at rest draws the same picture every frame: it is drawn once and left on screen
       // (redrawn now and then all the same, in case the window system lost it).
       std::optional<uint64_t> signature = screenshot ? std::nullopt : pictureSignature(world, w, h);
-      if (signature && shown && *signature == *shown && t - shownAt < 1.0) {
+      if (signature && shown && *signature == shownSignature && t - shownAt < 1.0) {
         if (o.seconds > 0 && t >= o.seconds) break;
         double sleep = pacer.afterFrame(secondsNow());
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         continue;
       }
-      shown = signature;
+      shown = signature.has_value();
+      shownSignature = signature.value_or(0);
       shownAt = t;
       scene.draw(w, h);
       if (screenshot && t >= o.after) {

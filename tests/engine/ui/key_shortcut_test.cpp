@@ -3,8 +3,25 @@
 // button only.
 #include <gtest/gtest.h>
 
+#include "platform/registry.h"
 #include "platform/ui_key_shortcut.h"
 #include "ui_test_support.h"
+
+namespace rh::test {
+
+// Counts back-key presses left to the application, as a component reading input in its update.
+class BackProbe : public Component {
+ public:
+  int unhandled = 0;
+
+ protected:
+  void update() override { unhandled += world().input().backUnhandled() ? 1 : 0; }
+};
+
+}  // namespace rh::test
+
+using rh::test::BackProbe;
+RH_COMPONENT(BackProbe) {}
 
 namespace rh::test {
 namespace {
@@ -62,6 +79,20 @@ TEST(KeyShortcut, AKeyIsATapOnItsButtonOnceHoweverLongItIsHeld) {
   EXPECT_EQ(r.clicks[0], 2);
   r.tap(Key::Escape);
   EXPECT_EQ(r.clicks[0], 2) << "a key it does not list";
+}
+
+TEST(KeyShortcut, TheBackKeyIsLeftToTheApplicationOnlyWhenNoButtonTookIt) {
+  KeyRig r;
+  r.keys(0, {"escape"});
+  auto* probe = r.w.createObject("Probe")->addComponent<BackProbe>();
+  r.w.step(kUiFrame);
+  r.tap(Key::Escape);
+  EXPECT_EQ(r.clicks[0], 1);
+  EXPECT_EQ(probe->unhandled, 0) << "the button took it";
+  r.cover->setActive(true);
+  r.tap(Key::Escape);
+  EXPECT_EQ(r.clicks[0], 1);
+  EXPECT_EQ(probe->unhandled, 1) << "nothing to go back to: the application's";
 }
 
 TEST(KeyShortcut, OnlyAButtonATapWouldReachTakesItsKey) {
