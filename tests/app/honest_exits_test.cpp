@@ -36,6 +36,11 @@ TEST(HonestExits, WithoutADisplayTheGameSaysSoAndStops) {
     EXPECT_NE(r.output.find("no display to open a window on"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << "says what to do instead";
   }
+  // A display that nobody answers: SDL would fall back to drawing off screen by itself.
+  GameRun gone = runWith("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4321 SDL_AUDIODRIVER=dummy",
+                         "--scene MainMenuVedUvaved --data-dir " + data.path());
+  EXPECT_EQ(gone.exitCode, 2) << gone.output;
+  EXPECT_NE(gone.output.find("no display answered"), std::string::npos) << gone.output;
   // Asked for by name, the offscreen driver draws (for pictures), and the run ends as told.
   GameRun shot = runWith(noDisplay + " SDL_VIDEODRIVER=offscreen",
                          "--scene MainMenuVedUvaved --seconds 0.5 --data-dir " + data.path());
