@@ -124,6 +124,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   const int display = SDL_GetWindowDisplayIndex(ctx.window());
   const double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
   FramePacer pacer(refresh, ctx.vsync());
+  FramePacer idle(refresh, false);  // frames that draw nothing have no swap to wait on
   if (!ctx.vsync() && !screenshot)
     log.info("window: no vsync; frames are held to " + std::to_string(static_cast<int>(1 / pacer.period() + 0.5)) +
              " a second");
@@ -181,7 +182,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       std::optional<uint64_t> signature = screenshot ? std::nullopt : pictureSignature(world, w, h);
       if (signature && shown && *signature == shownSignature && t - shownAt < 1.0) {
         if (o.seconds > 0 && t >= o.seconds) break;
-        double sleep = pacer.afterFrame(secondsNow());
+        double sleep = idle.afterFrame(secondsNow());
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         continue;
       }
