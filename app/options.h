@@ -23,6 +23,7 @@ struct Options {
   std::string sceneFile;      // any scene file
   std::string scenario;       // a scenario script to run
   std::string screenshot;     // write a PNG and exit
+  std::string record;         // write what the player did as a scenario script
   std::string vehicleTest;    // truck, tanker, car or bike
   std::string play;           // MODE:LEVEL as given
   int playMode = 0, playLevel = 0;

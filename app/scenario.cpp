@@ -54,7 +54,10 @@ std::string scenarioWord(const std::string& text) {
   bool plainOk = !text.empty() && text[0] != '"';
   for (char c : text)
     if (c == ' ' || c == '\t' || c == '\r' || c == '#' || c == '"' || c == '\\' || c == '\x01') plainOk = false;
-  if (plainOk) return text;
+  return plainOk ? text : scenarioQuoted(text);
+}
+
+std::string scenarioQuoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';

@@ -11,6 +11,7 @@
 namespace rh {
 
 class World;
+struct Options;
 class GameObject;
 class Component;
 struct TypeInfo;
@@ -69,11 +70,17 @@ class Scenario {
   std::optional<HeldInput> held_;
 };
 
+// Runs the script of --scenario: applies its options line, starts the world (in a window without
+// --headless) and runs every line. Returns the exit code: 0 passed, 1 a check failed, 2 bad input.
+int runScenarioProgram(const Options& options, std::ostream& out, std::ostream& err);
+
 // Splits a script line into words: spaces separate, "double quotes" keep spaces (with \" and \\),
 // and # starts a comment outside quotes.
 std::vector<std::string> splitWords(const std::string& line, std::string& error);
 // A word written so that splitWords reads it back unchanged (quoted when it needs to be).
 std::string scenarioWord(const std::string& text);
+// A text always in quotes, read back by splitWords as a string ("12" stays text).
+std::string scenarioQuoted(const std::string& text);
 
 // The object a script means by `address`: a path from a root ("Canvas/Hud/Pause"), or "[TYPE]" for
 // the first object with a component of that type, optionally followed by a path below it

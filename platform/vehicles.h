@@ -156,6 +156,10 @@ class AutoDriver : public Component {
  public:
   bool arrived() const { return arrived_; }
   void* driver = nullptr;
+  // What it gave the vehicle in its latest physics step, and how many steps it has driven (so a
+  // recording can write the inputs down and replay them without the autopilot).
+  float throttle = 0, steer = 0, brake = 0, handbrake = 0;
+  long long steps = 0;
 
  protected:
   void start() override;
