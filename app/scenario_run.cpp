@@ -1,6 +1,7 @@
 // --scenario: a script run headless with fixed frames, or in a window (where it can take pictures).
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -120,9 +121,14 @@ int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& er
           << "display server)\n";
       return 2;
     }
-    step = [&] {
+    // A script runs ahead of real time: drawing every frame would cost far more than stepping,
+    // so the window shows a few frames a second (a screenshot always draws the frame it takes).
+    step = [&, lastDraw = std::chrono::steady_clock::time_point{}]() mutable {
       window->pollEvents();
-      window->frame(dt, afterStep);
+      auto now = std::chrono::steady_clock::now();
+      bool draw = now - lastDraw >= std::chrono::milliseconds(250);
+      if (draw) lastDraw = now;
+      window->frame(dt, afterStep, draw);
     };
   }
   // Without an options line the first scene has loaded before the first line, as it always has.

@@ -68,9 +68,10 @@ bool WindowSession::pollEvents() {
   return running;
 }
 
-void WindowSession::frame(double dt, const std::function<void()>& afterStep) {
+void WindowSession::frame(double dt, const std::function<void()>& afterStep, bool draw) {
   impl_->world.step(static_cast<float>(dt));
   if (afterStep) afterStep();
+  if (!draw) return;
   impl_->scene->draw(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
   impl_->ctx.swap();
 }

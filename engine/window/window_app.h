@@ -36,8 +36,9 @@ class WindowSession {
   bool open();
   // Feeds the window's pending events into the world's input; false once the window was closed.
   bool pollEvents();
-  // Steps the world one frame of `dt` seconds and draws it; `afterStep` runs between the two.
-  void frame(double dt, const std::function<void()>& afterStep = {});
+  // Steps the world one frame of `dt` seconds and draws it (unless `draw` is false); `afterStep`
+  // runs between the two.
+  void frame(double dt, const std::function<void()>& afterStep = {}, bool draw = true);
   // Draws the world as it stands and writes the picture as a PNG.
   bool screenshot(const std::string& file);
 
