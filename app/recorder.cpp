@@ -163,6 +163,13 @@ std::string Recorder::script() const {
     int v = f->type.getEnum(f->address(hud));
     std::string value = v >= 0 && v < static_cast<int>(f->type.enumNames.size()) ? f->type.enumNames[v] : std::to_string(v);
     s << "expect field [" << hud->type().name << "] " << hud->type().name << ".result " << value << "\n";
+    // Its panels (pause, complete, fail...) as they show.
+    for (const FieldInfo& panel : hud->type().fields) {
+      if (panel.type.kind != FieldKind::Object) continue;
+      if (panel.name.find("Pannel") == std::string::npos && panel.name.find("Panel") == std::string::npos) continue;
+      auto* o = asGameObject(panel.type.getRef(panel.address(hud)));
+      if (o) s << "expect " << (o->activeInHierarchy() ? "active " : "inactive ") << scenarioWord(o->path()) << "\n";
+    }
   }
   for (const Prefs::Entry& e : world_.prefs().entries()) {
     if (e.type == "int") {

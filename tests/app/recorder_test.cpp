@@ -15,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "tests/engine/saves/store_test_support.h"
+#include "tests/game/shell/shell_test_support.h"
 
 namespace rh {
 namespace {
@@ -104,7 +105,8 @@ TEST(Recorder, TouchesKeysAndControllerReplayToTheSameState) {
   for (const char* line : {"size 1024x768 scene VedUvavedParkingMode",
                            "int Mode_Select 4", "pointer down", "pointer up", "key down left", "key up left",
                            "key down space\nkey up space", "drive 0.6 0.3 0 0", "expect scene VedUvavedParkingMode",
-                           "expect field [UiManagerParking] UiManagerParking.result", "expect position PlayerTruck"})
+                           "expect field [UiManagerParking] UiManagerParking.result Playing", "expect inactive Canvas/PausePannel",
+                           "expect position PlayerTruck"})
     EXPECT_NE(script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << script;
   std::string output;
   EXPECT_EQ(replay(scripts.file("session.scenario"), replayData.path(), output), 0) << output << "\n" << script;
@@ -118,6 +120,22 @@ TEST(Recorder, TouchesKeysAndControllerReplayToTheSameState) {
   test::TempDir changedData;
   EXPECT_EQ(replay(scripts.file("changed.scenario"), changedData.path(), output), 1) << output;
   EXPECT_NE(output.find("position of PlayerTruck"), std::string::npos) << output;
+}
+
+// A level won by the autopilot, recorded headless, replays without it: its inputs are in the script.
+TEST(Recorder, AutopilotDriveReplaysWithoutTheAutopilot) {
+  test::TempDir data, replayData, scripts;
+  std::string file = scripts.file("won.scenario");
+  test::GameRun run = test::runGame("--play 4:0 --autopilot --record " + file + " --data-dir " + data.path());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(file);
+  std::stringstream script;
+  script << in.rdbuf();
+  for (const char* line : {"play 4:0", "drive vehicle PlayerTruck 1 0 0 0", "result Success", "expect active Canvas/CompletePannel",
+                           "expect int Coins 100", "expect position PlayerTruck"})
+    EXPECT_NE(script.str().find(line), std::string::npos) << "no \"" << line << "\" in\n" << script.str();
+  std::string output;
+  EXPECT_EQ(replay(file, replayData.path(), output), 0) << output;
 }
 
 // A script's options line sets up its own run; a broken one is reported with the file.
