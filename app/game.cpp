@@ -120,7 +120,8 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     w.scenes().load(0);
   }
   if (!o.record.empty()) {
-    std::string first = !o.scene.empty() ? o.scene : w.scenes().buildList().empty() ? "" : w.scenes().buildList()[0].name;
+    const auto& builds = w.scenes().buildList();
+    std::string first = !o.scene.empty() ? o.scene : builds.empty() ? "" : builds[0].name;
     recorder.emplace(w, o.frameTime, "scene " + scenarioWord(first));
   }
 

@@ -90,7 +90,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
     else if (a == "--scene-file") { auto v = value("a file"); if (!v) return std::nullopt; o.sceneFile = *v; }
     else if (a == "--scenario") { auto v = value("a file"); if (!v) return std::nullopt; o.scenario = *v; }
-    else if (a == "--record") { auto v = value("a file name"); if (!v) return std::nullopt; if (v->empty()) return bad(*v, "a file name"); o.record = *v; }
+    else if (a == "--record") {
+      auto v = value("a file name");
+      if (!v) return std::nullopt;
+      if (v->empty()) return bad(*v, "a file name");
+      o.record = *v;
+    }
     else if (a == "--screenshot") { auto v = value("a file name"); if (!v) return std::nullopt; o.screenshot = *v; }
     else if (a == "--vehicle-test") {
       auto v = value("truck, tanker, car or bike");

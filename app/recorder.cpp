@@ -72,7 +72,8 @@ void Recorder::beforeFrame() {
     if (!held_[k] && now) frameLines_.push_back("key down " + name);
     else if (held_[k] && !now) frameLines_.push_back("key up " + name);
     else if (!held_[k] && !now && down) frameLines_.insert(frameLines_.end(), {"key down " + name, "key up " + name});
-    else if (held_[k] && now && up && down) frameLines_.insert(frameLines_.end(), {"key up " + name, "key down " + name});
+    else if (held_[k] && now && up && down)
+      frameLines_.insert(frameLines_.end(), {"key up " + name, "key down " + name});
     held_[k] = now;
   }
   // Touches and clicks, with the moves that happen while one is held (drags).
@@ -92,8 +93,8 @@ void Recorder::beforeFrame() {
   if (in.padSteer != padSteer_ || in.padThrottle != padThrottle_ || in.padBrake != padBrake_ ||
       in.padHandbrake != padHandbrake_) {
     padSteer_ = in.padSteer, padThrottle_ = in.padThrottle, padBrake_ = in.padBrake, padHandbrake_ = in.padHandbrake;
-    frameLines_.push_back("drive " + numberWord(padThrottle_) + " " + numberWord(padSteer_) + " " + numberWord(padBrake_) +
-                          " " + (padHandbrake_ ? "1" : "0"));
+    frameLines_.push_back("drive " + numberWord(padThrottle_) + " " + numberWord(padSteer_) + " " +
+                          numberWord(padBrake_) + " " + (padHandbrake_ ? "1" : "0"));
   }
   // Tilt.
   std::optional<Vec3> tilt = in.acceleration();
@@ -161,7 +162,8 @@ std::string Recorder::script() const {
   for (Component* hud : huds) {
     const FieldInfo* f = hud->type().field("result");
     int v = f->type.getEnum(f->address(hud));
-    std::string value = v >= 0 && v < static_cast<int>(f->type.enumNames.size()) ? f->type.enumNames[v] : std::to_string(v);
+    std::string value =
+        v >= 0 && v < static_cast<int>(f->type.enumNames.size()) ? f->type.enumNames[v] : std::to_string(v);
     s << "expect field [" << hud->type().name << "] " << hud->type().name << ".result " << value << "\n";
     // Its panels (pause, complete, fail...) as they show.
     for (const FieldInfo& panel : hud->type().fields) {

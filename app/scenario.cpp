@@ -177,7 +177,10 @@ std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::str
       if (k == "frame-time") {
         double d = 0;
         if (!needs(1, "seconds")) return o;
-        if (!toNumber(w[++i], d) || d < 1e-4 || d > 1) { error = "options: frame-time expects seconds between 0.0001 and 1, got \"" + plain(w[i]) + "\""; return o; }
+        if (!toNumber(w[++i], d) || d < 1e-4 || d > 1) {
+          error = "options: frame-time expects seconds between 0.0001 and 1, got \"" + plain(w[i]) + "\"";
+          return o;
+        }
         o.frameTime = d;
       } else if (k == "size") {
         if (!needs(1, "WIDTHxHEIGHT")) return o;
@@ -198,7 +201,8 @@ std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::str
         std::string v = plain(w[++i]);
         size_t c = v.find(':');
         long long m = 0, l = 0;
-        if (c == std::string::npos || !toInt(v.substr(0, c), m) || !toInt(v.substr(c + 1), l) || m < 1 || m > 5 || l < 0 || l > 1000) {
+        if (c == std::string::npos || !toInt(v.substr(0, c), m) || !toInt(v.substr(c + 1), l) || m < 1 || m > 5 ||
+            l < 0 || l > 1000) {
           error = "options: play expects MODE:LEVEL such as 4:0, got \"" + v + "\"";
           return o;
         }
@@ -280,7 +284,8 @@ bool Scenario::runText(const std::string& text, const std::string& name, std::os
     std::string failure = error;
     if (failure.empty() && !words.empty()) {
       if (words[0] == "options") {
-        if (!firstCommand) failure = "options: expected on the first line of the script, found on line " + std::to_string(lineNo);
+        if (!firstCommand)
+          failure = "options: expected on the first line of the script, found on line " + std::to_string(lineNo);
       } else if (!line(words, failure) && failure.empty()) {
         failure = "failed";
       }
@@ -417,7 +422,8 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "load") {
     if (!need(2, "load SCENE (a name or build position)")) return false;
     long long n = 0;
-    bool ok = toInt(w[1], n) ? n >= 0 && n < INT_MAX && world_.scenes().load(static_cast<int>(n)) : world_.scenes().load(plain(w[1]));
+    bool ok = toInt(w[1], n) ? n >= 0 && n < INT_MAX && world_.scenes().load(static_cast<int>(n))
+                             : world_.scenes().load(plain(w[1]));
     if (!ok) { failure = "no scene " + plain(w[1]) + " in the build list"; return false; }
     frames(1);
     return true;
@@ -465,7 +471,9 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
       failure = "usage: pointer down|up|move X Y [ID]";
       return false;
     }
-    PointerEvent::Type t = w[1] == "down" ? PointerEvent::Type::Down : w[1] == "up" ? PointerEvent::Type::Up : PointerEvent::Type::Move;
+    PointerEvent::Type t = w[1] == "down" ? PointerEvent::Type::Down
+                           : w[1] == "up" ? PointerEvent::Type::Up
+                                          : PointerEvent::Type::Move;
     Vec2 p{static_cast<float>(x), static_cast<float>(y)};
     if (id == 0 && t == PointerEvent::Type::Move) world_.input().setPointerPosition(p);
     world_.input().pushPointer({t, p, static_cast<int>(id)});
@@ -491,7 +499,10 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     Component* c = t ? o->getComponent(*t) : nullptr;
     if (!c) { failure = plain(w[1]) + ": expected a " + w[2].substr(0, dot) + " component, found none"; return false; }
     const MethodInfo* m = c->type().method(w[2].substr(dot + 1));
-    if (!m) { failure = w[2].substr(0, dot) + ": expected a method " + w[2].substr(dot + 1) + ", found none"; return false; }
+    if (!m) {
+      failure = w[2].substr(0, dot) + ": expected a method " + w[2].substr(dot + 1) + ", found none";
+      return false;
+    }
     std::vector<Value> args;
     for (size_t i = 3; i < w.size(); ++i) args.push_back(toValue(world_, w[i]));
     try {
@@ -539,10 +550,12 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     }
     GameObject* o = findAddressed(world_, plain(w[2]));
     if (!o || (!o->getComponent<CarController>() && !o->getComponent<MotorbikeController>())) {
-      failure = "drive vehicle: expected a car or motorbike at " + plain(w[2]) + ", found " + (o ? "none on that object" : "no object");
+      failure = "drive vehicle: expected a car or motorbike at " + plain(w[2]) + ", found " +
+                (o ? "none on that object" : "no object");
       return false;
     }
-    held_ = HeldInput{plain(w[2]), static_cast<float>(t), static_cast<float>(s), static_cast<float>(b), static_cast<float>(h)};
+    held_ = HeldInput{plain(w[2]), static_cast<float>(t), static_cast<float>(s), static_cast<float>(b),
+                      static_cast<float>(h)};
     return true;
   }
   if (cmd == "drive") {
@@ -578,7 +591,8 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "set") {
     if (!need(4, "set int|string KEY VALUE, or set field PATH TYPE.FIELD VALUE")) return false;
     long long n = 0;
-    if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX) world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
+    if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX)
+      world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));
     else { failure = "usage: set int|string KEY VALUE (int: a whole number that fits 32 bits)"; return false; }
     return true;
@@ -589,7 +603,10 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     if (!o) { failure = plain(w[1]) + ": expected an object, found none"; return false; }
     const TypeInfo* t = Registry::global().find(plain(w[2]));
     if (!t) { failure = "add: expected a registered component type, found \"" + plain(w[2]) + "\""; return false; }
-    if (!t->create) { failure = "add: expected a type that can be added, found " + t->name + ", which is abstract"; return false; }
+    if (!t->create) {
+      failure = "add: expected a type that can be added, found " + t->name + ", which is abstract";
+      return false;
+    }
     o->addComponent(*t);
     return true;
   }
@@ -603,7 +620,10 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "screenshot") {
     if (!need(2, "screenshot FILE")) return false;
     std::string error = "expected a window, found none (screenshots need a run without --headless)";
-    if (!screenshot_ || !screenshot_(plain(w[1]), error)) { failure = "screenshot " + plain(w[1]) + ": " + error; return false; }
+    if (!screenshot_ || !screenshot_(plain(w[1]), error)) {
+      failure = "screenshot " + plain(w[1]) + ": " + error;
+      return false;
+    }
     return true;
   }
   if (cmd == "expect") return check(w, 1, failure);

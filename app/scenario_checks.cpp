@@ -103,11 +103,15 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
       failure = subject + ": expected a text containing \"" + plain(w[i + 1]) + "\", found \"" + got + "\"";
       return false;
     }
-    if (n != i + 1) { failure = "usage: " + what + " ... \"TEXT\" or " + what + " ... contains \"TEXT\""; return false; }
+    if (n != i + 1) {
+      failure = "usage: " + what + " ... \"TEXT\" or " + what + " ... contains \"TEXT\"";
+      return false;
+    }
     return expectEq(subject, plain(w[i]), got);
   };
   // A numeric check: [OP] VALUE from word i on, the last words of the check.
-  auto numberCheck = [&](const std::string& subject, size_t i, double got, double tolerance, const std::string& unit = "") {
+  auto numberCheck = [&](const std::string& subject, size_t i, double got, double tolerance,
+                         const std::string& unit = "") {
     Op op = Op::Eq;
     if (i < w.size() && toOp(w[i], op)) ++i;
     double want = 0;
@@ -150,7 +154,8 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     Component* c = o && t ? o->getComponent(*t) : nullptr;
     if (!c) { failure = plain(w[1]) + ": expected a " + plain(w[2]) + " component, found none"; return false; }
     if (c->enabled() == (what == "enabled")) return true;
-    failure = plain(w[1]) + " " + plain(w[2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
+    failure =
+        plain(w[1]) + " " + plain(w[2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
     return false;
   }
   if ((what == "exists" || what == "missing") && n == 2) {
@@ -184,14 +189,18 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     double gotNumber = 0;
     bool numeric = f->type.kind == FieldKind::Int || f->type.kind == FieldKind::Float;
     if (n == 5 && toOp(w[3], op)) {
-      if (!numeric || !toNumber(got, gotNumber)) { failure = subject + " is " + fieldKindName(f->type.kind) + ": comparisons need a number field"; return false; }
+      if (!numeric || !toNumber(got, gotNumber)) {
+        failure = subject + " is " + fieldKindName(f->type.kind) + ": comparisons need a number field";
+        return false;
+      }
       return numberCheck(subject, 3, gotNumber, 0);
     }
     if (w[3] == "contains") return textCheck(subject, 3, got);
     if (n != 4) { failure = "usage: field PATH TYPE.FIELD [OP] VALUE"; return false; }
     std::string want = plain(w[3]);
     double a = 0;
-    if (toNumber(want, a) && toNumber(got, gotNumber) && std::fabs(a - gotNumber) <= 1e-4 * std::max(1.0, std::fabs(a))) return true;
+    if (toNumber(want, a) && toNumber(got, gotNumber) && std::fabs(a - gotNumber) <= 1e-4 * std::max(1.0, std::fabs(a)))
+      return true;
     return expectEq(subject, want, got);
   }
   if ((what == "event" || what == "no-event") && n == 2) {
@@ -242,7 +251,10 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     double c[4] = {0, 0, 0, 1};
     if (v.size() < 5 || v.size() > 6) { failure = "usage: colour PATH R G B [A] [~TOLERANCE]"; return false; }
     for (size_t i = 2; i < v.size(); ++i)
-      if (!toNumber(v[i], c[i - 2])) { failure = "usage: colour PATH R G B [A] [~TOLERANCE] (numbers 0 to 1)"; return false; }
+      if (!toNumber(v[i], c[i - 2])) {
+        failure = "usage: colour PATH R G B [A] [~TOLERANCE] (numbers 0 to 1)";
+        return false;
+      }
     GameObject* o = object(plain(w[1]));
     if (!o) return false;
     // What the player sees of the object: its renderer's material, else its picture, else its label.
@@ -302,7 +314,8 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     auto* c = o ? static_cast<Camera*>(component(o, typeOf<Camera>(), "a camera")) : nullptr;
     if (!c) return false;
     if (!rendersNow(*c)) {
-      failure = "camera " + plain(w[1]) + ": expected it to render, found it " + (o->activeInHierarchy() ? "disabled" : "inactive");
+      failure = "camera " + plain(w[1]) + ": expected it to render, found it " +
+                (o->activeInHierarchy() ? "disabled" : "inactive");
       return false;
     }
     if (n == 2) return true;
@@ -313,8 +326,8 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     double got[4] = {c->viewportPosition.x, c->viewportPosition.y, c->viewportSize.x, c->viewportSize.y};
     for (int i = 0; i < 4; ++i)
       if (std::fabs(got[i] - v[i]) > 1e-4) {
-        failure = "viewport of camera " + plain(w[1]) + ": expected " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) + " " +
-                  num(v[3]) + ", found " + viewportText(*c);
+        failure = "viewport of camera " + plain(w[1]) + ": expected " + num(v[0]) + " " + num(v[1]) + " " + num(v[2]) +
+                  " " + num(v[3]) + ", found " + viewportText(*c);
         return false;
       }
     return true;
@@ -324,10 +337,12 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     if (!o) return false;
     Camera* c = screenCamera(world_);
     if (c && &c->gameObject() == o) return true;
-    failure = "the screen: expected the picture of camera " + o->path() + ", found " + (c ? "camera " + c->gameObject().path() : "no camera");
+    failure = "the screen: expected the picture of camera " + o->path() + ", found " +
+              (c ? "camera " + c->gameObject().path() : "no camera");
     return false;
   }
-  if (what == "cameras" && n >= 2) return numberCheck("cameras rendering", 1, static_cast<double>(renderingCameras(world_).size()), 0);
+  if (what == "cameras" && n >= 2)
+    return numberCheck("cameras rendering", 1, static_cast<double>(renderingCameras(world_).size()), 0);
 
   // ---- where things are ----
   if ((what == "position" || what == "rotation") && n >= 5) {
@@ -354,8 +369,8 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     }
     double angle = angleBetween(t.rotation(), Quat::euler(want));
     if (angle <= tol) return true;
-    failure = "rotation of " + plain(w[1]) + ": expected " + triple(want) + " degrees (within " + num(tol) + "), found " +
-              triple(t.eulerAngles()) + ", " + near(angle) + " degrees apart";
+    failure = "rotation of " + plain(w[1]) + ": expected " + triple(want) + " degrees (within " + num(tol) +
+              "), found " + triple(t.eulerAngles()) + ", " + near(angle) + " degrees apart";
     return false;
   }
   if (what == "speed" && n >= 3) {

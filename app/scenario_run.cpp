@@ -65,7 +65,8 @@ int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& er
     if (so->size) std::tie(o.width, o.height) = *so->size;
     if (o.dataDir.empty()) {
       if (!scratch.make()) {
-        err << "roadhaul: " << file << ": cannot make a data folder for the scenario under " << fs::temp_directory_path(ec) << "\n";
+        err << "roadhaul: " << file << ": cannot make a data folder for the scenario under "
+            << fs::temp_directory_path(ec) << "\n";
         return 2;
       }
       o.dataDir = scratch.path;
@@ -141,7 +142,8 @@ int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& er
   if (window)
     s.setScreenshot([&](const std::string& picture, std::string& why) {
       if (window->screenshot(picture)) return true;
-      why = "expected a written picture, found an error: " + (w.log().lines().empty() ? std::string("?") : w.log().lines().back().text);
+      why = "expected a written picture, found an error: " +
+            (w.log().lines().empty() ? std::string("?") : w.log().lines().back().text);
       return false;
     });
   bool ok = s.runText(text.str(), file, err);

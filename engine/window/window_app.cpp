@@ -26,7 +26,8 @@ struct WindowSession::Impl {
   std::optional<SceneRenderer> scene;
 };
 
-WindowSession::WindowSession(World& world, const WindowOptions& options) : impl_(new Impl{world, options, {}, {}, false, {}}) {}
+WindowSession::WindowSession(World& world, const WindowOptions& options)
+    : impl_(new Impl{world, options, {}, {}, false, {}}) {}
 
 WindowSession::~WindowSession() {
   impl_->scene.reset();
@@ -50,7 +51,8 @@ bool WindowSession::open() {
   if (!impl_->renderer.init(&log)) return false;
   impl_->rendererUp = true;
   impl_->scene.emplace(impl_->renderer, impl_->world);
-  if (UiSystem* ui = impl_->world.system<UiSystem>()) ui->setScreenSize(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
+  if (UiSystem* ui = impl_->world.system<UiSystem>())
+    ui->setScreenSize(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
   return true;
 }
 

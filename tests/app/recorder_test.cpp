@@ -102,11 +102,11 @@ TEST(Recorder, TouchesKeysAndControllerReplayToTheSameState) {
     std::ostringstream err;
     ASSERT_TRUE(rec.write(scripts.file("session.scenario"), err)) << err.str();
   }
-  for (const char* line : {"size 1024x768 scene VedUvavedParkingMode",
-                           "int Mode_Select 4", "pointer down", "pointer up", "key down left", "key up left",
-                           "key down space\nkey up space", "drive 0.6 0.3 0 0", "expect scene VedUvavedParkingMode",
-                           "expect field [UiManagerParking] UiManagerParking.result Playing", "expect inactive Canvas/PausePannel",
-                           "expect position PlayerTruck"})
+  for (const char* line :
+       {"size 1024x768 scene VedUvavedParkingMode", "int Mode_Select 4", "pointer down", "pointer up", "key down left",
+        "key up left", "key down space\nkey up space", "drive 0.6 0.3 0 0", "expect scene VedUvavedParkingMode",
+        "expect field [UiManagerParking] UiManagerParking.result Playing", "expect inactive Canvas/PausePannel",
+        "expect position PlayerTruck"})
     EXPECT_NE(script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << script;
   std::string output;
   EXPECT_EQ(replay(scripts.file("session.scenario"), replayData.path(), output), 0) << output << "\n" << script;
@@ -131,8 +131,9 @@ TEST(Recorder, AutopilotDriveReplaysWithoutTheAutopilot) {
   std::ifstream in(file);
   std::stringstream script;
   script << in.rdbuf();
-  for (const char* line : {"play 4:0", "drive vehicle PlayerTruck 1 0 0 0", "result Success", "expect active Canvas/CompletePannel",
-                           "expect int Coins 100", "expect position PlayerTruck"})
+  for (const char* line :
+       {"play 4:0", "drive vehicle PlayerTruck 1 0 0 0", "result Success", "expect active Canvas/CompletePannel",
+        "expect int Coins 100", "expect position PlayerTruck"})
     EXPECT_NE(script.str().find(line), std::string::npos) << "no \"" << line << "\" in\n" << script.str();
   std::string output;
   EXPECT_EQ(replay(file, replayData.path(), output), 0) << output;

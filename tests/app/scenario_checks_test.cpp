@@ -113,38 +113,43 @@ const Case kCases[] = {
     {"listener volume", "", "expect volume 1", "expect volume < 1", "below 1", "found 1"},
     // cameras
     {"camera renders", "", "expect camera MainCam", "expect camera OffCam", "to render", "disabled"},
-    {"camera viewport", "", "expect camera MirrorCam viewport 0.7 0.7 0.3 0.3", "expect camera MirrorCam viewport 0 0 1 1",
-     "0 0 1 1", "0.7 0.7 0.3 0.3"},
+    {"camera viewport", "", "expect camera MirrorCam viewport 0.7 0.7 0.3 0.3",
+     "expect camera MirrorCam viewport 0 0 1 1", "0 0 1 1", "0.7 0.7 0.3 0.3"},
     {"screen camera", "", "expect view MainCam", "expect view MirrorCam", "camera MirrorCam", "camera MainCam"},
     {"cameras rendering", "", "expect cameras 2", "expect cameras != 2", "not 2", "found 2"},
     // where things are
     {"position", "", "expect position Marker 1 2 3", "expect position Marker 1 2 3.01", "1 2 3.01", "0.01 m away"},
-    {"position tolerance", "", "expect position Marker 1 2 3.01 ~0.02", "expect position Marker 1 2.1 3 ~0.05", "within 0.05",
-     "1 2 3"},
+    {"position tolerance", "", "expect position Marker 1 2 3.01 ~0.02", "expect position Marker 1 2.1 3 ~0.05",
+     "within 0.05", "1 2 3"},
     {"rotation", "", "expect rotation Marker 0 90 0", "expect rotation Marker 0 80 0", "0 80 0", "10 degrees apart"},
     {"speed", "frames 30", "expect speed Box > 3", "expect speed Box < 1", "below 1 m/s", "m/s"},
-    {"speed while still", "", "until speed Box > 0.1 within 1", "expect speed Marker 0", "a rigid body or vehicle", "none"},
+    {"speed while still", "", "until speed Box > 0.1 within 1", "expect speed Marker 0", "a rigid body or vehicle",
+     "none"},
     // objects by component type
     {"first TYPE", "", "expect sprite first Image Star", "expect sprite first Image Moon", "\"Moon\"", "\"Star\""},
-    {"[TYPE] path form", "", "expect text [Text] \"GO now\"", "expect text [Canvas]/Label \"GO\"", "[Canvas]/Label", "none"},
+    {"[TYPE] path form", "", "expect text [Text] \"GO now\"", "expect text [Canvas]/Label \"GO\"", "[Canvas]/Label",
+     "none"},
     {"[TYPE] below an object", "", "expect active [Image]", "expect inactive [Camera]", "inactive", "active"},
     // comparisons
-    {"int operators", "set int Coins 150", "expect int Coins >= 100", "expect int Coins < 100", "below 100", "found 150"},
+    {"int operators", "set int Coins 150", "expect int Coins >= 100", "expect int Coins < 100", "below 100",
+     "found 150"},
     {"int equal", "set int Coins 150", "expect int Coins 150", "expect int Coins != 150", "not 150", "found 150"},
-    {"field operators", "", "expect field Box Rigidbody.mass < 2.5", "expect field Box Rigidbody.mass > 2.5", "above 2.5",
-     "found 1"},
-    {"timescale operators", "timescale 0.5", "expect timescale <= 1", "expect timescale > 0.5", "above 0.5", "found 0.5"},
+    {"field operators", "", "expect field Box Rigidbody.mass < 2.5", "expect field Box Rigidbody.mass > 2.5",
+     "above 2.5", "found 1"},
+    {"timescale operators", "timescale 0.5", "expect timescale <= 1", "expect timescale > 0.5", "above 0.5",
+     "found 0.5"},
     {"text contains", "", "expect text Canvas/Label contains \"GO\"", "expect text Canvas/Label contains \"STOP\"",
      "containing \"STOP\"", "\"GO now\""},
     {"string contains", "set string Name \"Ved Uvaved\"", "expect string Name contains Uva",
      "expect string Name contains xyz", "containing \"xyz\"", "\"Ved Uvaved\""},
-    {"log contains", "log \"hello world\"", "expect log contains hello", "expect log contains bye", "containing \"bye\"",
-     "none"},
+    {"log contains", "log \"hello world\"", "expect log contains hello", "expect log contains bye",
+     "containing \"bye\"", "none"},
     {"no-log", "log \"hello world\"", "expect no-log bye", "expect no-log hello", "no line containing \"hello\"",
      "scenario: hello world"},
-    {"count event", "", "expect count event level_start 2", "expect count event level_start 3", "expected 3", "found 2"},
-    {"count log", "log hello\nlog \"hello again\"", "expect count log hello >= 2", "expect count log hello 1", "expected 1",
+    {"count event", "", "expect count event level_start 2", "expect count event level_start 3", "expected 3",
      "found 2"},
+    {"count log", "log hello\nlog \"hello again\"", "expect count log hello >= 2", "expect count log hello 1",
+     "expected 1", "found 2"},
     // writing state
     {"set field", "set field Box Rigidbody.mass 3", "expect field Box Rigidbody.mass 3",
      "set field Box Rigidbody.mass heavy", "a number", "\"heavy\""},
@@ -155,8 +160,8 @@ const Case kCases[] = {
      "set field Marker Rigidbody.mass 2", "Rigidbody component", "none"},
     {"add", "add Marker Rigidbody", "expect field Marker Rigidbody.mass 1", "add Marker NoSuchThing",
      "registered component type", "\"NoSuchThing\""},
-    {"add by type address", "add first Text Rigidbody", "expect field first Text Rigidbody.mass 1", "add Nowhere Rigidbody",
-     "an object", "none"},
+    {"add by type address", "add first Text Rigidbody", "expect field first Text Rigidbody.mass 1",
+     "add Nowhere Rigidbody", "an object", "none"},
     {"pointer and tilt", "pointer down 10 10\npointer up 10 10 1\ntilt 0.5 0 -1", "tilt none", "pointer sideways 1 2",
      "pointer down|up|move X Y [ID]", "\"pointer sideways 1 2\""},
     {"screenshot without a window", "", "frames 1", "screenshot shot.png", "a window", "none"},
@@ -186,8 +191,9 @@ TEST(ScenarioChecks, EachHoldsAndFailsNamingFileLineExpectedAndFound) {
 // The audio source states a player can tell apart: a paused sound is not a stopped one, and
 // playing it again starts it afresh.
 TEST(ScenarioChecks, PauseIsKeptApartFromStop) {
-  Outcome r = run("call Radio AudioSource.Play\nexpect playing Radio\ncall Radio AudioSource.Pause\nexpect paused Radio\n"
-              "call Radio AudioSource.Stop\nexpect stopped Radio\ncall Engine AudioSource.Pause\nexpect stopped Engine\n");
+  Outcome r =
+      run("call Radio AudioSource.Play\nexpect playing Radio\ncall Radio AudioSource.Pause\nexpect paused Radio\n"
+          "call Radio AudioSource.Stop\nexpect stopped Radio\ncall Engine AudioSource.Pause\nexpect stopped Engine\n");
   EXPECT_TRUE(r.ok) << r.message;
 }
 
