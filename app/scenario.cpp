@@ -139,6 +139,16 @@ void mergeFirst(std::vector<std::string>& w, size_t at) {
 
 }  // namespace
 
+std::string missingObject(const std::string& address) {
+  if (address.size() > 2 && address[0] == '[') {
+    size_t close = address.find(']');
+    std::string type = address.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    if (close == std::string::npos || !Registry::global().find(type))
+      return address + ": expected a registered component type in [...], found \"" + type + "\"";
+  }
+  return address + ": expected an object, found none";
+}
+
 GameObject* findAddressed(World& world, const std::string& address) {
   if (address.size() < 3 || address[0] != '[') return world.findAny(address);
   size_t close = address.find(']');
@@ -314,7 +324,7 @@ bool Scenario::setField(const std::vector<std::string>& w, std::string& failure)
   const std::string usage = "usage: set field PATH TYPE.FIELD VALUE";
   if (w.size() < 5) { failure = usage; return false; }
   GameObject* o = findAddressed(world_, plain(w[2]));
-  if (!o) { failure = plain(w[2]) + ": expected an object, found none"; return false; }
+  if (!o) { failure = missingObject(plain(w[2])); return false; }
   size_t dot = w[3].find('.');
   const TypeInfo* t = dot == std::string::npos ? nullptr : Registry::global().find(w[3].substr(0, dot));
   Component* c = t ? o->getComponent(*t) : nullptr;
@@ -443,7 +453,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "tap" || cmd == "press" || cmd == "release") {
     if (!need(2, "tap PATH")) return false;
     GameObject* o = findAddressed(world_, plain(w[1]));
-    if (!o) { failure = plain(w[1]) + ": expected an object, found none"; return false; }
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     UiSystem* ui = world_.system<UiSystem>();
     size_t logged = world_.log().lines().size();
     bool ok = false;
@@ -492,7 +502,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "call") {
     if (w.size() < 3) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
     GameObject* o = findAddressed(world_, plain(w[1]));
-    if (!o) { failure = plain(w[1]) + ": expected an object, found none"; return false; }
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     size_t dot = w[2].find('.');
     if (dot == std::string::npos) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
     const TypeInfo* t = Registry::global().find(w[2].substr(0, dot));
@@ -600,7 +610,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "add") {
     if (!need(3, "add PATH TYPE")) return false;
     GameObject* o = findAddressed(world_, plain(w[1]));
-    if (!o) { failure = plain(w[1]) + ": expected an object, found none"; return false; }
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     const TypeInfo* t = Registry::global().find(plain(w[2]));
     if (!t) { failure = "add: expected a registered component type, found \"" + plain(w[2]) + "\""; return false; }
     if (!t->create) {
@@ -613,7 +623,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "activate" || cmd == "deactivate") {
     if (!need(2, "activate PATH")) return false;
     GameObject* o = findAddressed(world_, plain(w[1]));
-    if (!o) { failure = plain(w[1]) + ": expected an object, found none"; return false; }
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     o->setActive(cmd == "activate");
     return true;
   }

@@ -86,5 +86,7 @@ std::string scenarioQuoted(const std::string& text);
 // the first object with a component of that type, optionally followed by a path below it
 // ("[CarController]/All Audio Sources"). Active objects are preferred to inactive ones.
 GameObject* findAddressed(World& world, const std::string& address);
+// What a failure says when findAddressed finds nothing (an unknown type named as such).
+std::string missingObject(const std::string& address);
 
 }  // namespace rh

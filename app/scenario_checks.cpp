@@ -125,7 +125,7 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
   };
   auto object = [&](const std::string& address) -> GameObject* {
     GameObject* o = findAddressed(world_, address);
-    if (!o) failure = address + ": expected an object, found none";
+    if (!o) failure = missingObject(address);
     return o;
   };
   auto component = [&](GameObject* o, const TypeInfo& t, const char* what) -> Component* {

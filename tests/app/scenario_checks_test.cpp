@@ -129,6 +129,8 @@ const Case kCases[] = {
     {"first TYPE", "", "expect sprite first Image Star", "expect sprite first Image Moon", "\"Moon\"", "\"Star\""},
     {"[TYPE] path form", "", "expect text [Text] \"GO now\"", "expect text [Canvas]/Label \"GO\"", "[Canvas]/Label",
      "none"},
+    {"[TYPE] of an unknown type", "", "expect exists [Image]", "expect active [Imgae]", "registered component type",
+     "\"Imgae\""},
     {"[TYPE] below an object", "", "expect active [Image]", "expect inactive [Camera]", "inactive", "active"},
     // comparisons
     {"int operators", "set int Coins 150", "expect int Coins >= 100", "expect int Coins < 100", "below 100",
