@@ -189,11 +189,16 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     double gotNumber = 0;
     bool numeric = f->type.kind == FieldKind::Int || f->type.kind == FieldKind::Float;
     if (n == 5 && toOp(w[3], op)) {
-      if (!numeric || !toNumber(got, gotNumber)) {
+      if (!numeric) {
         failure = subject + " is " + fieldKindName(f->type.kind) + ": comparisons need a number field";
         return false;
       }
-      return numberCheck(subject, 3, gotNumber, 0);
+      // The stored number, not its printed form; equality within 0.01% as without an operator.
+      gotNumber = f->type.kind == FieldKind::Int ? *static_cast<const int*>(f->address(c))
+                                                 : *static_cast<const float*>(f->address(c));
+      double want = 0;
+      double tolerance = toNumber(w[4], want) ? 1e-4 * std::max(1.0, std::fabs(want)) : 0;
+      return numberCheck(subject, 3, gotNumber, f->type.kind == FieldKind::Int ? 0 : tolerance);
     }
     if (w[3] == "contains") return textCheck(subject, 3, got);
     if (n != 4) { failure = "usage: field PATH TYPE.FIELD [OP] VALUE"; return false; }
