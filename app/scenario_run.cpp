@@ -13,7 +13,7 @@
 #include "app/play.h"
 #include "app/scenario.h"
 #include "engine/ui/ui_system.h"
-#include "engine/window/window_app.h"
+#include "engine/window/window_session.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 

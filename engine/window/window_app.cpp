@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include "engine/render/gl_context.h"
@@ -17,102 +16,64 @@
 
 namespace rh {
 
-struct WindowSession::Impl {
-  World& world;
-  WindowOptions options;
+int runWindow(World& world, const WindowOptions& o, const std::function<void()>& eachFrame,
+              const std::function<void()>& beforeFrame) {
+  Log& log = world.log();
   gfx::GlContext ctx;
-  gfx::Renderer renderer;
-  bool rendererUp = false;
-  std::optional<SceneRenderer> scene;
-};
-
-WindowSession::WindowSession(World& world, const WindowOptions& options)
-    : impl_(new Impl{world, options, {}, {}, false, {}}) {}
-
-WindowSession::~WindowSession() {
-  impl_->scene.reset();
-  if (impl_->rendererUp) impl_->renderer.shutdown();
-  impl_->ctx.close();
-}
-
-bool WindowSession::open() {
-  Log& log = impl_->world.log();
   gfx::GlContextOptions go;
-  go.width = impl_->options.width;
-  go.height = impl_->options.height;
-  go.fullscreen = impl_->options.fullscreen;
-  go.vsync = impl_->options.fixedFrameTime <= 0 || impl_->options.paced;
-  if (!impl_->ctx.open(go, &log)) {
+  go.width = o.width;
+  go.height = o.height;
+  go.fullscreen = o.fullscreen;
+  go.vsync = o.fixedFrameTime <= 0 || o.paced;
+  if (!ctx.open(go, &log)) {
     log.error("window: no window could be opened (try --headless, or SDL_VIDEODRIVER=offscreen)");
-    return false;
+    return 2;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
-  if (!impl_->renderer.init(&log)) return false;
-  impl_->rendererUp = true;
-  impl_->scene.emplace(impl_->renderer, impl_->world);
-  if (UiSystem* ui = impl_->world.system<UiSystem>())
-    ui->setScreenSize(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
-  return true;
-}
-
-bool WindowSession::pollEvents() {
-  World& world = impl_->world;
-  int w = impl_->ctx.drawableWidth(), h = impl_->ctx.drawableHeight();
-  bool running = true;
-  SDL_Event e;
-  while (SDL_PollEvent(&e))
-    if (!feedEvent(e, world.input(), w, h)) running = false;
-  if (UiSystem* ui = world.system<UiSystem>()) ui->setScreenSize(w, h);
-  // Keep the screen awake while the game asks for it.
-  if (world.device().screenNeverSleeps()) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
-  return running;
-}
-
-void WindowSession::frame(double dt, const std::function<void()>& afterStep, bool draw) {
-  impl_->world.step(static_cast<float>(dt));
-  if (afterStep) afterStep();
-  if (!draw) return;
-  impl_->scene->draw(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
-  impl_->ctx.swap();
-}
-
-bool WindowSession::screenshot(const std::string& file) {
-  Log& log = impl_->world.log();
-  impl_->scene->draw(impl_->ctx.drawableWidth(), impl_->ctx.drawableHeight());
-  bool ok = impl_->ctx.savePng(file, &log);
-  if (ok) log.info("window: screenshot written to " + file);
-  else log.error("window: cannot write the screenshot " + file);
-  return ok;
-}
-
-int runWindow(World& world, const WindowOptions& o, const std::function<void()>& eachFrame,
-              const std::function<void()>& beforeFrame) {
-  WindowSession session(world, o);
-  if (!session.open()) return 2;
-  auto start = std::chrono::steady_clock::now(), last = start;
-  long long frames = 0;
-  while (!world.quitRequested()) {
-    if (o.paced && o.fixedFrameTime > 0)
-      std::this_thread::sleep_until(start + std::chrono::duration<double>(frames * o.fixedFrameTime));
-    if (!session.pollEvents()) break;
-    auto now = std::chrono::steady_clock::now();
-    double dt = o.fixedFrameTime > 0 ? o.fixedFrameTime : std::chrono::duration<double>(now - last).count();
-    last = now;
-    if (beforeFrame) beforeFrame();
-    ++frames;
-    double t = 0;
-    bool shot = false;
-    session.frame(dt, [&] {
+  gfx::Renderer renderer;
+  if (!renderer.init(&log)) return 2;
+  int code = 0;
+  {
+    SceneRenderer scene(renderer, world);
+    UiSystem* ui = world.system<UiSystem>();
+    auto last = std::chrono::steady_clock::now(), start = last;
+    long long frames = 0;
+    bool running = true;
+    while (running && !world.quitRequested()) {
+      if (o.paced && o.fixedFrameTime > 0)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(frames * o.fixedFrameTime));
+      int w = ctx.drawableWidth(), h = ctx.drawableHeight();
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (!feedEvent(e, world.input(), w, h)) running = false;
+      if (ui) ui->setScreenSize(w, h);
+      // Keep the screen awake while the game asks for it.
+      if (world.device().screenNeverSleeps()) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+      auto now = std::chrono::steady_clock::now();
+      double dt = o.fixedFrameTime > 0 ? o.fixedFrameTime : std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (beforeFrame) beforeFrame();
+      ++frames;
+      world.step(static_cast<float>(dt));
       if (eachFrame) eachFrame();
-      t = world.time().realTime();  // equal to game time at time scale 1; never stands still
-      shot = !o.screenshot.empty() && t >= o.after;
-    });
-    if (shot) return session.screenshot(o.screenshot) ? world.exitCode() : 1;
-    if (o.seconds > 0 && t >= o.seconds) break;
+      scene.draw(w, h);
+      double t = world.time().realTime();  // equal to game time at time scale 1; never stands still
+      if (!o.screenshot.empty() && t >= o.after) {
+        bool ok = ctx.savePng(o.screenshot, &log);
+        if (ok) log.info("window: screenshot written to " + o.screenshot);
+        else log.error("window: cannot write the screenshot " + o.screenshot);
+        code = ok ? 0 : 1;
+        break;
+      }
+      ctx.swap();
+      if (o.seconds > 0 && t >= o.seconds) break;
+    }
   }
-  return world.exitCode();
+  renderer.shutdown();
+  ctx.close();
+  return code ? code : world.exitCode();
 }
 
 }  // namespace rh

@@ -1,10 +1,8 @@
 // The windowed game: an SDL window with an OpenGL ES context, the frame loop with real frame times
-// (or a fixed one for screenshots and recordings), input from the window, the scene drawn every
-// frame.
+// (or a fixed one for screenshots), input from the window, the scene drawn every frame.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace rh {
@@ -23,33 +21,9 @@ struct WindowOptions {
   double seconds = 0;         // > 0: stop after this many seconds of game time
 };
 
-// One window showing a world, stepped frame by frame by its owner (the frame loop below, or a
-// scenario script run in a window).
-class WindowSession {
- public:
-  WindowSession(World& world, const WindowOptions& options);
-  ~WindowSession();
-  WindowSession(const WindowSession&) = delete;
-  WindowSession& operator=(const WindowSession&) = delete;
-
-  // Opens the window; false (with the reason in the log) when none can be opened.
-  bool open();
-  // Feeds the window's pending events into the world's input; false once the window was closed.
-  bool pollEvents();
-  // Steps the world one frame of `dt` seconds and draws it (unless `draw` is false); `afterStep`
-  // runs between the two.
-  void frame(double dt, const std::function<void()>& afterStep = {}, bool draw = true);
-  // Draws the world as it stands and writes the picture as a PNG.
-  bool screenshot(const std::string& file);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
-// Runs the world in a window until it quits, the window closes or the options say stop.
-// `beforeFrame` runs after the window's input is read and before each step, `eachFrame` after each
-// step. Returns the process exit code (2 when no window could be opened).
+// Runs the world in a window until it quits, the window closes or the options say stop. `eachFrame`
+// runs after every frame, `beforeFrame` after the window's input is read and before each step.
+// Returns the process exit code (2 when no window could be opened).
 int runWindow(World& world, const WindowOptions& options, const std::function<void()>& eachFrame = {},
               const std::function<void()>& beforeFrame = {});
 
