@@ -170,13 +170,16 @@ GameObject* findAddressed(World& world, const std::string& address) {
 std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::string& error) {
   std::istringstream in(text);
   std::string raw;
+  int lineNo = 0;
   while (std::getline(in, raw)) {
+    ++lineNo;
     std::string e;
     auto w = splitWords(raw, e);
     if (!e.empty()) return std::nullopt;  // the runner reports it with its line
     if (w.empty()) continue;
     if (w[0] != "options") return std::nullopt;
     ScenarioOptions o;
+    o.line = lineNo;
     for (size_t i = 1; i < w.size(); ++i) {
       const std::string& k = w[i];
       auto needs = [&](size_t n, const char* form) {

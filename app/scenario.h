@@ -30,10 +30,11 @@ struct ScenarioOptions {
     std::string text;
   };
   std::vector<Entry> saves;   // the save entries the run starts with (and no others)
+  int line = 0;               // where the options line is
 };
 
 // Reads the options line of a script: nullopt when the first line is not one; `error` set when it
-// is one but broken.
+// is one but broken (the options' `line` then says where).
 std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::string& error);
 
 class Scenario {

@@ -52,7 +52,7 @@ int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& er
   std::string error;
   std::optional<ScenarioOptions> so = scenarioOptions(text.str(), error);
   if (!error.empty()) {
-    err << file << ": " << error << "\n";
+    err << file << ":" << (so ? so->line : 1) << ": " << error << "\n";
     return 2;
   }
 
