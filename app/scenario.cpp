@@ -144,7 +144,7 @@ std::string missingObject(const std::string& address) {
     size_t close = address.find(']');
     std::string type = address.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     if (close == std::string::npos || !Registry::global().find(type))
-      return address + ": expected a registered component type in [...], found \"" + type + "\"";
+      return address + ": expected an object, or a registered component type in [...], found none and \"" + type + "\"";
   }
   return address + ": expected an object, found none";
 }
@@ -152,9 +152,8 @@ std::string missingObject(const std::string& address) {
 GameObject* findAddressed(World& world, const std::string& address) {
   if (address.size() < 3 || address[0] != '[') return world.findAny(address);
   size_t close = address.find(']');
-  if (close == std::string::npos) return nullptr;
-  const TypeInfo* t = Registry::global().find(address.substr(1, close - 1));
-  if (!t) return nullptr;
+  const TypeInfo* t = close == std::string::npos ? nullptr : Registry::global().find(address.substr(1, close - 1));
+  if (!t) return world.findAny(address);  // an object whose name starts with '['
   Component* c = nullptr;
   for (bool activeOnly : {true, false}) {
     for (GameObject* r : world.roots())
