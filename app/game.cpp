@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
 
@@ -52,6 +53,12 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
+  // The ads SDK with its simulated network; without a readable table every unit fills.
+  ads::NetworkTable table;
+  std::string why;
+  if (!ads::loadNetworkTable(world->contentDir() + "/ads/network.json", table, why))
+    world->log().warn("ads: " + why + "; every ad unit fills");
+  ads::SimulatedAds::attach(*world, std::move(table));
   return world;
 }
 

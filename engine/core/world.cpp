@@ -7,6 +7,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/world_internals.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/asset_library.h"
 #include "platform/audio_listener.h"
@@ -59,6 +60,8 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
+  // The ads SDK stops first, so no event of its thread reaches components being torn down.
+  ads_.reset();
   // Tear down every object as a scene unload would, so components release what they hold, then
   // the subsystems they used.
   while (!roots_.empty()) WorldInternals::destroyNow(*this, *roots_.back());
