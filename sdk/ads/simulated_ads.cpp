@@ -309,8 +309,12 @@ void SimulatedAds::request(const std::shared_ptr<Ad>& ad) {
     b = table_.behaviourOf(ad->unit);
   }
   if (b.fill == Fill::None) return;  // the network never answers
+  // Banners and the other formats are held by the game; a rewarded interstitial only by its load
+  // until the load answers.
   std::weak_ptr<Ad> weak = ad;
-  schedule(b.latencyMs / 1000.0, [weak, fill = b.fill] {
+  std::shared_ptr<Ad> keep = ad->kind == Ad::Kind::RewardedInterstitial ? ad : nullptr;
+  schedule(b.latencyMs / 1000.0, [weak, keep, fill = b.fill] {
+    (void)keep;
     std::shared_ptr<Ad> a = weak.lock();
     if (!a) return;
     {
