@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "sdk/ads/simulated_ads.h"
+#include "sdk/analytics/local_analytics.h"
 
 namespace rh {
 
@@ -53,6 +54,7 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
+  LocalAnalytics::attach(*world);
   // The ads SDK with its simulated network; without a readable table every unit fills.
   ads::NetworkTable table;
   std::string why;

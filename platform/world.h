@@ -101,7 +101,9 @@ class World {
   ads::AdsSdk* ads() const { return ads_.get(); }
   void setAds(std::shared_ptr<ads::AdsSdk> sdk) { ads_ = std::move(sdk); }
   Prefs& prefs();
+  // The analytics service that app/ plugged in; without one, events are dropped.
   Analytics& analytics();
+  void setAnalytics(std::shared_ptr<Analytics> service) { analytics_ = std::move(service); }
   Device& device();
   Input& input();
   Tweens& tweens();
@@ -135,6 +137,7 @@ class World {
   Scenes scenes_{*this};
   MainThreadExecutor executor_;
   std::shared_ptr<ads::AdsSdk> ads_;  // after the executor: its thread posts there until it stops
+  std::shared_ptr<Analytics> analytics_;
   std::unique_ptr<Services> services_;
   std::vector<std::unique_ptr<System>> systems_;
 

@@ -116,8 +116,10 @@ void AdLayer::syncBanners(const ads::Presentation& p) {
     bool tall = b.size.height >= 200;
     Text* t = label(w, o, "Line", tall ? "roadhaul\nHaul it home.\nPlay free now!" : "roadhaul  \u2014  Haul it home. Play free!",
                     tall ? 40 : 24, Color::white());
-    t->gameObject().getComponent<RectTransform>()->anchoredPosition = {h * 0.8f, 0};
-    t->gameObject().getComponent<RectTransform>()->sizeDelta = {-h * 1.8f, 0};
+    // Between the picture on the left and the "Ad" chip on the right.
+    const float left = h * 1.6f + 12, right = 40;
+    t->gameObject().getComponent<RectTransform>()->anchoredPosition = {(left - right) / 2, 0};
+    t->gameObject().getComponent<RectTransform>()->sizeDelta = {-(left + right), 0};
     GameObject* chip = w.createObject("AdChip", o);
     rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {34, 20});
     chip->addComponent<Image>()->color = kAdYellow;
