@@ -15,6 +15,8 @@
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
+#include "sdk/analytics/local_analytics.h"
 
 namespace rh {
 
@@ -56,6 +58,13 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
+  LocalAnalytics::attach(*world);
+  // The ads SDK with its simulated network; without a readable table every unit fills.
+  ads::NetworkTable table;
+  std::string why;
+  if (!ads::loadNetworkTable(world->contentDir() + "/ads/network.json", table, why))
+    world->log().warn("ads: " + why + "; every ad unit fills");
+  ads::SimulatedAds::attach(*world, std::move(table));
   return world;
 }
 

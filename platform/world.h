@@ -27,6 +27,9 @@ class AssetLibrary;
 class RenderSettings;
 class AudioListener;
 class System;
+namespace ads {
+class AdsSdk;
+}
 
 struct WorldOptions {
   std::string contentDir;     // scenes, templates, pictures, settings; empty: the source tree's
@@ -94,8 +97,13 @@ class World {
   Log& log() { return log_; }
   Scenes& scenes() { return scenes_; }
   MainThreadExecutor& executor() { return executor_; }
+  // The ads SDK that app/ plugged in; nullptr in a world without one (tools, most tests).
+  ads::AdsSdk* ads() const { return ads_.get(); }
+  void setAds(std::shared_ptr<ads::AdsSdk> sdk) { ads_ = std::move(sdk); }
   Prefs& prefs();
+  // The analytics service that app/ plugged in; without one, events are dropped.
   Analytics& analytics();
+  void setAnalytics(std::shared_ptr<Analytics> service) { analytics_ = std::move(service); }
   Device& device();
   Input& input();
   Tweens& tweens();
@@ -128,6 +136,8 @@ class World {
   Time time_;
   Scenes scenes_{*this};
   MainThreadExecutor executor_;
+  std::shared_ptr<ads::AdsSdk> ads_;  // after the executor: its thread posts there until it stops
+  std::shared_ptr<Analytics> analytics_;
   std::unique_ptr<Services> services_;
   std::vector<std::unique_ptr<System>> systems_;
 
