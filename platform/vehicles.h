@@ -148,7 +148,7 @@ class VehicleControls : public Component {
 // (`knob`) shows how far it is turned. Sits on the wheel's image.
 class SteeringWheelInput : public Selectable {
  public:
-  Handle<VehicleControls> controls;
+  Handle<VehicleControls> controls;  // the nearest one among its parents when left empty
   Handle<RectTransform> knob;
   float maxAngle = 135;     // degrees of wheel turn for full lock
   float returnSpeed = 540;  // degrees per second back to the centre once released

@@ -38,6 +38,9 @@ void SteeringWheelInput::update() {
     float step = returnSpeed * world().time().unscaledDeltaTime();
     angle = std::fabs(angle) <= step ? 0 : angle - std::copysign(step, angle);
   }
+  if (!controls)  // the controls it sits in
+    for (GameObject* o = gameObject().parent(); o && !controls; o = o->parent())
+      if (auto* c = o->getComponent<VehicleControls>()) controls = c;
   if (VehicleControls* c = controls.get()) c->setWheel(maxAngle > 0 ? angle / maxAngle : 0);
   if (RectTransform* k = knob.get()) {
     auto* wheel = gameObject().getComponent<RectTransform>();

@@ -22,7 +22,8 @@ Camera* ControllsManager::followCameraComponent() const {
 
 ::rh::CameraFlip* ControllsManager::vehicleCameraFlip() const {
   CarController* car = CarController::activePlayer();
-  return car ? car->gameObject().getComponent<::rh::CameraFlip>() : nullptr;
+  // On the vehicle or one of its parts (the cab kit).
+  return car ? car->gameObject().getComponentInChildren<::rh::CameraFlip>(true) : nullptr;
 }
 
 void ControllsManager::ControllChange() {
