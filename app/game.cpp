@@ -27,6 +27,8 @@ WindowOptions windowOptions(const Options& o) {
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
+  wo.msaa = o.msaa;
+  wo.fps = o.fps;
   wo.screenshot = o.screenshot;
   wo.after = o.after;
   // Screenshots are taken after fixed frames, so the same command gives the same picture; a

@@ -29,6 +29,8 @@ fixed frame time, for tests, bots and benchmarks.
   --after SECONDS        when to take the screenshot (default 3)
   --size WxH             window size (default 1280x720)
   --fullscreen           full-screen window
+  --msaa N               multisampling: 0, 2, 4 or 8 samples (default: 4 on a graphics card, none in software)
+  --fps                  show frames per second, frame CPU time and draw calls in the window
   --network KIND         pretend the network is none, carrier or local
   --memory-mb N          pretend the device has N megabytes of memory
   --saves                print every saved entry (key, type, value) and exit
@@ -83,6 +85,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--analytics") o.printAnalytics = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--fps") o.fps = true;
+    else if (a == "--msaa") {
+      auto v = value("a sample count");
+      if (!v) return std::nullopt;
+      if (*v != "0" && *v != "2" && *v != "4" && *v != "8") return bad(*v, "0, 2, 4 or 8");
+      o.msaa = std::stoi(*v);
+    }
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }

@@ -15,6 +15,8 @@ struct Options {
   bool printAnalytics = false;
   bool checkContent = false;
   bool fullscreen = false;
+  bool fps = false;   // the frame-time overlay
+  int msaa = -1;      // samples per pixel; -1: chosen by the renderer
   bool verbose = false;
   bool autopilot = false;
   std::string dataDir;        // empty: the player's data folder

@@ -2,6 +2,7 @@
 // world; everything that needs one is handed it (components reach theirs through world()).
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,7 +123,15 @@ class World {
 
   // Runs `fn`, reporting an exception it throws (a missing scene reference, a bad call by name)
   // in the log with `where` instead of ending the frame.
-  void guarded(const char* where, const Component* c, const std::function<void()>& fn);
+  template <class Fn>
+  void guarded(const char* where, const Component* c, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportFailure(where, c, e);
+    }
+  }
+  void reportFailure(const char* where, const Component* c, const std::exception& e);
 
  private:
   friend class GameObject;

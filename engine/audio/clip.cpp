@@ -91,6 +91,9 @@ class Noise {
 
 // A mono buffer being built. In a looping track a write past the end lands at the start, so a note that
 // rings over the loop point carries on at the beginning.
+// Set while a clip is made silent: events are skipped and nothing is normalised.
+thread_local bool tSilent = false;
+
 class Track {
  public:
   Track(double seconds, bool loop) : s_(static_cast<size_t>(framesFor(seconds)), 0.0f), loop_(loop) {}
@@ -110,6 +113,7 @@ class Track {
   // Adds f(t) for t in [0, seconds), t measured from the event's start at `start` seconds. The last 3 ms
   // fade out, so an event cut off while still sounding ends without a click.
   void event(double start, double seconds, const std::function<float(double)>& f) {
+    if (tSilent) return;
     const long first = framesFor(start);
     const long count = framesFor(seconds);
     const long fade = std::min<long>(count, framesFor(0.003));
@@ -257,6 +261,7 @@ float pad(double t, double f, double hold) {
 // Scales to the given peak; a one-shot gets a short fade at its end so it never stops on a click.
 AudioClipData finish(std::string name, Track& track, float peak) {
   std::vector<float>& s = track.samples();
+  if (tSilent) std::fill(s.begin(), s.end(), 0.0f), peak = 0;
   float top = 0.0f;
   for (float v : s) top = std::max(top, std::fabs(v));
   const float scale = top > 0.0f ? peak / top : 0.0f;
@@ -761,9 +766,14 @@ constexpr SynthEntry kSynths[] = {
 
 }  // namespace
 
-std::optional<AudioClipData> synthClip(std::string_view name) {
+std::optional<AudioClipData> synthClip(std::string_view name, bool silent) {
   for (const SynthEntry& e : kSynths)
-    if (name == e.name) return e.make();
+    if (name == e.name) {
+      tSilent = silent;
+      AudioClipData clip = e.make();
+      tSilent = false;
+      return clip;
+    }
   return std::nullopt;
 }
 

@@ -92,13 +92,9 @@ AssetLibrary& World::assets() { return services_->assets; }
 RenderSettings& World::renderSettings() { return services_->renderSettings; }
 AudioListener& World::audioListener() { return services_->audioListener; }
 
-void World::guarded(const char* where, const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string who = c ? c->type().name + " on \"" + c->gameObject().path() + "\"" : std::string("engine");
-    log_.error(std::string(where) + " of " + who + ": " + e.what());
-  }
+void World::reportFailure(const char* where, const Component* c, const std::exception& e) {
+  std::string who = c ? c->type().name + " on \"" + c->gameObject().path() + "\"" : std::string("engine");
+  log_.error(std::string(where) + " of " + who + ": " + e.what());
 }
 
 // ---- objects ------------------------------------------------------------------------------------

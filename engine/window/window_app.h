@@ -19,6 +19,8 @@ struct WindowOptions {
   // play (recordings); without it fixed frames run as fast as they can be drawn.
   bool paced = false;
   double seconds = 0;         // > 0: stop after this many seconds of game time
+  int msaa = -1;              // samples per pixel; -1: 4 on a graphics card, none in software
+  bool fps = false;           // show frames per second, frame CPU time and draw calls (also F3)
 };
 
 // Runs the world in a window until it quits, the window closes or the options say stop. `eachFrame`
