@@ -11,6 +11,7 @@ namespace rh {
 
 class World;
 struct Options;
+class Recorder;
 
 class PlaySession {
  public:
@@ -54,6 +55,7 @@ int playExitCode(const std::string& result);
 
 // Runs --play to its end: headless, prints one "result: ..." line and returns playExitCode; in the
 // window the game simply goes on after the result, and closing it gives the level's code.
-int runPlay(World& world, const Options& options, std::ostream& out);
+// With a recorder, every frame's input and the autopilot's inputs go into it.
+int runPlay(World& world, const Options& options, std::ostream& out, Recorder* recorder = nullptr);
 
 }  // namespace rh

@@ -28,7 +28,10 @@ struct GlContextOptions {
   bool fullscreen = false;  // borderless fullscreen at the desktop's own size
   bool vsync = true;
   bool hidden = false;  // no window on screen (the offscreen driver never shows one anyway)
-  int msaaSamples = 4;  // 0 for none; falls back to none when the display cannot give it
+  // Samples per pixel; 0 for none; falls back to none when the display cannot give it. kAuto: 4 on a
+  // graphics card, none on a software rasteriser, where multisampling costs almost half a frame.
+  static constexpr int kAuto = -1;
+  int msaaSamples = kAuto;
 };
 
 class GlContext {
@@ -55,6 +58,8 @@ class GlContext {
   int msaaSamples() const { return samples_; }
   // Whether the swap was set to wait for the display.
   bool vsync() const { return vsync_; }
+  // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+  bool softwareRenderer() const { return software_; }
 
   // The back buffer as RGBA8, top row first.
   Image readPixels() const;
@@ -71,6 +76,7 @@ class GlContext {
   std::string version_;
   int samples_ = 0;
   bool vsync_ = false;
+  bool software_ = false;
 };
 
 }  // namespace rh::gfx

@@ -1,8 +1,11 @@
 #include "engine/window/window_app.h"
 
 #include <SDL.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -34,6 +37,12 @@ bool set(const char* name) {
 
 // Drivers that draw where nobody sees: only when asked for.
 bool invisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
 
 bool hidden(SDL_Window* w) {
   return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -87,7 +96,8 @@ std::string windowProblem(bool offscreenAllowed) {
          "window with --headless, or set SDL_VIDEODRIVER=offscreen to draw off screen";
 }
 
-int runWindow(World& world, const WindowOptions& o, const std::function<void()>& eachFrame) {
+int runWindow(World& world, const WindowOptions& o, const std::function<void()>& eachFrame,
+              const std::function<void()>& beforeFrame) {
   Log& log = world.log();
   const bool screenshot = !o.screenshot.empty();
   if (std::string problem = windowProblem(screenshot); !problem.empty()) {
@@ -101,7 +111,8 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   go.minWidth = kMinWindowWidth;
   go.minHeight = kMinWindowHeight;
   go.fullscreen = o.fullscreen;
-  go.vsync = o.fixedFrameTime <= 0;
+  go.vsync = o.fixedFrameTime <= 0 || o.paced;
+  go.msaaSamples = o.msaa;
   if (!ctx.open(go, &log)) {
     log.error("window: no window could be opened (try --headless, or SDL_VIDEODRIVER=offscreen)");
     return 2;
@@ -123,9 +134,12 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(ctx.window());
   const double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  // Real-time play keeps to the display; fixed frames either run as fast as they can be drawn
+  // (screenshots, windowed scenarios) or wait for real time (paced: recordings).
+  const bool realTime = o.fixedFrameTime <= 0;
   FramePacer pacer(refresh, ctx.vsync());
   FramePacer idle(refresh, false);  // frames that draw nothing have no swap to wait on
-  if (!ctx.vsync() && !screenshot)
+  if (!ctx.vsync() && realTime)
     log.info("window: no vsync; frames are held to " + std::to_string(static_cast<int>(1 / pacer.period() + 0.5)) +
              " a second");
 
@@ -136,7 +150,10 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
     using Clock = std::chrono::steady_clock;
     const auto origin = Clock::now();
     auto secondsNow = [&] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
-    auto last = Clock::now();
+    auto last = Clock::now(), start = last;
+    long long frames = 0;
+    std::string overlay;
+    double fpsAverage = 60, cpuAverage = 0;
     bool running = true;
     bool wasLimiting = pacer.limiting();
     bool shown = false;      // a picture is on screen, made of...
@@ -145,7 +162,9 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
     while (running && !world.quitRequested()) {
       // Minimised or hidden: nothing to draw, and the game waits as a phone app in the background
       // does, without spending a core. Sounds hold still meanwhile.
-      if (!screenshot && hidden(ctx.window())) {
+      if (o.paced && !realTime)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(frames * o.fixedFrameTime));
+      if (realTime && !screenshot && hidden(ctx.window())) {
         AudioListener& listener = world.audioListener();
         const bool wasPaused = listener.paused();
         listener.setPaused(true);
@@ -173,13 +192,17 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       auto now = Clock::now();
       double dt = o.fixedFrameTime > 0 ? o.fixedFrameTime : std::chrono::duration<double>(now - last).count();
       last = now;
+      if (beforeFrame) beforeFrame();
+      ++frames;
+      const double cpu0 = threadCpuSeconds();
       world.step(static_cast<float>(dt));
       if (eachFrame) eachFrame();
       world.device().collectLinkOpeners();
       double t = world.time().realTime();  // equal to game time at time scale 1; never stands still
       // A menu at rest draws the same picture every frame: it is drawn once and left on screen
       // (redrawn now and then all the same, in case the window system lost it).
-      std::optional<uint64_t> signature = screenshot ? std::nullopt : pictureSignature(world, w, h);
+      std::optional<uint64_t> signature =
+          screenshot || !realTime || o.fps ? std::nullopt : pictureSignature(world, w, h);
       if (signature && shown && *signature == shownSignature && t - shownAt < 1.0) {
         if (o.seconds > 0 && t >= o.seconds) break;
         double sleep = idle.afterFrame(secondsNow());
@@ -189,7 +212,16 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       shown = signature.has_value();
       shownSignature = signature.value_or(0);
       shownAt = t;
-      scene.draw(w, h);
+      gfx::FrameStats stats = scene.draw(w, h, overlay);
+      if (o.fps) {
+        // Smoothed over about half a second, so the figures can be read.
+        const double cpuMs = (threadCpuSeconds() - cpu0) * 1000;
+        fpsAverage += (1.0 / std::max(dt, 1e-6) - fpsAverage) * 0.05;
+        cpuAverage += (cpuMs - cpuAverage) * 0.05;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.0f fps  %.1f ms CPU  %d draws", fpsAverage, cpuAverage, stats.drawCalls);
+        overlay = line;
+      }
       if (screenshot && t >= o.after) {
         bool ok = ctx.savePng(o.screenshot, &log);
         if (ok) log.info("window: screenshot written to " + o.screenshot);
@@ -199,8 +231,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       }
       ctx.swap();
       if (o.seconds > 0 && t >= o.seconds) break;
-      // Screenshots run on fixed frames as fast as they can; everything else keeps to the display.
-      if (!screenshot) {
+      if (realTime && !screenshot) {
         double sleep = pacer.afterFrame(secondsNow());
         if (pacer.limiting() && !wasLimiting) {
           wasLimiting = true;

@@ -8,6 +8,7 @@
 #include "platform/world.h"
 #include "platform/audio_listener.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,9 @@ TEST(MediaModels, MusicAndSoundVolumesReachOnlyTheirOwnSources) {
     w.audioListener().setSoundVolume(c.soundVolume);
     auto* s = w.createObject("Source")->addComponent<AudioSource>();
     s->clip = w.assets().clip("synth:engine");
+    ASSERT_TRUE(s->clip);
+    // Headless worlds make silent clips; this one is given the real sound, to be heard.
+    s->clip->data = std::make_shared<AudioClipData>(*synthClip("engine"));
     s->loop = true;
     s->music = c.music;
     s->Play();
