@@ -85,7 +85,7 @@ const float kRadius = 15;
 const float kBayLength = 10;
 const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b",
                              "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
-const char* kCarModels[] = {"car", "hatchback", "saloon"};
+const char* kCarModels[] = {"car", "car_hatch", "car_pickup"};
 
 // ---- geometry --------------------------------------------------------------------------------
 
@@ -311,8 +311,10 @@ struct Builder {
     // Guide arrows on the ground ahead, scrolling towards the street.
     json arrow = object("GuideArrow");
     arrow["tag"] = "arrow";
+    // The stripe's chevrons run along the plane's X axis: turned a quarter, they point ahead.
     arrow["position"] = vec({0, 0.06f, car ? 5.5f : 3.5f});
-    arrow["scale"] = vec({car ? 1.4f : 0.9f, 1, 3});
+    arrow["rotation"] = vec({0, 90, 0});
+    arrow["scale"] = vec({3.5f, 1, car ? 1.6f : 1.0f});
     arrow["components"] = {mesh("plane", {car ? "ChainArrow" : "ChainArrowBike"})};
     children.push_back(arrow);
     v["children"] = children;
@@ -692,8 +694,13 @@ json cameraRig(const std::string& name, json rigComponent) {
   confetti["components"] = {json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 90}, {"area", vec({4, 0, 2})}}};
   json sparkle = object("CoinSparkle");
   sparkle["active"] = false;
-  sparkle["position"] = vec({0, -0.5f, 5});
-  sparkle["components"] = {json{{"type", "ParticleSystem"}, {"preset", "coins"}, {"rate", 40}, {"area", vec({1, 0, 1})}}};
+  sparkle["position"] = vec({0, 0.6f, 9});
+  sparkle["components"] = {json{{"type", "ParticleSystem"},
+                                {"preset", "coins"},
+                                {"rate", 30},
+                                {"size", 0.12f},
+                                {"color", "#ffd21f"},
+                                {"area", vec({1.5f, 0, 1})}}};
   o["children"] = {confetti, sparkle};
   return o;
 }
@@ -702,7 +709,7 @@ json policeCar() {
   json p = object("PoliceCar");
   p["position"] = vec({-9, 0, 10});
   p["rotation"] = vec({0, 10, 0});
-  p["components"] = {mesh("saloon", {"#f4f4f4", "#1a1c20"}, true), box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0}),
+  p["components"] = {mesh("car", {"#f4f4f4", "#1a1c20"}, true), box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0}),
                      json{{"type", "AudioSource"}, {"clip", "synth:siren"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.35f}},
                      json{{"type", "Animator"}, {"controller", "siren_blink"}}};
   json bar = object("LightBar");
