@@ -57,7 +57,7 @@ const LevelDesc kLevels[20] = {
     {"bc", "S45|S20 R45 S6 L45 S20", 5.8f, 6.0f, "c", 14, 1},
     {"cb", "S20 L45 S6 R45 S22|S45", 5.6f, 5.9f, "c", 12, 2},
     {"bc", "S20 R45 S8 L45 S22|S18 L45 S8 R45 S22", 5.4f, 5.8f, "c", 11, 2},
-    {"cbc", "S45|S20 R45 S6 L45 S20|S48", 5.2f, 5.7f, "c", 11, 1},
+    {"cbc", "S45|S48|S20 R45 S6 L45 S20", 5.2f, 5.7f, "c", 11, 1},
     // 6-10: three vehicles, S-bends, parked cars appear
     {"bcb", "S20 L45 S6 R45 S20|S48|S18 R45 S6 L45 S22", 5.0f, 5.6f, "ca", 10, 2},
     {"cbc", "S18 R45 S8 L45 S22|S20 L45 S8 R45 S20|S50", 4.9f, 5.5f, "ca", 10, 2},
