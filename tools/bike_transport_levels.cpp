@@ -79,7 +79,7 @@ const LevelDesc kLevels[20] = {
 };
 
 // How much of the slowest autopilot drive of a slot a player gets, slot by slot: less each slot.
-float marginFactor(int slot) { return 1.75f - 0.03f * static_cast<float>(slot); }
+float marginFactor(int slot) { return 2.0f - 0.035f * static_cast<float>(slot); }
 
 const float kRadius = 15;
 const float kBayLength = 10;
