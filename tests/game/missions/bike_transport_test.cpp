@@ -112,7 +112,9 @@ TEST(BikeTransportChain, CarMotorbikeCarHandsControlsAndCamerasOverAtEachStep) {
   EXPECT_FALSE(s.get<CarController>(car1).canControl);
   EXPECT_EQ(s.get<Rigidbody>(car1).constraints(), 10);
   EXPECT_FLOAT_EQ(s.get<CarController>(car1).handbrakeInput, 1);
-  s.run(1.9f);
+  s.run(0.5f);
+  EXPECT_FLOAT_EQ(s.get<CarController>(car1).handbrakeInput, 1) << "the autopilot lets go of a parked car";
+  s.run(1.4f);
   EXPECT_FALSE(bike->activeInHierarchy());
   s.run(0.15f);
   expectDriving(s, bike, false, "first hand-over");
