@@ -30,6 +30,7 @@ TEST(Play, PrintsExactlyOneResultLineAndExitsWithTheLevelsOutcome) {
     int code;  // 0 won, 1 lost, 3 still running
   } cases[] = {
       {"--play 4:0 --autopilot", "result: success\n", 0},
+      {"--play 3:0 --autopilot", "result: success\n", 0},  // a car, then a motorbike
       {"--play 5:12 --autopilot", "result: success\n", 0},
       {"--play 4:9", "result: timeup\n", 1},               // nobody drives: the 60 s run out
       {"--play 5:0 --seconds 3", "result: running\n", 3},  // neither won nor lost in time
