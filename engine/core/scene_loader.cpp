@@ -301,6 +301,7 @@ struct SceneLoader::Builder {
         if (!jsonString(v, path)) return wrong();
         GameObject* o = resolve(path, owner);
         if (!o) return fail(v, here(), "dangling reference: no object \"" + path + "\" in this file");
+        WorldInternals::noteReference(world, *pending[current].component, name.substr(1), "\"" + path + "\" at " + file.json.at(v));
         if (t.kind == FieldKind::Object) { t.setRef(addr, o); return true; }
         const TypeInfo* want = t.componentTypeOf();
         Component* c = o->getComponent(*want);
@@ -383,8 +384,11 @@ struct SceneLoader::Builder {
     return true;
   }
 
+  size_t current = 0;  // the pending component whose fields are being set
+
   bool fields() {
-    for (const Pending& p : pending) {
+    for (current = 0; current < pending.size(); ++current) {
+      const Pending& p = pending[current];
       GameObject& owner = p.component->gameObject();
       const TypeInfo& t = p.component->type();
       const bool named = p.fields->contains("component");
