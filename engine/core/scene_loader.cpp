@@ -525,17 +525,32 @@ GameObject* SceneLoader::instantiateTemplate(std::string_view path, GameObject* 
     world_.log().error("templates: " + error);
     return nullptr;
   }
+  GameObject* obj = instantiate(*data, parent, error);
+  if (!obj) {
+    world_.log().error("templates: " + error);
+    return nullptr;
+  }
+  if (position) obj->transform().setPosition(*position);
+  if (rotation) obj->transform().setRotation(*rotation);
+  return obj;
+}
+
+bool SceneLoader::isTemplate(const ParsedFile& f) { return f.isTemplate; }
+
+GameObject* SceneLoader::instantiate(const ParsedFile& t, GameObject* parent, std::string& error) {
+  if (!t.isTemplate) {
+    error = t.file() + ":1: this is a scene ({\"objects\": ...}), not a template";
+    return nullptr;
+  }
   WorldInternals::holdActivation(world_, true);
-  Builder b(*this, world_, *data);
+  Builder b(*this, world_, t);
   GameObject* obj = b.buildTemplate(nullptr);
   WorldInternals::holdActivation(world_, false);
   if (!obj) {
-    world_.log().error("templates: " + b.error);
+    error = b.error;
     return nullptr;
   }
   if (parent) obj->setParent(parent, false);
-  if (position) obj->transform().setPosition(*position);
-  if (rotation) obj->transform().setRotation(*rotation);
   WorldInternals::refreshActive(*obj);
   if (obj->activeInHierarchy()) WorldInternals::activateTree(*obj);
   return obj;
