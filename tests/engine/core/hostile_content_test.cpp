@@ -112,6 +112,14 @@ TEST(HostileContent, LinesOfValuesFollowTheFile) {
   EXPECT_EQ(f.line(f.root()["b"]), 3);
   EXPECT_EQ(f.line(f.root()["b"][1]["c"]), 4);
   EXPECT_EQ(f.line(f.root()["d"]), 5);
+
+  // A wide file reads in one pass: a hundred thousand keys and list entries, each on its own line.
+  std::string wide = "{\n";
+  for (int i = 0; i < 100000; ++i) wide += "\"k" + std::to_string(i) + "\": [" + std::to_string(i) + "],\n";
+  wide += "\"end\": 0}";
+  ASSERT_TRUE(f.parse(wide, "wide.json", err)) << err;
+  EXPECT_EQ(f.line(f.root()["k99999"][0]), 100001);
+  EXPECT_EQ(f.line(f.root()["end"]), 100002);
 }
 
 TEST(HostileContent, TemplateFaultsDuringPlayNameTheTemplateFile) {
