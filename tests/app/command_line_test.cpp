@@ -3,6 +3,7 @@
 // wrong; the program exits with 2 before it starts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,7 @@ std::string run(const std::string& args, int& code) {
 }
 
 TEST(CommandLine, TheProgramExitsWithTwoOnABadValueOrAnUnreadableScenario) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rh-command-line";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rh-command-line-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const struct {
     std::string args;

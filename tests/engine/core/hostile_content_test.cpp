@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/core/json_file.h"
@@ -123,7 +124,7 @@ TEST(HostileContent, LinesOfValuesFollowTheFile) {
 }
 
 TEST(HostileContent, TemplateFaultsDuringPlayNameTheTemplateFile) {
-  const fs::path dir = fs::temp_directory_path() / "rh-hostile-template";
+  const fs::path dir = fs::temp_directory_path() / ("rh-hostile-template-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "templates");
   std::ofstream(dir / "templates" / "Huge.json") << "{\"object\": {\"name\": \"H\",\n \"position\": [0, 1e400, 0]}}";
@@ -143,7 +144,8 @@ struct ContentCase {
 
 class ContentFolder {
  public:
-  explicit ContentFolder(const std::string& name) : dir_(fs::temp_directory_path() / name) {
+  explicit ContentFolder(const std::string& name)
+      : dir_(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "scenes");
     write("scenes/a.json", "{\"objects\": [{\"name\": \"A\"}]}");
@@ -210,7 +212,7 @@ TEST(HostileContent, ContentCheckReportsEveryBrokenFileAndFails) {
   folder.write("animations/x.json", "{\"states\": 1e400}");
   folder.write("assets/clips.json", "{\"c\": 5}");
   int status = 0;
-  std::string out = run("--headless --check-content --data-dir /tmp/rh-hostile-check-data --content-dir " + folder.path(), status);
+  std::string out = run("--headless --check-content --data-dir " + folder.path() + "-data --content-dir " + folder.path(), status);
   EXPECT_TRUE(WIFEXITED(status)) << out;
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   for (const char* expected : {"b.json:2: objects[0].rotation[1]: the number 1e400 is out of range",
@@ -221,10 +223,11 @@ TEST(HostileContent, ContentCheckReportsEveryBrokenFileAndFails) {
 
   // A broken build list is one of the broken files, not the end of the check.
   folder.write("build.json", "{\"scenes\": 1e400}");
-  out = run("--headless --check-content --data-dir /tmp/rh-hostile-check-data --content-dir " + folder.path(), status);
+  out = run("--headless --check-content --data-dir " + folder.path() + "-data --content-dir " + folder.path(), status);
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   EXPECT_NE(out.find("build.json:1: scenes: the number 1e400 is out of range"), std::string::npos) << out;
   EXPECT_NE(out.find("x.json:1"), std::string::npos) << out;
+  fs::remove_all(folder.path() + "-data");
 }
 
 }  // namespace
