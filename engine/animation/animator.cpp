@@ -5,6 +5,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/core/json_file.h"
 #include "engine/core/system.h"
+#include "platform/ui_image.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -14,10 +15,11 @@ struct AnimatorController {
     float t;
     Vec3 v;
     bool on;
+    Color c;
   };
   struct Track {
     std::string path;
-    enum class Prop { Position, Rotation, Scale, Active } prop;
+    enum class Prop { Position, Rotation, Scale, Active, Color } prop;
     std::vector<Key> keys;
   };
   struct State {
@@ -119,17 +121,27 @@ class ControllerReader {
     else if (p == "rotation") tr.prop = P::Rotation;
     else if (p == "scale") tr.prop = P::Scale;
     else if (p == "active") tr.prop = P::Active;
-    else return bad(tj["property"], key + ".property", "unknown property \"" + p + "\" (position, rotation, scale or active)");
+    else if (p == "color") tr.prop = P::Color;  // of the object's interface image
+    else return bad(tj["property"], key + ".property", "unknown property \"" + p + "\" (position, rotation, scale, active or color)");
     if (!tj.contains("keys") || !tj["keys"].is_array()) return bad(tj.contains("keys") ? tj["keys"] : tj, key + ".keys", "expected a list of [time, value]");
     const Json& keys = tj["keys"];
     for (size_t k = 0; k < keys.size(); ++k) {
       const Json& kj = keys[k];
       const std::string kk = key + ".keys[" + std::to_string(k) + "]";
-      const char* want = tr.prop == P::Active ? "expected [time, true or false]" : "expected [time, [x, y, z]]";
-      AnimatorController::Key kv{0, {}, false};
+      const char* want = tr.prop == P::Active  ? "expected [time, true or false]"
+                         : tr.prop == P::Color ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]"
+                                               : "expected [time, [x, y, z]]";
+      AnimatorController::Key kv{0, {}, false, {}};
       if (!kj.is_array() || kj.size() != 2 || !jsonFloat(kj[0], kv.t) || kv.t < 0) return bad(kj, kk, want);
       if (tr.prop == P::Active) {
         if (!jsonBool(kj[1], kv.on)) return bad(kj, kk, want);
+      } else if (tr.prop == P::Color) {
+        const Json& v = kj[1];
+        float a = 1;
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4) || !jsonFloat(v[0], kv.c.r) || !jsonFloat(v[1], kv.c.g) ||
+            !jsonFloat(v[2], kv.c.b) || (v.size() == 4 && !jsonFloat(v[3], a)))
+          return bad(kj, kk, want);
+        kv.c.a = a;
       } else {
         const Json& v = kj[1];
         if (!v.is_array() || v.size() != 3 || !jsonFloat(v[0], kv.v.x) || !jsonFloat(v[1], kv.v.y) || !jsonFloat(v[2], kv.v.z))
@@ -265,6 +277,11 @@ void Animator::apply() {
       case P::Rotation: o->transform().setLocalRotation(slerp(Quat::euler(a.v), Quat::euler(b.v), f)); break;
       case P::Scale: o->transform().setLocalScale(lerp(a.v, b.v, f)); break;
       case P::Active: if (time_ >= a.t) o->setActive(a.on); break;
+      case P::Color:
+        if (auto* image = o->getComponent<Image>())
+          image->color = {a.c.r + (b.c.r - a.c.r) * f, a.c.g + (b.c.g - a.c.g) * f, a.c.b + (b.c.b - a.c.b) * f,
+                          a.c.a + (b.c.a - a.c.a) * f};
+        break;
     }
   }
 }

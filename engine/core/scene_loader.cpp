@@ -712,6 +712,17 @@ int SceneLoader::checkAll(std::string& report) {
     World scratch(o);
     for (const std::string& err : scratch.assets().checkDefinitions()) note(err);
   }
+  // Every other JSON file of the content (settings such as ads/network.json) must at least read.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(world_.contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    const std::string top = fs::relative(it->path(), world_.contentDir(), ec).begin()->string();
+    if (top == "templates" || top == "animations" || top == "assets" || top == "scenes" || top == "build.json") continue;
+    JsonFile f;
+    std::string err;
+    if (!f.read(it->path().string(), err)) note(err);
+  }
   return broken;
 }
 

@@ -97,7 +97,7 @@ TEST(CommandLine, ScenarioLinesPastTheirBoundsFailAtOnce) {
       {"frames 1000001", "frames 1000001: at most 1000000 frames in one line"},
       {"frames 99999999999999999999", "frames N"},
       {"until scene X within 1e308", "within 1e308: at most 3600 seconds"},
-      {"set int Coins 4294967296", "set int Coins: 4294967296 does not fit an int"},
+      {"set int Coins 4294967296", "a whole number that fits 32 bits"},
       {"set int Coins 99999999999999999999", "set int|string KEY VALUE"},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/asset_library.h"
+#include "sdk/ads/simulated_ads.h"
 #include "test_components.h"
 
 namespace rh::test {
@@ -182,6 +183,7 @@ TEST(HostileContent, BuildListAnimationAndAssetFaultsNameTheFileLineAndKey) {
        "sprites.json:2): rect: expected [u0, v0, u1, v1]"},
       {"assets/materials.json", "{\"m\":\n {\"color\": [1, 1e400, 1]}}", "materials.json:2: m.color[1]: the number 1e400 is out of range"},
       {"assets/materials.json", "{\"m\":\n {\"unlit\": \"no\"}}", "materials.json:2): unlit: expected true or false"},
+      {"ads/network.json", "{\"default\":\n {\"latencyMs\": 1e400}}", "network.json:2: default.latencyMs: the number 1e400 is out of range"},
   };
   for (const ContentCase& c : cases) {
     ContentFolder folder("rh-hostile-content");
@@ -191,6 +193,26 @@ TEST(HostileContent, BuildListAnimationAndAssetFaultsNameTheFileLineAndKey) {
     std::string report;
     EXPECT_GE(WorldInternals::loader(w).checkAll(report), 1) << c.file << ": " << c.text;
     EXPECT_NE(report.find(c.expected), std::string::npos) << c.text << "\n  got: " << report;
+  }
+}
+
+TEST(HostileContent, AdNetworkSettingsNameTheLineAndTheKey) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"{\"default\":\n {\"latencyMs\": 1e400}}", "network.json:2: default.latencyMs: the number 1e400 is out of range"},
+      {"{\"default\":\n {\"latencyMs\": 99999999999}}", "network.json:2: default.latencyMs: expected whole milliseconds from 0 to 60000"},
+      {"{\"units\": {\"u1\":\n {\"fill\": 3}}}", "network.json:2: units.u1.fill: expected \"ok\", \"fail\" or \"none\""},
+      {"{\"rewardedSeconds\":\n 1e39}", "network.json:2: rewardedSeconds: expected seconds from 0 to 120"},
+  };
+  for (const auto& c : cases) {
+    ContentFolder folder("rh-hostile-ads");
+    folder.write("ads/network.json", c.text);
+    ads::NetworkTable table;
+    std::string error;
+    EXPECT_FALSE(ads::loadNetworkTable(folder.path() + "/ads/network.json", table, error)) << c.text;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\n  got: " << error;
   }
 }
 
