@@ -619,11 +619,8 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "set") {
     if (!need(4, "set int|string KEY VALUE, or set field PATH TYPE.FIELD VALUE")) return false;
     long long n = 0;
-    if (w[1] == "int" && toInt(w[3], n) && (n < INT_MIN || n > INT_MAX)) {
-      failure = "set int " + plain(w[2]) + ": " + w[3] + " does not fit an int (" + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")";
-      return false;
-    }
-    if (w[1] == "int" && toInt(w[3], n)) world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
+    if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX)
+      world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));
     else { failure = "usage: set int|string KEY VALUE (int: a whole number that fits 32 bits)"; return false; }
     return true;

@@ -137,10 +137,11 @@ class ControllerReader {
         if (!jsonBool(kj[1], kv.on)) return bad(kj, kk, want);
       } else if (tr.prop == P::Color) {
         const Json& v = kj[1];
-        kv.c.a = 1;
+        float a = 1;
         if (!v.is_array() || (v.size() != 3 && v.size() != 4) || !jsonFloat(v[0], kv.c.r) || !jsonFloat(v[1], kv.c.g) ||
-            !jsonFloat(v[2], kv.c.b) || (v.size() == 4 && !jsonFloat(v[3], kv.c.a)))
+            !jsonFloat(v[2], kv.c.b) || (v.size() == 4 && !jsonFloat(v[3], a)))
           return bad(kj, kk, want);
+        kv.c.a = a;
       } else {
         const Json& v = kj[1];
         if (!v.is_array() || v.size() != 3 || !jsonFloat(v[0], kv.v.x) || !jsonFloat(v[1], kv.v.y) || !jsonFloat(v[2], kv.v.z))

@@ -1,6 +1,10 @@
 // Content files parsed through our own SAX handler: it builds the document, notes the line each value
 // starts on (nlohmann's values carry no positions), refuses keys given twice and nesting past the limit,
 // and turns every fault of the parser into one message instead of an exception.
+//
+// A value's line is keyed by its address in the finished document. Values in objects never move (the
+// object is a tree of nodes); values in a list move while the list grows, so their lines are noted
+// when the list is closed, after which its storage stays put.
 #include "engine/core/json_file.h"
 
 #include <algorithm>
@@ -51,7 +55,8 @@ struct CountingIterator {
 
 class Sax {
  public:
-  Sax(Json& root, const Cursor& cursor, std::string_view text) : root_(root), cursor_(cursor), text_(text) {}
+  Sax(Json& root, const Cursor& cursor, std::string_view text, std::unordered_map<const Json*, int>& lines)
+      : root_(root), cursor_(cursor), text_(text), lines_(lines) {}
 
   bool null() { return place(Json()); }
   bool boolean(bool v) { return place(Json(v)); }
@@ -90,14 +95,14 @@ class Sax {
     return false;
   }
 
-  const std::vector<int>& order() const { return order_; }
   const std::string& error() const { return error_; }
   int errorLine() const { return errorLine_; }
 
  private:
   struct Level {
     Json* value;
-    std::string key;  // objects: the key of the value being read
+    std::string key;           // objects: the key of the value being read
+    std::vector<int> lines{};  // lists: the line of each element, noted when the list closes
   };
 
   // The key path of the value being read, as a message names it: objects[0].children[2].position.
@@ -126,18 +131,21 @@ class Sax {
   }
 
   Json* slot(Json&& v) {
-    order_.push_back(cursor_.lastLine);
+    const int line = cursor_.lastLine;
     if (stack_.empty()) {
       root_ = std::move(v);
+      lines_[&root_] = line;
       return &root_;
     }
     Level& top = stack_.back();
     if (top.value->is_array()) {
       top.value->push_back(std::move(v));
+      top.lines.push_back(line);
       return &top.value->back();
     }
     Json& s = (*top.value)[top.key];
     s = std::move(v);
+    lines_[&s] = line;
     return &s;
   }
   bool place(Json&& v) {
@@ -152,6 +160,9 @@ class Sax {
     return true;
   }
   bool close() {
+    Level& top = stack_.back();
+    if (top.value->is_array())
+      for (size_t i = 0; i < top.lines.size() && i < top.value->size(); ++i) lines_[&(*top.value)[i]] = top.lines[i];
     stack_.pop_back();
     return true;
   }
@@ -159,8 +170,8 @@ class Sax {
   Json& root_;
   const Cursor& cursor_;
   std::string_view text_;
+  std::unordered_map<const Json*, int>& lines_;
   std::vector<Level> stack_;
-  std::vector<int> order_;  // the line of every value, in the order of the file
   std::string error_;
   int errorLine_ = 1;
 };
@@ -188,7 +199,7 @@ bool JsonFile::parse(std::string_view text, std::string name, std::string& error
   root_ = Json();
   lines_.clear();
   Cursor cursor;
-  Sax sax(root_, cursor, text);
+  Sax sax(root_, cursor, text, lines_);
   CountingIterator first{text.data(), &cursor}, last{text.data() + text.size(), &cursor};
   bool ok = false;
   try {
@@ -201,23 +212,8 @@ bool JsonFile::parse(std::string_view text, std::string name, std::string& error
   if (!ok) {
     error = name_ + ":" + std::to_string(sax.errorLine()) + ": " + (sax.error().empty() ? "not valid JSON" : sax.error());
     root_ = Json();
+    lines_.clear();
     return false;
-  }
-  // Values in the order of the file: the document walked depth first, keys in their written order.
-  const std::vector<int>& order = sax.order();
-  lines_.reserve(order.size());
-  std::vector<const Json*> todo{&root_};
-  std::vector<const Json*> children;
-  size_t k = 0;
-  while (!todo.empty()) {
-    const Json* v = todo.back();
-    todo.pop_back();
-    lines_[v] = k < order.size() ? order[k] : 1;
-    ++k;
-    if (!v->is_structured()) continue;
-    children.clear();
-    for (const Json& c : *v) children.push_back(&c);
-    todo.insert(todo.end(), children.rbegin(), children.rend());
   }
   return true;
 }

@@ -10,8 +10,7 @@
 
 namespace rh {
 
-// Keys keep the order of the file, so values are walked in the order they were written.
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // Objects and lists may nest this deep in a content file; deeper is an error (nothing in the game
 // needs more, and a bound keeps every recursive walk of a document short).
@@ -19,6 +18,11 @@ constexpr int kMaxJsonDepth = 256;
 
 class JsonFile {
  public:
+  JsonFile() = default;
+  // Lines are kept by the address of each value: a document stays where it was read.
+  JsonFile(const JsonFile&) = delete;
+  JsonFile& operator=(const JsonFile&) = delete;
+
   // Reads and parses `file`. False with `error` set to "file: cannot be read (...)" or
   // "file:line: key: what is wrong" (bad syntax, a number no double holds, a key given twice, nesting
   // deeper than kMaxJsonDepth). Comments (// and /* */) are allowed.

@@ -301,6 +301,7 @@ struct SceneLoader::Builder {
         if (!jsonString(v, path)) return wrong();
         GameObject* o = resolve(path, owner);
         if (!o) return fail(v, here(), "dangling reference: no object \"" + path + "\" in this file");
+        WorldInternals::noteReference(world, *pending[current].component, name.substr(1), "\"" + path + "\" at " + file.json.at(v));
         if (t.kind == FieldKind::Object) { t.setRef(addr, o); return true; }
         const TypeInfo* want = t.componentTypeOf();
         Component* c = o->getComponent(*want);
@@ -383,8 +384,11 @@ struct SceneLoader::Builder {
     return true;
   }
 
+  size_t current = 0;  // the pending component whose fields are being set
+
   bool fields() {
-    for (const Pending& p : pending) {
+    for (current = 0; current < pending.size(); ++current) {
+      const Pending& p = pending[current];
       GameObject& owner = p.component->gameObject();
       const TypeInfo& t = p.component->type();
       const bool named = p.fields->contains("component");
@@ -521,17 +525,32 @@ GameObject* SceneLoader::instantiateTemplate(std::string_view path, GameObject* 
     world_.log().error("templates: " + error);
     return nullptr;
   }
+  GameObject* obj = instantiate(*data, parent, error);
+  if (!obj) {
+    world_.log().error("templates: " + error);
+    return nullptr;
+  }
+  if (position) obj->transform().setPosition(*position);
+  if (rotation) obj->transform().setRotation(*rotation);
+  return obj;
+}
+
+bool SceneLoader::isTemplate(const ParsedFile& f) { return f.isTemplate; }
+
+GameObject* SceneLoader::instantiate(const ParsedFile& t, GameObject* parent, std::string& error) {
+  if (!t.isTemplate) {
+    error = t.file() + ":1: this is a scene ({\"objects\": ...}), not a template";
+    return nullptr;
+  }
   WorldInternals::holdActivation(world_, true);
-  Builder b(*this, world_, *data);
+  Builder b(*this, world_, t);
   GameObject* obj = b.buildTemplate(nullptr);
   WorldInternals::holdActivation(world_, false);
   if (!obj) {
-    world_.log().error("templates: " + b.error);
+    error = b.error;
     return nullptr;
   }
   if (parent) obj->setParent(parent, false);
-  if (position) obj->transform().setPosition(*position);
-  if (rotation) obj->transform().setRotation(*rotation);
   WorldInternals::refreshActive(*obj);
   if (obj->activeInHierarchy()) WorldInternals::activateTree(*obj);
   return obj;
@@ -692,6 +711,17 @@ int SceneLoader::checkAll(std::string& report) {
   {
     World scratch(o);
     for (const std::string& err : scratch.assets().checkDefinitions()) note(err);
+  }
+  // Every other JSON file of the content (settings such as ads/network.json) must at least read.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(world_.contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    const std::string top = fs::relative(it->path(), world_.contentDir(), ec).begin()->string();
+    if (top == "templates" || top == "animations" || top == "assets" || top == "scenes" || top == "build.json") continue;
+    JsonFile f;
+    std::string err;
+    if (!f.read(it->path().string(), err)) note(err);
   }
   return broken;
 }

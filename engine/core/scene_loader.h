@@ -40,6 +40,10 @@ class SceneLoader {
 
   bool templateExists(std::string_view path) const;
   GameObject* instantiateTemplate(std::string_view path, GameObject* parent, const Vec3* position, const Quat* rotation);
+  static bool isTemplate(const ParsedFile& f);
+  // Builds a parsed template under `parent` (or as a root) and activates it. nullptr, with nothing
+  // built and `error` set, on a fault.
+  GameObject* instantiate(const ParsedFile& t, GameObject* parent, std::string& error);
   GameObject* copy(const GameObject& original, GameObject* parent, const Vec3* position, const Quat* rotation);
 
   // Reads the build list, builds every scene of it and every template into a scratch world, and reads

@@ -3,6 +3,7 @@
 // wrong; the program exits with 2 before it starts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,7 @@ std::string run(const std::string& args, int& code) {
 }
 
 TEST(CommandLine, TheProgramExitsWithTwoOnABadValueOrAnUnreadableScenario) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rh-command-line";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rh-command-line-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const struct {
     std::string args;
@@ -96,7 +97,7 @@ TEST(CommandLine, ScenarioLinesPastTheirBoundsFailAtOnce) {
       {"frames 1000001", "frames 1000001: at most 1000000 frames in one line"},
       {"frames 99999999999999999999", "frames N"},
       {"until scene X within 1e308", "within 1e308: at most 3600 seconds"},
-      {"set int Coins 4294967296", "set int Coins: 4294967296 does not fit an int"},
+      {"set int Coins 4294967296", "a whole number that fits 32 bits"},
       {"set int Coins 99999999999999999999", "set int|string KEY VALUE"},
   };
   for (const auto& c : cases) {

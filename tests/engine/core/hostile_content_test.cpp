@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/core/json_file.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/asset_library.h"
+#include "sdk/ads/simulated_ads.h"
 #include "test_components.h"
 
 namespace rh::test {
@@ -112,10 +114,18 @@ TEST(HostileContent, LinesOfValuesFollowTheFile) {
   EXPECT_EQ(f.line(f.root()["b"]), 3);
   EXPECT_EQ(f.line(f.root()["b"][1]["c"]), 4);
   EXPECT_EQ(f.line(f.root()["d"]), 5);
+
+  // A wide file reads in one pass: a hundred thousand keys and list entries, each on its own line.
+  std::string wide = "{\n";
+  for (int i = 0; i < 100000; ++i) wide += "\"k" + std::to_string(i) + "\": [" + std::to_string(i) + "],\n";
+  wide += "\"end\": 0}";
+  ASSERT_TRUE(f.parse(wide, "wide.json", err)) << err;
+  EXPECT_EQ(f.line(f.root()["k99999"][0]), 100001);
+  EXPECT_EQ(f.line(f.root()["end"]), 100002);
 }
 
 TEST(HostileContent, TemplateFaultsDuringPlayNameTheTemplateFile) {
-  const fs::path dir = fs::temp_directory_path() / "rh-hostile-template";
+  const fs::path dir = fs::temp_directory_path() / ("rh-hostile-template-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "templates");
   std::ofstream(dir / "templates" / "Huge.json") << "{\"object\": {\"name\": \"H\",\n \"position\": [0, 1e400, 0]}}";
@@ -135,7 +145,8 @@ struct ContentCase {
 
 class ContentFolder {
  public:
-  explicit ContentFolder(const std::string& name) : dir_(fs::temp_directory_path() / name) {
+  explicit ContentFolder(const std::string& name)
+      : dir_(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "scenes");
     write("scenes/a.json", "{\"objects\": [{\"name\": \"A\"}]}");
@@ -172,6 +183,7 @@ TEST(HostileContent, BuildListAnimationAndAssetFaultsNameTheFileLineAndKey) {
        "sprites.json:2): rect: expected [u0, v0, u1, v1]"},
       {"assets/materials.json", "{\"m\":\n {\"color\": [1, 1e400, 1]}}", "materials.json:2: m.color[1]: the number 1e400 is out of range"},
       {"assets/materials.json", "{\"m\":\n {\"unlit\": \"no\"}}", "materials.json:2): unlit: expected true or false"},
+      {"ads/network.json", "{\"default\":\n {\"latencyMs\": 1e400}}", "network.json:2: default.latencyMs: the number 1e400 is out of range"},
   };
   for (const ContentCase& c : cases) {
     ContentFolder folder("rh-hostile-content");
@@ -181,6 +193,26 @@ TEST(HostileContent, BuildListAnimationAndAssetFaultsNameTheFileLineAndKey) {
     std::string report;
     EXPECT_GE(WorldInternals::loader(w).checkAll(report), 1) << c.file << ": " << c.text;
     EXPECT_NE(report.find(c.expected), std::string::npos) << c.text << "\n  got: " << report;
+  }
+}
+
+TEST(HostileContent, AdNetworkSettingsNameTheLineAndTheKey) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"{\"default\":\n {\"latencyMs\": 1e400}}", "network.json:2: default.latencyMs: the number 1e400 is out of range"},
+      {"{\"default\":\n {\"latencyMs\": 99999999999}}", "network.json:2: default.latencyMs: expected whole milliseconds from 0 to 60000"},
+      {"{\"units\": {\"u1\":\n {\"fill\": 3}}}", "network.json:2: units.u1.fill: expected \"ok\", \"fail\" or \"none\""},
+      {"{\"rewardedSeconds\":\n 1e39}", "network.json:2: rewardedSeconds: expected seconds from 0 to 120"},
+  };
+  for (const auto& c : cases) {
+    ContentFolder folder("rh-hostile-ads");
+    folder.write("ads/network.json", c.text);
+    ads::NetworkTable table;
+    std::string error;
+    EXPECT_FALSE(ads::loadNetworkTable(folder.path() + "/ads/network.json", table, error)) << c.text;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\n  got: " << error;
   }
 }
 
@@ -202,7 +234,7 @@ TEST(HostileContent, ContentCheckReportsEveryBrokenFileAndFails) {
   folder.write("animations/x.json", "{\"states\": 1e400}");
   folder.write("assets/clips.json", "{\"c\": 5}");
   int status = 0;
-  std::string out = run("--headless --check-content --data-dir /tmp/rh-hostile-check-data --content-dir " + folder.path(), status);
+  std::string out = run("--headless --check-content --data-dir " + folder.path() + "-data --content-dir " + folder.path(), status);
   EXPECT_TRUE(WIFEXITED(status)) << out;
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   for (const char* expected : {"b.json:2: objects[0].rotation[1]: the number 1e400 is out of range",
@@ -213,10 +245,11 @@ TEST(HostileContent, ContentCheckReportsEveryBrokenFileAndFails) {
 
   // A broken build list is one of the broken files, not the end of the check.
   folder.write("build.json", "{\"scenes\": 1e400}");
-  out = run("--headless --check-content --data-dir /tmp/rh-hostile-check-data --content-dir " + folder.path(), status);
+  out = run("--headless --check-content --data-dir " + folder.path() + "-data --content-dir " + folder.path(), status);
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   EXPECT_NE(out.find("build.json:1: scenes: the number 1e400 is out of range"), std::string::npos) << out;
   EXPECT_NE(out.find("x.json:1"), std::string::npos) << out;
+  fs::remove_all(folder.path() + "-data");
 }
 
 }  // namespace
