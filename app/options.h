@@ -16,7 +16,8 @@ struct Options {
   bool checkContent = false;
   bool fullscreen = false;
   bool verbose = false;
-  bool autopilot = false;
+  bool autopilot = false;     // --autopilot, or --pilot auto
+  bool humanPilot = false;    // --pilot human
   std::string dataDir;        // empty: the player's data folder
   std::string contentDir;     // empty: the shipped content/
   std::string scene;          // a scene of the build list
