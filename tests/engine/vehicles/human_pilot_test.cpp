@@ -109,7 +109,10 @@ TEST_P(HumanPilotDrive, ReachesTheGoalWithTheButtonsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(HumanPilot, HumanPilotDrive,
                          ::testing::Values(Case{"truck", 0}, Case{"car", 0}, Case{"bike", 0}, Case{"truck", 1},
-                                           Case{"car", 1}));
+                                           Case{"car", 1}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.vehicle) + (info.param.course ? "_reversing" : "_corners");
+                         });
 
 TEST(AutopilotReverse, BacksIntoTheBayAfterStoppingAtTheTurningPoint) {
   PhysicsWorld world;
