@@ -91,7 +91,11 @@ class ParkingCrash : public Component {
       if (seen.get() != &obstacle) continue;
       const bool sameHit = now - at < crash::kSameHitSeconds;
       at = now;
-      if (sameHit) return;
+      if (sameHit) {
+        log().info("crash: \"" + gameObject().name() + "\" still touching \"" + obstacle.name() + "\" at " +
+                   std::to_string(now) + " s: the same hit");
+        return;
+      }
       hit(obstacle, isBarrier);
       return;
     }
