@@ -712,7 +712,8 @@ json canvas(const Mode& m) {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   // ---- the driving HUD ----

@@ -585,7 +585,7 @@ J button(std::vector<J> onClick, bool interactable = true) {
 // A screen canvas laid out for 1280 x 720 and scaled with the screen's height.
 std::vector<J> canvasComponents() {
   return {component("Canvas"),
-          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}}),
+          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}, {"adaptToAspect", true}}),
           component("GraphicRaycaster")};
 }
 
