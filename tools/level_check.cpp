@@ -75,7 +75,8 @@ bool trace = false;
 struct Run {
   std::string result;
   float allowed = -1;  // s
-  float used = 0;      // s
+  float used = 0;      // s the countdown ran (it stops with the result, in parking once parked)
+  float left = 0;      // s on the countdown at the end
   int hits = 0;
   int falls = 0;
   bool clean() const { return result == rh::PlaySession::kSuccess && hits == 0 && falls == 0; }
@@ -116,7 +117,8 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
   run.hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
   run.falls = fieldOf<int>(w, "BikeFall", "falls", 0);
   run.result = session.result();
-  run.used = static_cast<float>(session.levelSeconds());
+  run.left = timeLeft;
+  run.used = run.allowed >= 0 ? run.allowed - timeLeft : static_cast<float>(session.levelSeconds());
   return run;
 }
 
@@ -143,7 +145,7 @@ bool play(const std::string& content, const Job& job, bool autopilot, bool human
   if (human) {
     line += describe("human-like", h);
     if (h.result == rh::PlaySession::kSuccess && allowed > 0) {
-      std::snprintf(buf, sizeof buf, ", %3.0f %% spare", 100.0 * (allowed - h.used) / allowed);
+      std::snprintf(buf, sizeof buf, ", %3.0f %% spare", 100.0 * std::max(0.0f, h.left) / allowed);
       line += buf;
     }
   }
