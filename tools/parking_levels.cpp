@@ -611,6 +611,27 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["children"] = points;
   children.push_back(route);
 
+  // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
+  // vehicle is to back up): what a player reads the route from.
+  json arrows = object("GuideArrows");
+  json arrowList = json::array();
+  float alongArrow = 0, nextArrow = 8;
+  Vec3 lastArrow = y.path.front().p;
+  for (const Sample& s : y.path) {
+    alongArrow += std::hypot(s.p.x - lastArrow.x, s.p.z - lastArrow.z);
+    lastArrow = s.p;
+    if (alongArrow < nextArrow || std::hypot(s.p.x - bayCentre.x, s.p.z - bayCentre.z) < bayLength * 0.5f + 3) continue;
+    nextArrow = alongArrow + 9;
+    json a = object("GuideArrow" + std::to_string(arrowList.size() + 1));
+    a["position"] = vec(s.p + Vec3{0, 0.04f, 0});
+    a["rotation"] = vec({0, s.heading, 0});  // a flat chevron pointing along the lane
+    a["scale"] = vec({1.2f, 1, 1.2f});
+    a["components"] = {mesh("arrow", {s.reverse ? "#ff9d1c" : "#f4f4f4"})};
+    arrowList.push_back(a);
+  }
+  arrows["children"] = arrowList;
+  children.push_back(arrows);
+
   // Scenery outside the kerbs: trees, lamp posts, a building.
   json scenery = object("Scenery");
   json props = json::array();
