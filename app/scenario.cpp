@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
 
@@ -597,6 +598,17 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     else if (w[1] == "carrier") world_.device().overrideReachability(Reachability::ViaCarrierData);
     else if (w[1] == "local") world_.device().overrideReachability(Reachability::ViaLocalNetwork);
     else { failure = "usage: network none|carrier|local"; return false; }
+    return true;
+  }
+  if (cmd == "ads") {
+    // The simulated ad network: how a unit answers from now on, and the player on the ad card.
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    ads::Fill fill;
+    if (w.size() == 4 && w[1] == "fill" && ads::parseFill(w[3], fill)) sdk->setFill(plain(w[2]), fill);
+    else if (w.size() == 2 && w[1] == "earn") sdk->finishWatching();
+    else if (w.size() == 2 && w[1] == "close") sdk->closeFullScreen();
+    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn, ads close"; return false; }
     return true;
   }
   if (cmd == "set" && w.size() >= 2 && w[1] == "field") return setField(w, failure);

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "sdk/analytics/local_analytics.h"
 #include "tests/engine/saves/store_test_support.h"
 #include "tests/game/shell/shell_test_support.h"
 
@@ -63,6 +64,7 @@ TEST(Recorder, TouchesKeysAndControllerReplayToTheSameState) {
     wo.quietLog = true;
     wo.dataDir = data.path();
     World w(wo);
+    LocalAnalytics::attach(w);
     ASSERT_TRUE(WorldInternals::loader(w).readBuildList());
     w.prefs().setInt("Mode_Select", 4);
     w.prefs().setInt("SelectedLevelIndexParking", 0);

@@ -16,6 +16,7 @@
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "sdk/analytics/local_analytics.h"
 
 namespace rh {
 namespace {
@@ -34,6 +35,7 @@ std::unique_ptr<World> fixture() {
   WorldOptions o;
   o.quietLog = true;
   auto w = std::make_unique<World>(o);
+  LocalAnalytics::attach(*w);
   GameObject* box = w->createObject("Box");
   auto* r = box->addComponent<MeshRenderer>();
   auto red = named<Material>("Red");

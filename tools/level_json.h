@@ -1,0 +1,84 @@
+// What the level generators in tools/ share: JSON values for vectors, objects, meshes and
+// colliders, and a stable pretty printer, so a level file is the same byte for byte every run.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+namespace levels {
+
+using json = nlohmann::ordered_json;
+
+// Millimetres are enough, and keep the files stable.
+inline json vec(rh::Vec3 v) {
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
+  return json::array({r(v.x), r(v.y), r(v.z)});
+}
+inline json vec2(float x, float y) { return json::array({x, y}); }
+
+inline json object(const std::string& name) { return json{{"name", name}}; }
+
+inline json mesh(const std::string& model, std::vector<std::string> materials, bool shadow = false) {
+  json m{{"type", "MeshRenderer"}, {"mesh", model}, {"materials", materials}};
+  if (shadow) m["castShadow"] = true;
+  return m;
+}
+
+inline json box(rh::Vec3 size, rh::Vec3 centre, bool trigger = false) {
+  json b{{"type", "BoxCollider"}, {"size", vec(size)}, {"center", vec(centre)}};
+  if (trigger) b["isTrigger"] = true;
+  return b;
+}
+
+// Containers that fit on a line stay on one line.
+inline void print(std::ostream& out, const json& j, int indent) {
+  std::string flat = j.dump();
+  if (flat.size() + static_cast<size_t>(indent) <= 108 || (!j.is_object() && !j.is_array())) {
+    out << flat;
+    return;
+  }
+  std::string pad(static_cast<size_t>(indent + 2), ' ');
+  if (j.is_object()) {
+    out << "{\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out << ",\n";
+      first = false;
+      out << pad << json(it.key()).dump() << ": ";
+      print(out, it.value(), indent + 2);
+    }
+    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "}";
+  } else {
+    out << "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out << ",\n";
+      out << pad;
+      print(out, j[i], indent + 2);
+    }
+    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "]";
+  }
+}
+
+// Writes `header` (a comment naming the generator) and the JSON; false, with a message, on failure.
+inline bool writeFile(const std::filesystem::path& file, const std::string& header, const json& j) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file);
+  if (!out) {
+    std::cerr << "cannot write " << file << "\n";
+    return false;
+  }
+  out << header;
+  print(out, j, 0);
+  out << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace levels
