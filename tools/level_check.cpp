@@ -7,7 +7,7 @@
 //               [--content DIR] [--verbose]
 //
 // The human-like pilot drives with the on-screen buttons, re-deciding every 0.2 s, as a careful
-// player does; "both" (the default) plays every level with each pilot.
+// player does; "both" plays every level with each pilot; without --pilot the autopilot alone.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   std::vector<int> modes;
   int first = 0, last = 1 << 20;
   bool verbose = false;
-  bool autopilot = true, human = true;
+  bool autopilot = true, human = false;
   std::string content = std::string(RH_SOURCE_DIR) + "/content";
   auto usage = [] {
     std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]\n"
