@@ -436,14 +436,19 @@ void HumanDriver::update() {
   sinceLook_ = 0;
   VehicleControls* controls = world().findComponent<VehicleControls>();
   if (!controls || !controls->isActiveAndEnabled()) return;
+  // The on-screen controls drive the active player vehicle: a pilot whose vehicle was handed over
+  // takes its fingers off the buttons.
   float speed = 0;
+  bool mine = false;
   if (auto* car = gameObject().getComponent<CarController>()) {
-    if (!car->dynamics) return;
+    mine = car->dynamics && CarController::activePlayer() == car;
     speed = car->speedKmh();
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
-    if (!bike->dynamics) return;
+    mine = bike->dynamics && MotorbikeController::activePlayer() == bike;
     speed = bike->speedKmh();
-  } else {
+  }
+  if (!mine) {
+    release();
     return;
   }
   const PilotButtons b = p->decide(transform().position(), transform().rotation(), speed);
@@ -464,6 +469,7 @@ void HumanDriver::update() {
 }
 
 void HumanDriver::release() {
+  if (!steer_ && !gas_ && !brake_ && !handbrake_) return;
   if (VehicleControls* controls = world().findComponent<VehicleControls>(true)) {
     if (steer_ < 0) controls->LeftUp();
     if (steer_ > 0) controls->RightUp();
