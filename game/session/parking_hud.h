@@ -110,7 +110,7 @@ class ParkingHud : public Component {
  protected:
   void awake() override {
     if (!instance) instance = &self();
-    self().levelIndex() = world().prefs().getInt(mode().selectedKey);
+    self().levelIndex() = progress::selectedLevel(world().prefs(), mode());  // read into the mode's range
   }
   void start() override {
     if (Text* number = levelNumberText.get()) number->text = "LEVEL " + std::to_string(self().levelIndex() + 1);
