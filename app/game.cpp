@@ -14,6 +14,7 @@
 #include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
+#include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -67,6 +68,9 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   auto world = std::make_unique<World>(wo);
   world->log().setVerbose(o.verbose);
   world->log().info("game: content from " + world->contentDir());
+  // The interface is laid out for --size also without a window (headless runs, scenarios), so a
+  // tap lands where it would on that screen; a window sets its real size again when it opens.
+  if (UiSystem* ui = world->system<UiSystem>()) ui->setScreenSize(o.width, o.height);
   if (o.network) {
     world->device().overrideReachability(*o.network == "none"      ? Reachability::NotReachable
                                          : *o.network == "carrier" ? Reachability::ViaCarrierData

@@ -54,8 +54,17 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 
 }  // namespace
 
-PlaySession::PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds)
-    : world_(world), mode_(mode), level_(level), autopilot_(autopilot), limit_(limitSeconds) {}
+const char* PlaySession::pilotName(Pilot p) {
+  switch (p) {
+    case Pilot::Auto: return "the autopilot";
+    case Pilot::Human: return "the human-like pilot";
+    case Pilot::None: break;
+  }
+  return "the player";
+}
+
+PlaySession::PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds)
+    : world_(world), mode_(mode), level_(level), pilot_(pilot), limit_(limitSeconds) {}
 
 void PlaySession::begin() {
   if (!world_.scenes().load(progress::kMenuScene)) world_.scenes().load(1);
@@ -118,19 +127,22 @@ bool PlaySession::afterFrame(float dt) {
       return false;
     case Phase::Level: {
       levelSeconds_ += dt;
-      // The autopilot drives whichever vehicle the player drives now: along a chain of vehicles
-      // it follows the control hand-over to each in turn.
-      if (autopilot_) {
+      // The pilot drives whichever vehicle the player drives now: along a chain of vehicles it
+      // follows the control hand-over to each in turn.
+      if (pilot_ != Pilot::None) {
         MotorbikeController* bike = MotorbikeController::activePlayer();
         CarController* car = CarController::activePlayer();
         GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
         GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
         GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
                                                      : (carObject ? carObject : bikeObject);
-        if (vehicle && !vehicle->getComponent<AutoDriver>()) {
-          vehicle->addComponent<AutoDriver>();
+        const bool human = pilot_ == Pilot::Human;
+        if (vehicle && !(human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
+                               : static_cast<Component*>(vehicle->getComponent<AutoDriver>()))) {
+          if (human) vehicle->addComponent<HumanDriver>();
+          else vehicle->addComponent<AutoDriver>();
           attached_ = true;
-          world_.log().info("play: the autopilot drives \"" + vehicle->path() + "\"");
+          world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
         }
       }
       std::string r = levelResult();
@@ -152,7 +164,10 @@ int playExitCode(const std::string& result) {
 }
 
 int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
-  PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
+  const auto pilot = o.humanPilot ? PlaySession::Pilot::Human
+                     : o.autopilot  ? PlaySession::Pilot::Auto
+                                    : PlaySession::Pilot::None;
+  PlaySession session(w, o.playMode, o.playLevel, pilot, o.seconds.value_or(600));
   session.begin();
   bool reported = false;
   auto before = [&] { if (recorder) recorder->beforeFrame(); };

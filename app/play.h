@@ -21,7 +21,14 @@ class PlaySession {
   static constexpr const char* kTimeUp = "timeup";
   static constexpr const char* kRunning = "running";
 
-  PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds = 600);
+  // Who drives the player's vehicle: the player (or a scenario), the autopilot, or the human-like
+  // pilot on the on-screen buttons.
+  enum class Pilot { None, Auto, Human };
+  static const char* pilotName(Pilot p);
+
+  PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds = 600);
+  PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds = 600)
+      : PlaySession(world, mode, level, autopilot ? Pilot::Auto : Pilot::None, limitSeconds) {}
 
   // Loads the menu; the pick follows in the frames after it.
   void begin();
@@ -32,7 +39,7 @@ class PlaySession {
   const std::string& result() const { return result_; }
   bool inLevel() const { return phase_ == Phase::Level; }
   double levelSeconds() const { return levelSeconds_; }
-  bool autopilotAttached() const { return attached_; }
+  bool autopilotAttached() const { return attached_; }  // a pilot (either kind) drives
 
  private:
   enum class Phase { Menu, Loading, Level, Done };
@@ -41,7 +48,7 @@ class PlaySession {
 
   World& world_;
   int mode_, level_;
-  bool autopilot_;
+  Pilot pilot_;
   double limit_;
   Phase phase_ = Phase::Menu;
   double phaseSeconds_ = 0, levelSeconds_ = 0;

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/progress_record.h"
+
 namespace fs = std::filesystem;
 using J = nlohmann::ordered_json;
 
@@ -601,7 +603,7 @@ J button(std::vector<J> onClick, bool interactable = true) {
 // A screen canvas laid out for 1280 x 720 and scaled with the screen's height.
 std::vector<J> canvasComponents() {
   return {component("Canvas"),
-          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}}),
+          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}, {"adaptToAspect", true}}),
           component("GraphicRaycaster")};
 }
 
@@ -731,15 +733,16 @@ struct ModeStyle {
   const char* pick;      // MainMenuHandler method
   const char* colour;
   const char* icon;
-  int levels, columns;
+  int columns;
+  int levels() const { return rh::progress::modeInfo(mode)->levels; }  // the mode table keeps the counts
 };
 
 const ModeStyle kModes[] = {
-    {1, "TruckTransport", "TruckTransportLevels", "TruckLock", "TRUCK\nTRANSPORT", "TRUCK TRANSPORT", "SelectLevel", "#ff8c1a", "ui_mode_truck", 37, 10},
-    {2, "Offroad", "OffroadLevels", "OffroadLock", "OFFROAD", "OFFROAD", "SelectLevelOffroad", "#3bb54a", "ui_mode_offroad", 15, 5},
-    {3, "BikeTransport", "BikeTransportLevels", "BikeLock", "BIKE\nTRANSPORT", "BIKE TRANSPORT", "SelectLevelBike", "#2d8cff", "ui_mode_bike", 20, 5},
-    {4, "TruckParking", "TruckParkingLevels", "ParkingLock", "TRUCK\nPARKING", "TRUCK PARKING", "SelectLevelParking", "#8e5cff", "ui_mode_parking", 50, 10},
-    {5, "BikeParking", "BikeParkingLevels", "BikeParkingLock", "BIKE\nPARKING", "BIKE PARKING", "SelectLevelBikeParking", "#ff4f9a", "ui_mode_bike_parking", 50, 10},
+    {1, "TruckTransport", "TruckTransportLevels", "TruckLock", "TRUCK\nTRANSPORT", "TRUCK TRANSPORT", "SelectLevel", "#ff8c1a", "ui_mode_truck", 10},
+    {2, "Offroad", "OffroadLevels", "OffroadLock", "OFFROAD", "OFFROAD", "SelectLevelOffroad", "#3bb54a", "ui_mode_offroad", 5},
+    {3, "BikeTransport", "BikeTransportLevels", "BikeLock", "BIKE\nTRANSPORT", "BIKE TRANSPORT", "SelectLevelBike", "#2d8cff", "ui_mode_bike", 5},
+    {4, "TruckParking", "TruckParkingLevels", "ParkingLock", "TRUCK\nPARKING", "TRUCK PARKING", "SelectLevelParking", "#8e5cff", "ui_mode_parking", 10},
+    {5, "BikeParking", "BikeParkingLevels", "BikeParkingLock", "BIKE\nPARKING", "BIKE PARKING", "SelectLevelBikeParking", "#ff4f9a", "ui_mode_bike_parking", 10},
 };
 
 J menuCall(const char* method, J args = J::array()) { return call("MenuManager", "MainMenuHandler", method, args); }
@@ -773,7 +776,7 @@ J modePanel() {
         m.card, {rectAt((m.mode - 3) * step, 0, 224, 380), image("ui_card", m.colour), button(onClick), shadow(0, -7, 0.35)},
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
          object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
-         object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels) + " LEVELS", 22, "#ffffffd9")}),
+         object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
                 {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
@@ -799,10 +802,10 @@ J levelGrid(const ModeStyle& m) {
   const bool wide = m.columns == 10;
   const double w = wide ? 100 : 160, h = wide ? 84 : 96, sx = wide ? 114 : 182, sy = wide ? 98 : 112;
   const char* face = wide ? "ui_tile" : "ui_tile_wide";
-  const int rows = (m.levels + m.columns - 1) / m.columns;
+  const int rows = (m.levels() + m.columns - 1) / m.columns;
   std::vector<J> buttons;
   J levels = J::array(), locks = J::array();
-  for (int i = 0; i < m.levels; ++i) {
+  for (int i = 0; i < m.levels(); ++i) {
     const int col = i % m.columns, row = i / m.columns;
     const double x = (col - (m.columns - 1) / 2.0) * sx, y = ((rows - 1) / 2.0 - row) * sy;
     const std::string name = "Level" + std::to_string(i), lock = m.lockPrefix + std::to_string(i);
