@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +23,9 @@ struct FixtureScene {
   }()};
 
   // `file` under fixtures/content/scenes/, without .json.
-  explicit FixtureScene(const std::string& file) {
+  // `before` runs before the scene loads (to set save entries the scene reads when it wakes).
+  explicit FixtureScene(const std::string& file, const std::function<void(World&)>& before = {}) {
+    if (before) before(w);
     if (!w.scenes().loadFile(w.contentDir() + "/scenes/" + file + ".json", file))
       throw std::runtime_error("cannot load " + file);
     w.step(kFrame);  // the scene loads and wakes at the end of this frame
@@ -52,6 +55,16 @@ struct FixtureScene {
     Rigidbody& rb = get<Rigidbody>(body);
     rb.teleport(at(place)->transform().position(), rb.transform().rotation());
     rb.setVelocity(Vec3::zero());
+  }
+  // A trigger box with `tag` laid over a body, so the next physics step reports the entry to it.
+  GameObject* triggerOn(const std::string& body, const char* tag) {
+    GameObject* o = w.createObject(std::string("Trigger_") + tag);
+    o->setTag(tag);
+    o->transform().setPosition(at(body)->transform().position());
+    auto* box = o->addComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    return o;
   }
 };
 
