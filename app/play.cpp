@@ -4,7 +4,9 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
+#include "game/session/autopilot_press.h"
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -51,7 +53,29 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 }
 
 
+// Every button the autopilot presses, active or not.
+void collectPresses(GameObject* o, std::vector<AutopilotPress*>& out) {
+  if (auto* p = o->getComponent<AutopilotPress>()) out.push_back(p);
+  for (GameObject* child : o->children()) collectPresses(child, out);
+}
+
 }  // namespace
+
+// The buttons a player presses during a mission (a cut-scene's fill button), pressed through the
+// same hit test as a touch once they have been on screen for their time.
+void PlaySession::pressButtons() {
+  std::vector<AutopilotPress*> presses;
+  for (GameObject* r : world_.roots()) collectPresses(r, presses);
+  for (AutopilotPress* p : presses) {
+    if (!p->isActiveAndEnabled() || !p->due()) continue;
+    p->markPressed();
+    UiSystem* ui = world_.system<UiSystem>();
+    if (ui && ui->tap(p->gameObject()))
+      world_.log().info("play: the autopilot pressed \"" + p->gameObject().path() + "\"");
+    else
+      world_.log().warn("play: the autopilot could not press \"" + p->gameObject().path() + "\"");
+  }
+}
 
 PlaySession::PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds)
     : world_(world), mode_(mode), level_(level), autopilot_(autopilot), limit_(limitSeconds) {}
@@ -131,6 +155,7 @@ bool PlaySession::afterFrame(float dt) {
           attached_ = true;
           world_.log().info("play: the autopilot drives \"" + vehicle->path() + "\"");
         }
+        pressButtons();
       }
       std::string r = levelResult();
       if (r.empty() && levelSeconds_ < limit_) return false;

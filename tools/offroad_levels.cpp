@@ -20,15 +20,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/play.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/math.h"
 #include "platform/world.h"
+#include "tools/level_json.h"
 
-using json = nlohmann::ordered_json;
+using namespace levels;
 namespace fs = std::filesystem;
 using rh::Vec3;
 
@@ -159,64 +158,7 @@ struct Bank {
   }
 };
 
-// ---- JSON helpers ------------------------------------------------------------------------------
-
 double r3(float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; }
-json vec(Vec3 v) { return json::array({r3(v.x), r3(v.y), r3(v.z)}); }
-json vec2(float x, float y) { return json::array({x, y}); }
-json object(const std::string& name) { return json{{"name", name}}; }
-json mesh(const std::string& model, std::vector<std::string> materials, bool shadow = false) {
-  json m{{"type", "MeshRenderer"}, {"mesh", model}, {"materials", materials}};
-  if (shadow) m["castShadow"] = true;
-  return m;
-}
-json box(Vec3 size, Vec3 centre, bool trigger = false) {
-  json b{{"type", "BoxCollider"}, {"size", vec(size)}, {"center", vec(centre)}};
-  if (trigger) b["isTrigger"] = true;
-  return b;
-}
-
-// Containers that fit on a line stay on one line.
-void print(std::ostream& out, const json& j, int indent) {
-  std::string flat = j.dump();
-  if (flat.size() + static_cast<size_t>(indent) <= 108 || (!j.is_object() && !j.is_array())) {
-    out << flat;
-    return;
-  }
-  std::string pad(static_cast<size_t>(indent + 2), ' ');
-  if (j.is_object()) {
-    out << "{\n";
-    bool first = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!first) out << ",\n";
-      first = false;
-      out << pad << json(it.key()).dump() << ": ";
-      print(out, it.value(), indent + 2);
-    }
-    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "}";
-  } else {
-    out << "[\n";
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (i) out << ",\n";
-      out << pad;
-      print(out, j[i], indent + 2);
-    }
-    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "]";
-  }
-}
-
-bool writeFile(const fs::path& file, const std::string& header, const json& j) {
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file);
-  if (!out) {
-    std::cerr << "offroad_levels: cannot write " << file << "\n";
-    return false;
-  }
-  out << header;
-  print(out, j, 0);
-  out << "\n";
-  return static_cast<bool>(out);
-}
 
 // ---- the pieces of a level ---------------------------------------------------------------------
 
@@ -696,48 +638,6 @@ json environmentTemplate() {
 }
 
 // ---- the scene ----------------------------------------------------------------------------------
-
-struct V2 {
-  float x, y;
-};
-json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
-  return json{{"type", "RectTransform"},
-              {"anchorMin", vec2(aMin.x, aMin.y)},
-              {"anchorMax", vec2(aMax.x, aMax.y)},
-              {"pivot", vec2(pivot.x, pivot.y)},
-              {"anchoredPosition", vec2(pos.x, pos.y)},
-              {"sizeDelta", vec2(size.x, size.y)}};
-}
-json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-json image(const char* sprite, const char* colour, bool raycast = true) {
-  json i{{"type", "Image"}, {"color", colour}};
-  if (sprite) i["sprite"] = sprite;
-  if (!raycast) i["raycastTarget"] = false;
-  return i;
-}
-json text(const std::string& s, int size, const char* colour, const char* align = "MiddleCenter") {
-  return json{{"type", "Text"},          {"text", s},
-              {"fontSize", size},        {"color", colour},
-              {"alignment", align},      {"resizeTextForBestFit", true},
-              {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
-}
-json shadow(bool on) {
-  return json{
-      {"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
-}
-json binding(const std::string& target, const std::string& component, const std::string& method,
-             json args = json::array()) {
-  json b{{"target", target}, {"component", component}, {"method", method}};
-  if (!args.empty()) b["args"] = args;
-  return b;
-}
-json ref(const std::string& path) { return json{{"ref", path}}; }
-json label(const std::string& name, const std::string& s, int size, const char* colour, json rect,
-           const char* align = "MiddleCenter") {
-  json o = object(name);
-  o["components"] = {rect, text(s, size, colour, align)};
-  return o;
-}
 
 const char* kHud = "GameManagerOffroad";
 

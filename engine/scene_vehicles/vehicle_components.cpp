@@ -357,7 +357,8 @@ void AutoDriver::fixedUpdate() {
   Transform& t = transform();
   float dt = world().time().fixedDeltaTime();
   if (auto* car = gameObject().getComponent<CarController>()) {
-    if (!car->dynamics) return;
+    // A controller switched off (a parked vehicle) is no longer driven.
+    if (!car->dynamics || !car->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
     car->autopilot = true;
     car->throttleInput = in.throttle;
@@ -365,7 +366,7 @@ void AutoDriver::fixedUpdate() {
     car->handbrakeInput = in.handbrake;
     car->steerInput = in.steer;
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
-    if (!bike->dynamics) return;
+    if (!bike->dynamics || !bike->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
     bike->autopilot = true;
     bike->throttleInput = in.throttle;
