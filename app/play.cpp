@@ -22,14 +22,24 @@ struct ModeNames {
   const char* pick;
   const char* hud;
   bool bike;  // the mode's own vehicle is a motorbike
+  // The vehicle stands ready while the level opens (an intro, an objective panel): the autopilot
+  // takes the wheel only once the player is given the driving controls.
+  bool waitsForControls;
 };
 const ModeNames kNames[] = {
-    {"SelectLevel", "UiManager", false},
-    {"SelectLevelOffroad", "GameManagerOffroad", false},
-    {"SelectLevelBike", "UiManagerBike", true},
-    {"SelectLevelParking", "UiManagerParking", false},
-    {"SelectLevelBikeParking", "UiManagerBikeParking", true},
+    {"SelectLevel", "UiManager", false, false},
+    {"SelectLevelOffroad", "GameManagerOffroad", false, true},
+    {"SelectLevelBike", "UiManagerBike", true, false},
+    {"SelectLevelParking", "UiManagerParking", false, false},
+    {"SelectLevelBikeParking", "UiManagerBikeParking", true, false},
 };
+
+bool controlsShown(World& w) {
+  for (GameObject* r : w.roots())
+    for (VehicleControls* c : r->getComponentsInChildren<VehicleControls>())
+      if (c->isActiveAndEnabled()) return true;
+  return false;
+}
 
 Component* findByType(GameObject* o, std::string_view type) {
   for (const auto& c : o->components())
@@ -150,6 +160,7 @@ bool PlaySession::afterFrame(float dt) {
         GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
         GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
                                                      : (carObject ? carObject : bikeObject);
+        if (kNames[mode_ - 1].waitsForControls && !controlsShown(world_)) vehicle = nullptr;
         if (vehicle && !vehicle->getComponent<AutoDriver>()) {
           vehicle->addComponent<AutoDriver>();
           attached_ = true;

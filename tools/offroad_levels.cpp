@@ -82,6 +82,8 @@ const LevelDesc kLevels[15] = {
 
 const float kArcRadius = 28;
 const float kIntroSeconds = 5;
+const float kTypingSpeed = 0.04f;
+const float kReadSeconds = 4;  // the longest sentence is typed in about 3 s
 const float kTrailerZ = -9.5f;  // where a hitched trailer hangs under the truck
 const char* kTrailerColours[3] = {"#2f7fe0", "#d8343a", "#f2c81f"};
 
@@ -213,7 +215,7 @@ struct Level {
       o["position"] = vec(b.p);
       o["rotation"] = vec({0, b.heading, 0});
       o["scale"] = vec({b.width, b.height, b.length});
-      o["components"] = {mesh("ridge", {"#ffffff"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
+      o["components"] = {mesh("ridge", {"#e4dcae"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
       list.push_back(o);
     }
     // Rough ground beside the track: rocks and bushes near it, trees further out.
@@ -800,10 +802,13 @@ json canvas() {
   json header = object("Header");
   header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {700, 80}, {0.5f, 1}), image("gen:panel", "#e8a317")};
   header["children"] = {label("Title", "OBJECTIVE", 44, "#ffffff", fill())};
+  // The autopilot reads the whole sentence, as a player would, before it starts the drive.
+  json closeButton = button("Canvas/ObjectivePanel/Card/Close", "DRIVE!", "#22b35e",
+                            rt({0.5f, 0}, {0.5f, 0}, {0, 26}, {240, 84}, {0.5f, 0}), "OffPanal", 34);
+  closeButton["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kReadSeconds}});
   json objText = label("ObjectiveText", "", 36, "#ffffff", rt({0, 0}, {1, 1}, {0, 10}, {-80, -220}), "MiddleLeft");
   card["children"] = {header, objText,
-                      button("Canvas/ObjectivePanel/Card/Close", "DRIVE!", "#22b35e",
-                             rt({0.5f, 0}, {0.5f, 0}, {0, 26}, {240, 84}, {0.5f, 0}), "OffPanal", 34)};
+                      closeButton};
   objective["children"] = {card};
 
   json fade = object("FadePannel");
@@ -873,7 +878,7 @@ json scene(const std::vector<int>& times) {
                            {"fuelSlider", "Canvas/Hud/FuelPanel/FuelSlider"},
                            {"ObjectivePanel", "Canvas/ObjectivePanel"},
                            {"ObjectiveTxt", "Canvas/ObjectivePanel/Card/ObjectiveText"},
-                           {"TypingSpeed", 0.04f}}};
+                           {"TypingSpeed", kTypingSpeed}}};
   objects.push_back(gm);
 
   json timer = object("TimeController");
@@ -889,7 +894,7 @@ json scene(const std::vector<int>& times) {
   objects.push_back(sfx);
 
   json cam = camera("VehicleCamera", true, 0,
-                    {json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 6.5f}, {"pitchAngle", 13}}});
+                    {json{{"type", "FollowCamera"}, {"distance", 21}, {"height", 8.5f}, {"pitchAngle", 14}}});
   cam["position"] = vec({0, 7, -16});
   objects.push_back(cam);
   objects.push_back(canvas());
