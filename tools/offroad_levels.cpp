@@ -894,7 +894,7 @@ json scene(const std::vector<int>& times) {
   objects.push_back(sfx);
 
   json cam = camera("VehicleCamera", true, 0,
-                    {json{{"type", "FollowCamera"}, {"distance", 21}, {"height", 8.5f}, {"pitchAngle", 14}}});
+                    {json{{"type", "FollowCamera"}, {"distance", 23}, {"height", 10}, {"pitchAngle", 16}}});
   cam["position"] = vec({0, 7, -16});
   objects.push_back(cam);
   objects.push_back(canvas());
