@@ -97,7 +97,8 @@ class CapsuleCollider : public Collider {
   float height = 2;  // along the object's Y axis, end to end
 };
 
-// A static collider made from a model's triangles (roads, ramps, terrain).
+// A static collider made from a model's triangles at its object's scale (terrain: "hill",
+// "ridge"); "plane", or a name the model library does not know, is one flat quad (roads, grounds).
 class MeshCollider : public Collider {
  public:
   std::string mesh = "plane";
