@@ -52,31 +52,31 @@ const LevelDesc kLevels[15] = {
      "Drive over the little hill and park on the green marker."},
     {"S90 L40 S90", "H45:1.8:60 M105 B140", false,
      "Climb the bank, wait for the barrier to open and reach the yard."},
-    {"S80 R45 S60 L45 S70", "M35 H90:2.0:60 K130 F160 B205", false,
+    {"S80 R45 S60 L45 S70", "M15 H40:2.0:60 K95 F130 B215", false,
      "Fill up at the fuel station on the way, then head for the barrier."},
-    {"S100 R60 S80", "T35:0 H100:1.2:60 M150", true,
+    {"S100 R60 S80", "T35:0 M110 H160:1.2:50", true,
      "Hitch the trailer standing by the track and bring it to the depot for a fill."},
-    {"S90 L30 S70 R30 S80", "B45 H100:2.2:70 F165 M200 K225", false,
+    {"S90 L30 S70 R30 S80", "B45 M95 H140:2.2:50 F210 K240", false,
      "The route is longer now: barrier first, then the hill and a fuel stop."},
-    {"S110 R45 S70 L60 S70", "H55:2.4:70 B130 K160 M175 F215", false,
+    {"S110 R45 S70 L60 S70", "H55:2.4:70 B150 K175 M190 F255", false,
      "Steeper ground ahead. Keep the truck steady over the crest."},
-    {"S80 L45 S80 R45 S90", "T35:1 H110:1.3:70 M165 B215 K250", true,
+    {"S80 L45 S80 R45 S90", "T35:1 M95 H142:1.3:60 B225 K260", true,
      "Pick up the trailer, climb with care and end with a fill at the depot."},
-    {"S100 R60 S70 L60 S90", "B45 H95:2.4:70 F170 H225:2.0:60 M265", false,
+    {"S100 R60 S70 L60 S90", "H60:2.4:60 B145 F180 M215 H270:2.0:50", false,
      "Two hills and a fuel stop between them. Watch your time."},
-    {"S90 L45 S80 R30 S70 L30 S60", "T35:2 B95 H150:1.3:70 K200 F220 M270", true,
+    {"S90 L45 S80 R30 S70 L30 S60", "T35:2 B70 H152:1.3:60 K200 F240 M285", true,
      "A heavy trailer today: through the barrier, over the bank, refuel, and deliver."},
-    {"S100 R45 S80 L45 S90 R30 S70", "H55:2.6:80 B140 F185 H250:2.2:70 M300 K320", false,
+    {"S100 R45 S80 L45 S90 R30 S70", "H50:2.6:80 B140 F185 H270:2.2:70 M320 K350", false,
      "A long haul across the hills with a barrier and a fuel stop."},
-    {"S110 L45 S90 R45 S90 L30 S80", "B45 H100:2.6:80 F175 K210 B235 H290:2.4:70 M345", false,
+    {"S110 L45 S90 R45 S90 L30 S80", "H55:2.6:80 B150 F195 K230 H289:2.4:70 M340 B375", false,
      "Two barriers and two big hills. Refuel halfway."},
-    {"S90 R45 S80 L60 S90 R30 S80", "T35:0 B90 H150:1.4:70 F215 M265 B300 K330", true,
+    {"S90 R45 S80 L60 S90 R30 S80", "T35:0 B70 H152:1.4:60 M205 F240 B290 K320", true,
      "Hitch the trailer and take it through both barriers to the depot."},
-    {"S100 L30 S90 R60 S80 L45 S90", "H55:2.8:80 B140 F180 H250:2.6:80 F320 M360 K380", false,
+    {"S100 L30 S90 R60 S80 L45 S90", "H50:2.8:80 B140 F180 H274:2.3:60 F360 M390 K410", false,
      "The steepest climbs yet, with two fuel stops on the way."},
-    {"S90 R45 S90 L45 S90 R45 S80", "T35:1 B95 H150:1.5:70 F210 B255 H310:1.4:70 M360 F385", true,
-     "A long trailer run: two barriers, two banks and two fuel stops."},
-    {"S100 L45 S90 R60 S90 L30 S90 R30 S70", "T35:2 B95 H150:1.5:80 F215 K240 B270 H330:1.5:80 F400 M440 B470",
+    {"S90 R45 S90 L45 S90 R45 S80", "T35:1 B70 H157:1.5:70 M215 F245 B290 F355 M390", true,
+     "A long trailer run: two barriers, a bank and two fuel stops."},
+    {"S100 L45 S90 R60 S90 L30 S90 R30 S70", "T35:2 B75 H167:1.5:70 K225 F260 B310 H391:1.5:70 M445 F475 B500",
      true, "The last haul: the heaviest trailer over every kind of ground. Good luck, driver!"},
 };
 
@@ -172,6 +172,25 @@ struct Level {
   unsigned rng;
   json children = json::array();
   std::string root;
+
+  // Stops (barriers, fuel stations, trailers) stand on a straight, 12 m clear of any turn, and a
+  // bank lies wholly on one, so nothing has to be met half-way round a corner.
+  bool straightAround(float along, float clear) const {
+    float h = at(path, along).heading;
+    return along - clear >= 0 && along + clear <= path.back().along &&
+           std::fabs(at(path, along - clear).heading - h) < 0.01f && std::fabs(at(path, along + clear).heading - h) < 0.01f;
+  }
+  std::string misplaced() const {
+    std::istringstream in(d.along);
+    std::string tok;
+    while (in >> tok) {
+      float a = 0, h = 0, l = 0;
+      std::sscanf(tok.c_str() + 1, "%f:%f:%f", &a, &h, &l);
+      if (std::string("BFT").find(tok[0]) != std::string::npos && !straightAround(a, 12)) return tok;
+      if (tok[0] == 'H' && !straightAround(a, l * 0.5f + 6)) return tok;
+    }
+    return {};
+  }
 
   Level(const LevelDesc& desc, int i)
       : d(desc), index(i), path(tracePath(desc.route)), rng(4321u + 131u * i), root("Level" + std::to_string(i + 1)) {
@@ -930,6 +949,10 @@ int main(int argc, char** argv) {
                     trailerTemplate(n));
   for (int i = 0; i < 15 && ok; ++i) {
     Level lv(kLevels[i], i);
+    if (std::string bad = lv.misplaced(); !bad.empty()) {
+      std::cerr << "offroad_levels: level " << i << ": \"" << bad << "\" is not on a straight with room around it\n";
+      return 1;
+    }
     ok &= writeFile(content / "animations" / ("offroad_intro_" + std::to_string(i + 1) + ".json"), banner,
                     introAnimation(lv));
     ok &= writeFile(content / "templates" / "OffroadLevels" / ("Level" + std::to_string(i + 1) + ".json"), banner,
