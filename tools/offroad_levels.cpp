@@ -295,13 +295,13 @@ struct Level {
     b["components"] = {box({7, 3, 2}, {0, 1.5f, -5.5f}, true),
                        json{{"type", "BarrierGate"}, {"barrier", path}}};
     json postL = object("PostLeft");
-    postL["position"] = vec({-4.3f, 0, 0});
+    postL["position"] = vec({-4.3f, 0.7f, 0});  // the box model is centred: its foot on the ground
     postL["scale"] = vec({0.4f, 1.4f, 0.4f});
-    postL["components"] = {mesh("box", {"#e8e4da"}), box({1, 1, 1}, {0, 0.5f, 0})};
+    postL["components"] = {mesh("box", {"#e8e4da"}), box({1, 1, 1}, {0, 0, 0})};
     postL["children"] = json::array();
     json postR = postL;
     postR["name"] = "PostRight";
-    postR["position"] = vec({4.3f, 0, 0});
+    postR["position"] = vec({4.3f, 0.7f, 0});
     // The bar swings about its right end: a turn of -90 degrees about Z lifts it upright.
     json pivot = object("Pivot");
     pivot["position"] = vec({4.3f, 1.2f, 0});
