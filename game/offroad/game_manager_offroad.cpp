@@ -91,8 +91,16 @@ void GameManagerOffroad::StartConversation() {
 }
 
 Routine GameManagerOffroad::Chating() {
-  AudioSource* sound = ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr;
-  return typewriter::typeOut(ObjectiveTxt, Handle<AudioSource>(sound), statement, TypingSpeed);
+  auto sound = [this]() -> AudioSource* {
+    return ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr;
+  };
+  if (AudioSource* s = sound()) s->Play();
+  const std::vector<std::string> chars = typewriter::characters(statement);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (Text* t = ObjectiveTxt.get()) t->text += chars[i];
+    co_await seconds(TypingSpeed);
+  }
+  if (AudioSource* s = sound()) s->Stop();
 }
 
 void GameManagerOffroad::OffPanal() {

@@ -17,13 +17,4 @@ std::vector<std::string> characters(const std::string& text) {
   return out;
 }
 
-Routine typeOut(Handle<Text> label, Handle<AudioSource> sound, std::string text, float step) {
-  if (AudioSource* s = sound.get()) s->Play();
-  for (const std::string& ch : characters(text)) {
-    if (Text* t = label.get()) t->text += ch;
-    co_await seconds(step);
-  }
-  if (AudioSource* s = sound.get()) s->Stop();
-}
-
 }  // namespace rh::typewriter

@@ -27,6 +27,7 @@ TEST(Play, PrintsExactlyOneResultLineAndExitsZero) {
     const char* printed;
   } cases[] = {
       {"--play 4:0 --autopilot", "result: success\n"},
+      {"--play 3:0 --autopilot", "result: success\n"},  // a car, then a motorbike
       {"--play 5:12 --autopilot", "result: success\n"},
       {"--play 4:9", "result: timeup\n"},               // nobody drives: the 60 s run out
       {"--play 5:0 --seconds 3", "result: running\n"},  // neither won nor lost in time
