@@ -5,7 +5,9 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/recorder.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
+#include "game/session/autopilot_press.h"
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -21,14 +23,24 @@ struct ModeNames {
   const char* pick;
   const char* hud;
   bool bike;  // the mode's own vehicle is a motorbike
+  // The vehicle stands ready while the level opens (an intro, an objective panel): the autopilot
+  // takes the wheel only once the player is given the driving controls.
+  bool waitsForControls;
 };
 const ModeNames kNames[] = {
-    {"SelectLevel", "UiManager", false},
-    {"SelectLevelOffroad", "GameManagerOffroad", false},
-    {"SelectLevelBike", "UiManagerBike", true},
-    {"SelectLevelParking", "UiManagerParking", false},
-    {"SelectLevelBikeParking", "UiManagerBikeParking", true},
+    {"SelectLevel", "UiManager", false, false},
+    {"SelectLevelOffroad", "GameManagerOffroad", false, true},
+    {"SelectLevelBike", "UiManagerBike", true, false},
+    {"SelectLevelParking", "UiManagerParking", false, false},
+    {"SelectLevelBikeParking", "UiManagerBikeParking", true, false},
 };
+
+bool controlsShown(World& w) {
+  for (GameObject* r : w.roots())
+    for (VehicleControls* c : r->getComponentsInChildren<VehicleControls>())
+      if (c->isActiveAndEnabled()) return true;
+  return false;
+}
 
 Component* findByType(GameObject* o, std::string_view type) {
   for (const auto& c : o->components())
@@ -52,6 +64,12 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 }
 
 
+// Every button the autopilot presses, active or not.
+void collectPresses(GameObject* o, std::vector<AutopilotPress*>& out) {
+  if (auto* p = o->getComponent<AutopilotPress>()) out.push_back(p);
+  for (GameObject* child : o->children()) collectPresses(child, out);
+}
+
 }  // namespace
 
 const char* PlaySession::pilotName(Pilot p) {
@@ -61,6 +79,22 @@ const char* PlaySession::pilotName(Pilot p) {
     case Pilot::None: break;
   }
   return "the player";
+}
+
+// The buttons a player presses during a mission (a cut-scene's fill button), pressed through the
+// same hit test as a touch once they have been on screen for their time.
+void PlaySession::pressButtons() {
+  std::vector<AutopilotPress*> presses;
+  for (GameObject* r : world_.roots()) collectPresses(r, presses);
+  for (AutopilotPress* p : presses) {
+    if (!p->isActiveAndEnabled() || !p->due()) continue;
+    p->markPressed();
+    UiSystem* ui = world_.system<UiSystem>();
+    if (ui && ui->tap(p->gameObject()))
+      world_.log().info(std::string("play: ") + pilotName(pilot_) + " pressed \"" + p->gameObject().path() + "\"");
+    else
+      world_.log().warn(std::string("play: ") + pilotName(pilot_) + " could not press \"" + p->gameObject().path() + "\"");
+  }
 }
 
 PlaySession::PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds)
@@ -136,6 +170,7 @@ bool PlaySession::afterFrame(float dt) {
         GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
         GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
                                                      : (carObject ? carObject : bikeObject);
+        if (kNames[mode_ - 1].waitsForControls && !controlsShown(world_)) vehicle = nullptr;
         const bool human = pilot_ == Pilot::Human;
         if (vehicle && !(human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
                                : static_cast<Component*>(vehicle->getComponent<AutoDriver>()))) {
@@ -144,6 +179,7 @@ bool PlaySession::afterFrame(float dt) {
           attached_ = true;
           world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
         }
+        pressButtons();
       }
       std::string r = levelResult();
       if (r.empty() && levelSeconds_ < limit_) return false;

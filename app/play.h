@@ -44,6 +44,7 @@ class PlaySession {
  private:
   enum class Phase { Menu, Loading, Level, Done };
   void pick();
+  void pressButtons();
   std::string levelResult() const;
 
   World& world_;

@@ -213,6 +213,7 @@ class HumanDriver : public Component {
 
  private:
   void release();
+  void forget();  // lets go of nothing: the buttons were released for it
   float sinceLook_ = 0;
   int looks_ = 0;
   bool arrived_ = false;

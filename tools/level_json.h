@@ -98,4 +98,49 @@ inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles
 inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
 inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }
 
+// ---- interface pieces ----
+
+struct V2 {
+  float x, y;
+};
+
+inline json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
+  return json{{"type", "RectTransform"},
+              {"anchorMin", vec2(aMin.x, aMin.y)},
+              {"anchorMax", vec2(aMax.x, aMax.y)},
+              {"pivot", vec2(pivot.x, pivot.y)},
+              {"anchoredPosition", vec2(pos.x, pos.y)},
+              {"sizeDelta", vec2(size.x, size.y)}};
+}
+inline json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+inline json image(const char* sprite, const char* colour, bool raycast = true) {
+  json i{{"type", "Image"}, {"color", colour}};
+  if (sprite) i["sprite"] = sprite;
+  if (!raycast) i["raycastTarget"] = false;
+  return i;
+}
+inline json text(const std::string& s, int size, const char* colour, const char* align = "MiddleCenter") {
+  return json{{"type", "Text"},          {"text", s},
+              {"fontSize", size},        {"color", colour},
+              {"alignment", align},      {"resizeTextForBestFit", true},
+              {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
+}
+inline json shadow(bool on) {
+  return json{
+      {"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
+}
+inline json binding(const std::string& target, const std::string& component, const std::string& method,
+                    json args = json::array()) {
+  json b{{"target", target}, {"component", component}, {"method", method}};
+  if (!args.empty()) b["args"] = args;
+  return b;
+}
+inline json ref(const std::string& path) { return json{{"ref", path}}; }
+inline json label(const std::string& name, const std::string& s, int size, const char* colour, json rect,
+                  const char* align = "MiddleCenter") {
+  json o = object(name);
+  o["components"] = {rect, text(s, size, colour, align)};
+  return o;
+}
+
 }  // namespace levels

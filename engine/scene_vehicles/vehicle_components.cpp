@@ -436,8 +436,21 @@ void HumanDriver::update() {
   sinceLook_ += world().time().deltaTime();
   if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
   sinceLook_ = 0;
+  // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
+  // buttons, which now drive the next vehicle: it forgets what it held and presses nothing.
+  auto* ownCar = gameObject().getComponent<CarController>();
+  auto* ownBike = gameObject().getComponent<MotorbikeController>();
+  if ((ownCar && !ownCar->isActiveAndEnabled()) || (ownBike && !ownBike->isActiveAndEnabled())) {
+    forget();
+    return;
+  }
   VehicleControls* controls = world().findComponent<VehicleControls>();
-  if (!controls || !controls->isActiveAndEnabled()) return;
+  // Hidden controls let go of every button (a barrier, a fuel stop, a hitch): when they are shown
+  // again, the pilot presses afresh what it needs.
+  if (!controls || !controls->isActiveAndEnabled()) {
+    forget();
+    return;
+  }
   // The on-screen controls drive the active player vehicle: a pilot whose vehicle was handed over
   // takes its fingers off the buttons.
   float speed = 0;
@@ -468,6 +481,11 @@ void HumanDriver::update() {
   if (b.brake != brake_) (b.brake ? controls->BrakeDown() : controls->BrakeUp()), brake_ = b.brake;
   if (b.handbrake != handbrake_)
     (b.handbrake ? controls->HandbrakeDown() : controls->HandbrakeUp()), handbrake_ = b.handbrake;
+}
+
+void HumanDriver::forget() {
+  steer_ = 0;
+  gas_ = brake_ = handbrake_ = false;
 }
 
 void HumanDriver::release() {
