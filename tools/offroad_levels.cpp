@@ -427,7 +427,7 @@ json truck(const Level& lv) {
   exhaust["position"] = vec({-1.0f, 3.2f, 2.2f});
   exhaust["components"] = {json{
       {"type", "ParticleSystem"}, {"preset", "smoke"}, {"rate", 8}, {"size", 0.35f}, {"color", "#6b6b6b"}}};
-  t["children"] = {head, exhaust};
+  t["children"] = {head, exhaust, cabKit(true)};  // the cab controls' views, lamps and wiper
   return t;
 }
 
@@ -760,7 +760,9 @@ json canvas() {
 
   json controls = object("Controls");
   controls["active"] = false;
-  controls["components"] = {fill(), json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
+  controls["components"] = {fill(), json{{"type", "VehicleControls"},
+                                          {"steerButtons", "Canvas/Hud/Controls/Steer"},
+                                          {"steeringWheel", "Canvas/Hud/Controls/SteeringWheel"}}};
   json steer = object("Steer");
   steer["components"] = {fill()};
   steer["children"] = {pedal("Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
@@ -774,7 +776,8 @@ json canvas() {
       pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
             "BrakeDown", "BrakeUp"),
       pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-            "HandbrakeDown", "HandbrakeUp")};
+            "HandbrakeDown", "HandbrakeUp"),
+      steeringWheel()};
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
@@ -860,7 +863,11 @@ json canvas() {
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
 
-  c["children"] = {hud, objective, fade, pausePanel, completePanel, failPanel};
+  // An interstitial when a result panel opens; the medium rectangle while paused.
+  pausePanel["components"].push_back(mediumRectangleAd());
+  completePanel["components"].push_back(interstitialAd());
+  failPanel["components"].push_back(interstitialAd());
+  c["children"] = {hud, cabControls(), objective, fade, pausePanel, completePanel, failPanel};
   return c;
 }
 
