@@ -293,7 +293,7 @@ json cutSceneButton(const std::string& path, const std::string& caption, json on
 json cutSceneGauge(const std::string& canvasPath, const std::string& caption, float value) {
   json panel = object("Gauge");
   panel["active"] = false;
-  panel["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -130}, {520, 96}, {0.5f, 1}),
+  panel["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 96}, {0.5f, 0}),
                          image("gen:panel", "#1d2b53e6", false), shadow(true)};
   std::string bar = canvasPath + "/Gauge/Slider";
   json slider = object("Slider");
@@ -397,9 +397,9 @@ void oilCollection(Level& lv) {
   gantry["children"] = legs;
 
   json storage = object("StorageTank");
-  storage["position"] = vec({9, 0, -1});
-  storage["components"] = {mesh("cylinder", {"TankSteel"}, true), box({1, 1, 1}, {0, 0.5f, 0})};
-  storage["scale"] = vec({7, 9, 7});
+  storage["position"] = vec({13, 4, -1});
+  storage["components"] = {mesh("cylinder", {"#d9dde2"}, true), box({1, 1, 1}, {0, 0, 0})};
+  storage["scale"] = vec({6, 8, 6});
   json stream = object("OilStream");
   stream["active"] = false;
   stream["position"] = vec({0, 3.9f, -1.2f});
@@ -696,6 +696,14 @@ json levelObject(int index) {
   json cars = object("Traffic");
   cars["children"] = traffic(lv);
   lv.children.push_back(cars);
+  if (d.weather == Weather::Snow) {
+    // Snow lies on the fields around a snowy route.
+    json field = object("SnowField");
+    field["position"] = vec({lv.marker.x * 0.5f, 0.01f, lv.marker.z * 0.5f});
+    field["scale"] = vec({700, 1, 700});
+    field["components"] = {mesh("plane", {"SnowField"})};
+    lv.children.push_back(field);
+  }
   json props = object("Scenery");
   props["children"] = scenery(lv);
   lv.children.push_back(props);
@@ -876,7 +884,7 @@ json hudCanvas() {
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -124}, {520, 90}, {0.5f, 1}),
+  parkingImage["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 170}, {520, 90}, {0.5f, 0}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
 
@@ -894,7 +902,7 @@ json hudCanvas() {
   // The fuel gauge: a tube with a marker rising to the top, and the percentage.
   json filler = object("Filler");
   filler["active"] = false;
-  filler["components"] = {rt({0, 0.5f}, {0, 0.5f}, {30, -40}, {96, 470}, {0, 0.5f}),
+  filler["components"] = {rt({0, 0}, {0, 0}, {30, 20}, {96, 450}, {0, 0}),
                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
   json tube = object("Tube");
   tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
@@ -906,13 +914,13 @@ json hudCanvas() {
   // The objective panel: typed sentence, next and close.
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  objective["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 250}, {700, 180}, {0.5f, 0}),
+  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 30, "#ffffff", "UpperLeft")};
+  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
@@ -1081,8 +1089,8 @@ json scene(const int times[10]) {
                        json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 7}, {"pitchAngle", 14}}};
   json weather = object("Weather");
   json rain = particles("RainParticles", false, {0, 9, 8},
-                        json{{"preset", "rain"}, {"rate", 420}, {"area", vec({16, 0, 16})}, {"speed", 16},
-                             {"lifetime", 0.9f}, {"size", 0.05f}, {"color", "#c8d8ecb0"}, {"maxParticles", 900}});
+                        json{{"preset", "rain"}, {"rate", 600}, {"area", vec({16, 0, 16})}, {"speed", 16},
+                             {"lifetime", 0.9f}, {"size", 0.12f}, {"color", "#dbe6f4e0"}, {"maxParticles", 900}});
   rain["children"] = {particles("RainRipples", true, {0, -6.5f, 6},
                                 json{{"preset", "sparks"}, {"rate", 60}, {"area", vec({9, 0, 9})}, {"speed", 0.3f},
                                      {"lifetime", 0.35f}, {"size", 0.12f}, {"color", "#d8e6f4a0"}, {"gravity", vec({0, 0, 0})}})};
