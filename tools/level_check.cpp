@@ -103,10 +103,11 @@ bool play(const std::string& content, const Job& job, bool verbose, std::string&
   }
   int hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
   int falls = fieldOf<int>(w, "BikeFall", "falls", 0);
+  // Time used is the countdown's: a mission's closing cut-scene runs with the countdown stopped.
   bool clean = session.result() == rh::PlaySession::kSuccess && hits == 0 && falls == 0;
   char buf[240];
   std::snprintf(buf, sizeof buf, "%-15s level %2d: %-7s %5.1f s allowed, %5.1f s used, %5.1f s to spare, %d hit(s)%s%s",
-                mc.name, job.level, session.result().c_str(), timeAllowed, session.levelSeconds(), timeLeft, hits,
+                mc.name, job.level, session.result().c_str(), timeAllowed, timeAllowed - timeLeft, timeLeft, hits,
                 falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
   line = buf;
   return clean;

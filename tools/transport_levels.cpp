@@ -57,102 +57,102 @@ struct LevelDesc {
 
 const LevelDesc kLevels[37] = {
     // 0-5: one thing at a time, daylight, wide roads
-    {Family::OilCollection, Weather::Day, "S110", 30, 11, 7.0f, 0,
+    {Family::OilCollection, Weather::Day, "S220", 30, 11, 7.0f, 0,
      "Drive the tanker down the road to the green marker and collect the oil.",
      "straight road, oil collection: learn to drive and to park on a marker"},
-    {Family::PumpFilling, Weather::Day, "S60 R90 S60", 30, 11, 6.9f, 0,
+    {Family::PumpFilling, Weather::Day, "S120 R90 S120", 30, 11, 6.9f, 0,
      "Take the oil to the fuel station and fill its pump.",
      "one wide bend, pump filling"},
-    {Family::OilCollection, Weather::Day, "S50 L90 S50 R45 S40", 28, 10.5f, 6.8f, 0.5f,
+    {Family::OilCollection, Weather::Day, "S100 L90 S100 R45 S80", 28, 10.5f, 6.8f, 0.5f,
      "Follow the arrows to the oil depot and fill up the tanker.", "two bends, first parked cars"},
-    {Family::VehicleChain, Weather::Day, "S60 R90 S70", 28, 10.5f, 6.7f, 0.5f,
+    {Family::VehicleChain, Weather::Day, "S120 R90 S140", 28, 10.5f, 6.7f, 0.5f,
      "Deliver the tanker to the yard; a second truck takes over from there.",
      "vehicle chain: two trucks, one hand-over at a yard"},
-    {Family::PumpFilling, Weather::Rain, "S50 R90 S40 L90 S50", 27, 10, 6.6f, 0.8f,
+    {Family::PumpFilling, Weather::Rain, "S100 R90 S80 L90 S100", 27, 10, 6.6f, 0.8f,
      "Rain on the road: brake early and fill the station's pump.", "first rain, S-bend"},
-    {Family::TwoBayRefuel, Weather::Day, "S70 L90 S60", 27, 10, 6.5f, 0.8f,
+    {Family::TwoBayRefuel, Weather::Day, "S140 L90 S120", 27, 10, 6.5f, 0.8f,
      "Park each truck in its filling bay and refuel it.",
      "two-bay refuelling: fill button or wait, then the second tanker"},
     // 6-12: night and rain, longer roads
-    {Family::OilCollection, Weather::Night, "S60 R90 S50 R90 S40", 26, 10, 6.4f, 1.0f,
+    {Family::OilCollection, Weather::Night, "S120 R90 S100 R90 S80", 26, 10, 6.4f, 1.0f,
      "Night shift: collect the oil at the depot before time runs out.", "first night, U-shaped route"},
-    {Family::LifterDumper, Weather::Day, "S70 R45 S50 L45 S50", 26, 10, 6.3f, 1.0f,
+    {Family::LifterDumper, Weather::Day, "S140 R45 S100 L45 S100", 26, 10, 6.3f, 1.0f,
      "Drive onto the lifter and tip the load into the dumper.",
      "lifter: a pickup leads to the depot gate, the lifting truck takes over"},
-    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S40", 25, 9.5f, 6.2f, 1.0f,
+    {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S80", 25, 9.5f, 6.2f, 1.0f,
      "Snow on the road: drive gently and fill the pump.", "first snow with fog"},
-    {Family::BigTruck, Weather::Day, "S80 R90 S60 L45 S40", 25, 9.5f, 6.1f, 1.2f,
+    {Family::BigTruck, Weather::Day, "S160 R90 S120 L45 S80", 25, 9.5f, 6.1f, 1.2f,
      "Drive the big truck to the depot and pick up the money on the way.",
      "big truck: money on the road, turn signals, connector at the depot"},
-    {Family::OilCollection, Weather::Rain, "S70 L90 S50 L90 S50 R90 S40", 24, 9.5f, 6.0f, 1.2f,
+    {Family::OilCollection, Weather::Rain, "S140 L90 S100 L90 S100 R90 S80", 24, 9.5f, 6.0f, 1.2f,
      "Thunder and rain: bring the tanker to the oil depot.", "rain, three bends"},
-    {Family::VehicleChain, Weather::Night, "S60 R90 S60 R45 S60", 24, 9.5f, 5.9f, 1.4f,
+    {Family::VehicleChain, Weather::Night, "S120 R90 S120 R45 S120", 24, 9.5f, 5.9f, 1.4f,
      "Hand the load from truck to truck along the chain of yards.",
      "vehicle chain at night"},
-    {Family::PumpFilling, Weather::Day, "S50 R90 S50 L90 S50 L90 S50", 24, 9.5f, 5.8f, 1.4f,
+    {Family::PumpFilling, Weather::Day, "S100 R90 S100 L90 S100 L90 S100", 24, 9.5f, 5.8f, 1.4f,
      "The station is running dry: fill its pump.", "four straights, mixed bends"},
     // 13-24: all weathers, narrower roads, more traffic
-    {Family::TwoBayRefuel, Weather::Rain, "S70 L90 S60 R90 S50", 23, 9, 5.7f, 1.5f,
+    {Family::TwoBayRefuel, Weather::Rain, "S140 L90 S120 R90 S100", 23, 9, 5.7f, 1.5f,
      "Refuel both trucks in their bays, one after the other.",
      "two-bay refuelling in the rain"},
-    {Family::OilCollection, Weather::Snow, "S60 R90 S60 L90 S60 R45 S40", 23, 9, 5.6f, 1.5f,
+    {Family::OilCollection, Weather::Snow, "S120 R90 S120 L90 S120 R45 S80", 23, 9, 5.6f, 1.5f,
      "Snowy roads to the depot: collect the oil without sliding off.", "snow, long route"},
-    {Family::LifterDumper, Weather::Night, "S70 L45 S60 R90 S60", 22, 9, 5.5f, 1.6f,
+    {Family::LifterDumper, Weather::Night, "S140 L45 S120 R90 S120", 22, 9, 5.5f, 1.6f,
      "Use the lifter at night and tip the load.",
      "lifter at night"},
-    {Family::BigTruck, Weather::Rain, "S60 R90 S70 L90 S50 L45 S40", 22, 9, 5.4f, 1.6f,
+    {Family::BigTruck, Weather::Rain, "S120 R90 S140 L90 S100 L45 S80", 22, 9, 5.4f, 1.6f,
      "Big truck in the rain: collect the money and reach the depot.",
      "big truck in the rain"},
-    {Family::PumpFilling, Weather::Night, "S60 L90 S50 R90 S50 R90 S50", 21, 9, 5.3f, 1.7f,
+    {Family::PumpFilling, Weather::Night, "S120 L90 S100 R90 S100 R90 S100", 21, 9, 5.3f, 1.7f,
      "Night delivery: fill the pump at the far station.", "night, three bends"},
-    {Family::VehicleChain, Weather::Day, "S70 R90 S60 L90 S60 R90 S40", 21, 8.5f, 5.2f, 1.8f,
+    {Family::VehicleChain, Weather::Day, "S140 R90 S120 L90 S120 R90 S80", 21, 8.5f, 5.2f, 1.8f,
      "Drive each truck of the chain to its yard.",
      "vehicle chain, three bends"},
-    {Family::OilCollection, Weather::Rain, "S60 L90 S60 L90 S50 R90 S50 R45 S40", 21, 8.5f, 5.1f, 1.8f,
+    {Family::OilCollection, Weather::Rain, "S120 L90 S120 L90 S100 R90 S100 R45 S80", 21, 8.5f, 5.1f, 1.8f,
      "Rain and narrow roads: collect the oil at the depot.", "rain, five bends"},
-    {Family::TwoBayRefuel, Weather::Snow, "S70 R90 S60 L90 S70", 20, 8.5f, 5.0f, 1.9f,
+    {Family::TwoBayRefuel, Weather::Snow, "S140 R90 S120 L90 S140", 20, 8.5f, 5.0f, 1.9f,
      "Refuel both trucks in the snow.",
      "two-bay refuelling in the snow"},
-    {Family::PumpFilling, Weather::Rain, "S60 R90 S60 R90 S50 L90 S60", 20, 8.5f, 4.9f, 2.0f,
+    {Family::PumpFilling, Weather::Rain, "S120 R90 S120 R90 S100 L90 S120", 20, 8.5f, 4.9f, 2.0f,
      "Stormy night on the road: fill the pump.", "rain, hairpin and a bend"},
-    {Family::LifterDumper, Weather::Snow, "S70 L90 S60 R45 S60 R45 S40", 20, 8.5f, 4.8f, 2.0f,
+    {Family::LifterDumper, Weather::Snow, "S140 L90 S120 R45 S120 R45 S80", 20, 8.5f, 4.8f, 2.0f,
      "Lift the load in the snow and tip it.",
      "lifter in the snow"},
-    {Family::OilCollection, Weather::Night, "S70 R90 S50 L90 S60 L90 S50 R90 S40", 19, 8.5f, 4.7f, 2.1f,
+    {Family::OilCollection, Weather::Night, "S140 R90 S100 L90 S120 L90 S100 R90 S80", 19, 8.5f, 4.7f, 2.1f,
      "Collect the oil at night; the depot is far.", "night, long route"},
-    {Family::BigTruck, Weather::Snow, "S80 L90 S60 R90 S60 R90 S50", 19, 8.5f, 4.6f, 2.2f,
+    {Family::BigTruck, Weather::Snow, "S160 L90 S120 R90 S120 R90 S100", 19, 8.5f, 4.6f, 2.2f,
      "Big truck on snow: pick up the money and reach the depot.",
      "big truck on snow"},
     // 25-36: long routes, tight markers, heavy traffic and weather
-    {Family::VehicleChain, Weather::Rain, "S70 R90 S60 L90 S60 L90 S60 R90 S40", 18, 8, 4.5f, 2.3f,
+    {Family::VehicleChain, Weather::Rain, "S140 R90 S120 L90 S120 L90 S120 R90 S80", 18, 8, 4.5f, 2.3f,
      "Hand the load along the chain in the rain.",
      "vehicle chain of three trucks, rain"},
-    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S60 R90 S50 L45 S40", 18, 8, 4.4f, 2.4f,
+    {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S120 R90 S100 L45 S80", 18, 8, 4.4f, 2.4f,
      "Snow and fog: find the station and fill its pump.", "snow, five bends"},
-    {Family::TwoBayRefuel, Weather::Night, "S70 R90 S70 L90 S60 L45 S50", 18, 8, 4.3f, 2.4f,
+    {Family::TwoBayRefuel, Weather::Night, "S140 R90 S140 L90 S120 L45 S100", 18, 8, 4.3f, 2.4f,
      "Refuel both trucks at night.",
      "two-bay refuelling at night"},
-    {Family::OilCollection, Weather::Snow, "S70 L90 S60 R90 S60 R90 S60 L90 S50", 17, 8, 4.2f, 2.5f,
+    {Family::OilCollection, Weather::Snow, "S140 L90 S120 R90 S120 R90 S120 L90 S100", 17, 8, 4.2f, 2.5f,
      "A snowy haul to the depot: collect the oil.", "snow, long route with four bends"},
-    {Family::LifterDumper, Weather::Rain, "S70 R90 S60 L90 S70 R45 S60", 17, 8, 4.1f, 2.6f,
+    {Family::LifterDumper, Weather::Rain, "S140 R90 S120 L90 S140 R45 S120", 17, 8, 4.1f, 2.6f,
      "Use the lifter in the rain and tip the load.",
      "lifter in the rain, long route"},
-    {Family::PumpFilling, Weather::Night, "S70 R90 S60 L90 S60 L90 S60 R90 S50", 17, 8, 4.0f, 2.7f,
+    {Family::PumpFilling, Weather::Night, "S140 R90 S120 L90 S120 L90 S120 R90 S100", 17, 8, 4.0f, 2.7f,
      "The last station of the night needs oil: fill its pump.", "night, four bends"},
-    {Family::BigTruck, Weather::Rain, "S80 L90 S70 R90 S60 L90 S60 R45 S40", 16, 8, 3.9f, 2.8f,
+    {Family::BigTruck, Weather::Rain, "S160 L90 S140 R90 S120 L90 S120 R45 S80", 16, 8, 3.9f, 2.8f,
      "Big truck in the storm: money on the way, depot at the end.",
      "big truck in the storm"},
-    {Family::VehicleChain, Weather::Snow, "S70 R90 S60 R90 S60 L90 S70 L90 S50", 16, 7.5f, 3.8f, 2.9f,
+    {Family::VehicleChain, Weather::Snow, "S140 R90 S120 R90 S120 L90 S140 L90 S100", 16, 7.5f, 3.8f, 2.9f,
      "Drive every truck of the chain through the snow.",
      "vehicle chain of three trucks, snow"},
-    {Family::OilCollection, Weather::Rain, "S70 L90 S60 R90 S70 R90 S60 L90 S60 R45 S40", 16, 7.5f, 3.7f, 3.0f,
+    {Family::OilCollection, Weather::Rain, "S140 L90 S120 R90 S140 R90 S120 L90 S120 R45 S80", 16, 7.5f, 3.7f, 3.0f,
      "The longest oil run, in the rain: collect the oil at the depot.", "rain, six bends"},
-    {Family::TwoBayRefuel, Weather::Rain, "S80 R90 S70 L90 S60 R90 S60", 16, 7.5f, 3.6f, 3.0f,
+    {Family::TwoBayRefuel, Weather::Rain, "S160 R90 S140 L90 S120 R90 S120", 16, 7.5f, 3.6f, 3.0f,
      "Refuel both trucks in the storm.",
      "two-bay refuelling in the storm, narrow road"},
-    {Family::PumpFilling, Weather::Snow, "S70 L90 S70 R90 S60 R90 S60 L90 S60 L45 S40", 16, 7.5f, 3.6f, 3.0f,
+    {Family::PumpFilling, Weather::Snow, "S140 L90 S140 R90 S120 R90 S120 L90 S120 L45 S80", 16, 7.5f, 3.6f, 3.0f,
      "Deep winter: bring the oil to the mountain station and fill its pump.", "snow, six bends"},
-    {Family::BigTruck, Weather::Night, "S80 R90 S70 L90 S70 L90 S60 R90 S60 R45 S40", 16, 7.5f, 3.6f, 3.0f,
+    {Family::BigTruck, Weather::Night, "S160 R90 S140 L90 S140 L90 S120 R90 S120 R45 S80", 16, 7.5f, 3.6f, 3.0f,
      "The final run: the big truck, the money and the depot, at night.",
      "big truck at night, the longest route"},
 };
@@ -291,7 +291,7 @@ json cutSceneButton(const std::string& path, const std::string& caption, json on
 json cutSceneGauge(const std::string& canvasPath, const std::string& caption, float value) {
   json panel = object("Gauge");
   panel["active"] = false;
-  panel["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -130}, {520, 96}, {0.5f, 1}),
+  panel["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 96}, {0.5f, 0}),
                          image("gen:panel", "#1d2b53e6", false), shadow(true)};
   std::string bar = canvasPath + "/Gauge/Slider";
   json slider = object("Slider");
@@ -395,9 +395,9 @@ void oilCollection(Level& lv) {
   gantry["children"] = legs;
 
   json storage = object("StorageTank");
-  storage["position"] = vec({9, 0, -1});
-  storage["components"] = {mesh("cylinder", {"TankSteel"}, true), box({1, 1, 1}, {0, 0.5f, 0})};
-  storage["scale"] = vec({7, 9, 7});
+  storage["position"] = vec({13, 4, -1});
+  storage["components"] = {mesh("cylinder", {"#d9dde2"}, true), box({1, 1, 1}, {0, 0, 0})};
+  storage["scale"] = vec({6, 8, 6});
   json stream = object("OilStream");
   stream["active"] = false;
   stream["position"] = vec({0, 3.9f, -1.2f});
@@ -1268,6 +1268,14 @@ json levelObject(int index) {
   json cars = object("Traffic");
   cars["children"] = traffic(lv);
   lv.children.push_back(cars);
+  if (d.weather == Weather::Snow) {
+    // Snow lies on the fields around a snowy route.
+    json field = object("SnowField");
+    field["position"] = vec({lv.marker.x * 0.5f, 0.01f, lv.marker.z * 0.5f});
+    field["scale"] = vec({700, 1, 700});
+    field["components"] = {mesh("plane", {"SnowField"})};
+    lv.children.push_back(field);
+  }
   json props = object("Scenery");
   props["children"] = scenery(lv);
   lv.children.push_back(props);
@@ -1407,7 +1415,7 @@ json hudCanvas() {
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -124}, {520, 90}, {0.5f, 1}),
+  parkingImage["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 170}, {520, 90}, {0.5f, 0}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
 
@@ -1427,7 +1435,7 @@ json hudCanvas() {
   // The fuel gauge: a tube with a marker rising to the top, and the percentage.
   json filler = object("Filler");
   filler["active"] = false;
-  filler["components"] = {rt({0, 0.5f}, {0, 0.5f}, {30, -40}, {96, 470}, {0, 0.5f}),
+  filler["components"] = {rt({0, 0}, {0, 0}, {30, 20}, {96, 450}, {0, 0}),
                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
   json tube = object("Tube");
   tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
@@ -1439,13 +1447,13 @@ json hudCanvas() {
   // The objective panel: typed sentence, next and close.
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  objective["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 250}, {700, 180}, {0.5f, 0}),
+  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 30, "#ffffff", "UpperLeft")};
+  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
@@ -1616,8 +1624,8 @@ json scene(const int times[10]) {
                        json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 7}, {"pitchAngle", 14}}};
   json weather = object("Weather");
   json rain = particles("RainParticles", false, {0, 9, 8},
-                        json{{"preset", "rain"}, {"rate", 420}, {"area", vec({16, 0, 16})}, {"speed", 16},
-                             {"lifetime", 0.9f}, {"size", 0.05f}, {"color", "#c8d8ecb0"}, {"maxParticles", 900}});
+                        json{{"preset", "rain"}, {"rate", 600}, {"area", vec({16, 0, 16})}, {"speed", 16},
+                             {"lifetime", 0.9f}, {"size", 0.12f}, {"color", "#dbe6f4e0"}, {"maxParticles", 900}});
   rain["children"] = {particles("RainRipples", true, {0, -6.5f, 6},
                                 json{{"preset", "sparks"}, {"rate", 60}, {"area", vec({9, 0, 9})}, {"speed", 0.3f},
                                      {"lifetime", 0.35f}, {"size", 0.12f}, {"color", "#d8e6f4a0"}, {"gravity", vec({0, 0, 0})}})};
