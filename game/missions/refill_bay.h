@@ -29,6 +29,8 @@ class RefillBay : public Component {
  protected:
   // `first`: the stage the fill button serves while this vehicle waits.
   explicit RefillBay(bool first) : first_(first) {}
+  // Like every other mission vehicle, it takes the follow camera when it starts.
+  void start() override;
   void onTriggerEnter(Collider& other) override;
   // The gauge is full and back at 0.
   virtual void filled() = 0;

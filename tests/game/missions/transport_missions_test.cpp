@@ -137,6 +137,7 @@ TEST(RefillPair, BothStagesFillOnceByButtonOrTimeOutThenHandOverAndWin) {
   GameController& spawner = s.get<GameController>("GameController");
   const std::string t1 = "Levels/Refill/Tanker1", t2 = "Levels/Refill/Tanker2";
   s.frames(2);
+  EXPECT_EQ(s.cameraTarget(), s.at(t1)) << "the first tanker takes the camera when it starts";
   // Another tag changes nothing.
   s.putInto(t1, "Levels/Refill/Post");
   s.frames(3);
@@ -271,6 +272,7 @@ TEST(BigTruck, MoneyHalfASecondApartAddsAHundredAndKeepsTheEffectToOneSecondAfte
   TransportScene s(kBigTruck);
   const std::string truck = "Levels/BigTruck/Truck";
   s.frames(2);
+  EXPECT_EQ(s.cameraTarget(), s.at(truck)) << "the big truck takes the camera when it starts";
   s.putInto(truck, "Levels/BigTruck/Coin1");
   s.frames(2);
   EXPECT_EQ(s.w.prefs().getInt("Coins"), 50);
