@@ -1585,7 +1585,7 @@ json scene(const int times[10]) {
                             {"nextBtn", "PanelsCanvas/CompletePannel/Card/Next"},
                             {"panels_Canvas", "PanelsCanvas"},
                             {"canvas_camera", "CanvasCamera"},
-                            {"victory_Effect", "CarCamera/VictoryEffect"},
+                            {"victory_Effect", "CanvasCamera/VictoryEffect"},
                             {"Gold_Coins", "CarCamera/Gold_Coins"},
                             {"Power_Particles", "CarCamera/Power_Particles"},
                             {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}}};
@@ -1642,7 +1642,7 @@ json scene(const int times[10]) {
   json gold = particles("Gold_Coins", false, {0, 3, 9},
                         json{{"preset", "coins"}, {"rate", 30}, {"area", vec({3, 0, 2})}, {"size", 0.35f}});
   json power = particles("Power_Particles", false, {0, 2, 8}, json{{"preset", "stars"}, {"rate", 40}});
-  cam["children"] = {weather, victory, gold, power};
+  cam["children"] = {weather, gold, power};
   objects.push_back(cam);
 
   json canvasCam = object("CanvasCamera");
@@ -1650,6 +1650,8 @@ json scene(const int times[10]) {
   canvasCam["position"] = vec({0, 30, -60});
   canvasCam["rotation"] = vec({12, 0, 0});
   canvasCam["components"] = {json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 900}, {"depth", 1}}};
+  // The win effect shows through the result camera, which takes over after a win.
+  canvasCam["children"] = {victory};
   objects.push_back(canvasCam);
 
   objects.push_back(hudCanvas());

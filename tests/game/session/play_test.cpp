@@ -28,6 +28,9 @@ TEST(Play, PrintsExactlyOneResultLineAndExitsZero) {
   } cases[] = {
       {"--play 4:0 --autopilot", "result: success\n"},
       {"--play 5:12 --autopilot", "result: success\n"},
+      // A whole mission: the drive, then the cut-scene's fill button pressed as a player would.
+      {"--play 1:0 --autopilot", "result: success\n"},
+      {"--play 1:1 --autopilot", "result: success\n"},
       {"--play 4:9", "result: timeup\n"},               // nobody drives: the 60 s run out
       {"--play 5:0 --seconds 3", "result: running\n"},  // neither won nor lost in time
   };
