@@ -373,6 +373,8 @@ void AutoDriver::fixedUpdate() {
     car->brakeInput = in.brake;
     car->handbrakeInput = in.handbrake;
     car->steerInput = in.steer;
+    throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = in.handbrake;
+    ++steps;
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
     if (!bike->dynamics || !bike->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
@@ -380,6 +382,8 @@ void AutoDriver::fixedUpdate() {
     bike->throttleInput = in.throttle;
     bike->brakeInput = in.brake;
     bike->steerInput = in.steer;
+    throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = 0;
+    ++steps;
   }
   arrived_ = a->arrived();
 }
