@@ -170,6 +170,12 @@ bool PlaySession::afterFrame(float dt) {
   return true;
 }
 
+int playExitCode(const std::string& result) {
+  if (result == PlaySession::kSuccess) return 0;
+  if (result == PlaySession::kFail || result == PlaySession::kTimeUp) return 1;
+  return 3;
+}
+
 int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
   PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
   session.begin();
@@ -177,7 +183,7 @@ int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
   auto before = [&] { if (recorder) recorder->beforeFrame(); };
   if (!o.headless) {
     // In the window the game simply goes on after the level's end.
-    return runWindow(w, windowOptions(o), [&] {
+    int code = runWindow(w, windowOptions(o), [&] {
       if (!reported && session.afterFrame(w.time().unscaledDeltaTime())) {
         reported = true;
         w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
@@ -185,6 +191,8 @@ int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
       }
       if (recorder) recorder->afterFrame();
     }, before);
+    if (code != 0) return code;
+    return playExitCode(reported ? session.result() : PlaySession::kRunning);
   }
   const float dt = static_cast<float>(o.frameTime);
   while (!w.quitRequested()) {
@@ -198,7 +206,7 @@ int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
                    ": " + session.result() + " after " + std::to_string(session.levelSeconds()) + " s");
       if (o.headless) {
         out << "result: " << session.result() << "\n";
-        return 0;
+        return playExitCode(session.result());
       }
     }
   }

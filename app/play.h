@@ -50,8 +50,12 @@ class PlaySession {
   std::string result_;
 };
 
-// Runs --play to its end: headless, prints one "result: ..." line and returns 0; in the window the
-// game simply goes on after the result.
+// The exit code of a --play run for its result: 0 success, 1 failure or time-up, 3 still running
+// when the time given ended (or the level never loaded).
+int playExitCode(const std::string& result);
+
+// Runs --play to its end: headless, prints one "result: ..." line and returns playExitCode; in the
+// window the game simply goes on after the result, and closing it gives the level's code.
 // With a recorder, every frame's input and the autopilot's inputs go into it.
 int runPlay(World& world, const Options& options, std::ostream& out, Recorder* recorder = nullptr);
 

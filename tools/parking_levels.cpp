@@ -1,7 +1,8 @@
 // Writes the parking yards shared by truck parking and bike parking (content/templates/ParkingLevels/
 // Level1..50.json) from one short description per level, and the two parking scenes that play them
 // (content/scenes/parking_mode.json, bike_parking_mode.json), so every level and both HUDs stay
-// consistent. Run from anywhere: parking_levels [CONTENT_DIR] (default: the source tree's content/).
+// consistent. Run from anywhere: parking_levels [CONTENT_DIR] [--scenes-only] (default: the source
+// tree's content/; --scenes-only writes the two scenes and leaves the yards).
 //
 // A level is a drive from the spawn point along straights and arcs into a painted bay, lined with
 // obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play.h"
+#include "game/shell/key_layout.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/vehicles.h"
@@ -670,6 +672,12 @@ json button(const Mode& m, const std::string& path, const std::string& caption, 
   return o;
 }
 
+// The keys and controller buttons that work a button, from the game's one table of keys.
+json& withKeys(json& o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor(actions)}});
+  return o;
+}
+
 // A driving pedal: held while pressed.
 json pedal(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
            const std::string& down, const std::string& up) {
@@ -701,6 +709,46 @@ json panel(const std::string& name, const std::string& title, const char* titleC
   json cardChildren = json::array({header});
   for (auto& b : body) cardChildren.push_back(b);
   card["children"] = cardChildren;
+  o["children"] = {card};
+  return o;
+}
+
+// The keys of this HUD, from the pause panel: one row a key, driving first.
+json keysCard(const Mode& m) {
+  std::vector<rh::keys::CardRow> rows = m.bike ? rh::keys::cardRows({"handbrake", "pause", "restart", "home", "next", "back", "keys"})
+                                               : rh::keys::cardRows({"handbrake", "reset", "pause", "restart", "home", "next", "back", "keys"});
+  const float rowHeight = 37, top = -130;
+  json o = object("KeysCard");
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#000000b3")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 660}), image("gen:panel", "#1d2b53f7"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
+  header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
+  json children = json::array({header});
+  json columns = object("Columns");
+  columns["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -94}, {800, 30}, {0.5f, 1})};
+  columns["children"] = {
+      label("Keyboard", "KEYBOARD", 20, "#9fd3ff", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
+      label("Pad", "CONTROLLER", 20, "#9fd3ff", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
+  for (json& l : columns["children"]) l["components"][1]["alignment"] = "MiddleLeft";
+  children.push_back(columns);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    json r = object("Row" + std::to_string(i + 1));
+    r["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, top - rowHeight * static_cast<float>(i)}, {800, rowHeight - 4}, {0.5f, 1})};
+    r["children"] = {label("What", rows[i].text, 24, "#ffffff", rt({0, 0}, {0.5f, 1}, {0, 0}, {0, 0})),
+                     label("Keyboard", rows[i].keyboard, 24, "#ffd21f", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
+                     label("Pad", rows[i].pad, 24, "#7dffa8", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
+    for (json& l : r["children"]) l["components"][1]["alignment"] = "MiddleLeft";
+    children.push_back(r);
+  }
+  json close = button(m, "Canvas/KeysCard/Card/Close", "CLOSE", "#2f8cff",
+                      rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {220, 80}, {0.5f, 0}),
+                      {binding("UiManager", "PanelSwitch", "Close", {ref("Canvas/KeysCard")})});
+  children.push_back(withKeys(close, {"back", "keys"}));
+  card["children"] = children;
   o["children"] = {card};
   return o;
 }
@@ -740,6 +788,7 @@ json canvas(const Mode& m) {
   json pause =
       button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
              {binding("UiManager", hud, "PauseButton")}, 40);
+  withKeys(pause, {"pause"});
   pause["active"] = false;
 
   json controls = object("Controls");
@@ -760,6 +809,7 @@ json canvas(const Mode& m) {
             rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
       pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
             rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
+  withKeys(controls["children"].back(), {"handbrake"});
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
@@ -799,7 +849,7 @@ json canvas(const Mode& m) {
     json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
                         rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                         {binding("UiManager", hud, "ResetPosition")}, 44);
-    hudChildren.push_back(reset);
+    hudChildren.push_back(withKeys(reset, {"reset"}));
   }
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
@@ -817,9 +867,17 @@ json canvas(const Mode& m) {
                             : buttons[i].first == "Home"   ? "HOME"
                             : buttons[i].first == "Resume" ? "RESUME"
                                                            : "RETRY";
-      out.push_back(button(m, path, caption, buttons[i].second.first,
-                           rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
-                           {binding("UiManager", hud, buttons[i].second.second)}));
+      json b = button(m, path, caption, buttons[i].second.first,
+                      rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
+                      {binding("UiManager", hud, buttons[i].second.second)});
+      // On the result panels the back key goes home.
+      const std::string& n = buttons[i].first;
+      if (n == "Resume") withKeys(b, {"resume"});
+      else if (n == "Restart") withKeys(b, {"restart"});
+      else if (n == "Next") withKeys(b, {"next"});
+      else if (panel == "PausePannel") withKeys(b, {"home"});
+      else withKeys(b, {"home", "back"});
+      out.push_back(b);
     }
     return out;
   };
@@ -827,7 +885,11 @@ json canvas(const Mode& m) {
                                        {"Restart", {"#ff9d1c", "RestartButton"}},
                                        {"Home", {"#2f8cff", "HomeButton"}}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
-                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
+  json keysButton = button(m, "Canvas/PausePannel/Card/Keys", "KEYS", "#5b6b8c",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {220, 76}),
+                           {binding("UiManager", "PanelSwitch", "Open", {ref("Canvas/KeysCard")})}, 26);
+  pauseBody.push_back(withKeys(keysButton, {"keys"}));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
 
   json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}},
@@ -855,7 +917,7 @@ json canvas(const Mode& m) {
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
 
-  c["children"] = {hudObj, pausePanel, completePanel, failPanel};
+  c["children"] = {hudObj, pausePanel, completePanel, failPanel, keysCard(m)};
   return c;
 }
 
@@ -1003,7 +1065,7 @@ json scene(const Mode& m) {
   } else {
     h["starteffect"] = "Canvas/Hud/StartEffect";
   }
-  hud["components"] = {h};
+  hud["components"] = {h, json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
   json timer = object("TimeController");
@@ -1086,7 +1148,10 @@ std::vector<Pose> drive(const std::string& content, int mode, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  // parking_levels [CONTENT_DIR] [--scenes-only]: the scenes alone need no drives.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool scenesOnly = std::erase(args, std::string("--scenes-only")) > 0;
+  fs::path content = !args.empty() ? fs::path(args[0]) : fs::path(RH_SOURCE_DIR) / "content";
   const std::string banner =
       "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
@@ -1094,7 +1159,7 @@ int main(int argc, char** argv) {
   Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
   ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode));
   ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode));
-  for (int i = 0; i < 50 && ok; ++i) {
+  for (int i = 0; i < 50 && ok && !scenesOnly; ++i) {
     fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
     // The bare yard first: the lining keeps clear of the lines the truck and the bike drive in it.
     ok &= writeFile(file, banner, levelTemplate(i, {}));
@@ -1108,8 +1173,8 @@ int main(int argc, char** argv) {
     driven.insert(driven.end(), bike.begin(), bike.end());
     ok &= writeFile(file, banner, levelTemplate(i, driven));
   }
-  std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under "
-                   : "parking_levels: FAILED under ")
+  std::cout << (!ok ? "parking_levels: FAILED under " : scenesOnly ? "parking_levels: wrote 2 scenes under "
+                                                      : "parking_levels: wrote 50 parking yards and 2 scenes under ")
             << content.string() << "\n";
   return ok ? 0 : 1;
 }
