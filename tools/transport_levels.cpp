@@ -36,9 +36,7 @@ namespace {
 
 // ---- the plan ------------------------------------------------------------------------------------
 
-// The mission families of the mode. The chain, two-bay, lifter and big-truck families are planned
-// here and filled in with their own functions; until then their levels play as a delivery to the
-// marker with the pump-filling ending, so no planned level leaves a player stuck.
+// The mission families of the mode; each is built by its own function below (kFamilies).
 enum class Family { OilCollection, PumpFilling, VehicleChain, TwoBayRefuel, LifterDumper, BigTruck };
 enum class Weather { Day, Rain, Snow, Night };
 
@@ -59,104 +57,104 @@ struct LevelDesc {
 
 const LevelDesc kLevels[37] = {
     // 0-5: one thing at a time, daylight, wide roads
-    {Family::OilCollection, Weather::Day, "S110", 30, 11, 7.0f, 0,
+    {Family::OilCollection, Weather::Day, "S220", 30, 11, 7.0f, 0,
      "Drive the tanker down the road to the green marker and collect the oil.",
      "straight road, oil collection: learn to drive and to park on a marker"},
-    {Family::PumpFilling, Weather::Day, "S60 R90 S60", 30, 11, 6.9f, 0,
+    {Family::PumpFilling, Weather::Day, "S120 R90 S120", 30, 11, 6.9f, 0,
      "Take the oil to the fuel station and fill its pump.",
      "one wide bend, pump filling"},
-    {Family::OilCollection, Weather::Day, "S50 L90 S50 R45 S40", 28, 10.5f, 6.8f, 0.5f,
+    {Family::OilCollection, Weather::Day, "S100 L90 S100 R45 S80", 28, 10.5f, 6.8f, 0.5f,
      "Follow the arrows to the oil depot and fill up the tanker.", "two bends, first parked cars"},
-    {Family::VehicleChain, Weather::Day, "S60 R90 S70", 28, 10.5f, 6.7f, 0.5f,
+    {Family::VehicleChain, Weather::Day, "S120 R90 S140", 28, 10.5f, 6.7f, 0.5f,
      "Deliver the tanker to the yard; a second truck takes over from there.",
-     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Rain, "S50 R90 S40 L90 S50", 27, 10, 6.6f, 0.8f,
+     "vehicle chain: two trucks, one hand-over at a yard"},
+    {Family::PumpFilling, Weather::Rain, "S100 R90 S80 L90 S100", 27, 10, 6.6f, 0.8f,
      "Rain on the road: brake early and fill the station's pump.", "first rain, S-bend"},
-    {Family::TwoBayRefuel, Weather::Day, "S70 L90 S60", 27, 10, 6.5f, 0.8f,
+    {Family::TwoBayRefuel, Weather::Day, "S140 L90 S120", 27, 10, 6.5f, 0.8f,
      "Park each truck in its filling bay and refuel it.",
-     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+     "two-bay refuelling: fill button or wait, then the second tanker"},
     // 6-12: night and rain, longer roads
-    {Family::OilCollection, Weather::Night, "S60 R90 S50 R90 S40", 26, 10, 6.4f, 1.0f,
+    {Family::OilCollection, Weather::Night, "S120 R90 S100 R90 S80", 26, 10, 6.4f, 1.0f,
      "Night shift: collect the oil at the depot before time runs out.", "first night, U-shaped route"},
-    {Family::LifterDumper, Weather::Day, "S70 R45 S50 L45 S50", 26, 10, 6.3f, 1.0f,
+    {Family::LifterDumper, Weather::Day, "S140 R45 S100 L45 S100", 26, 10, 6.3f, 1.0f,
      "Drive onto the lifter and tip the load into the dumper.",
-     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S40", 25, 9.5f, 6.2f, 1.0f,
+     "lifter: a pickup leads to the depot gate, the lifting truck takes over"},
+    {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S80", 25, 9.5f, 6.2f, 1.0f,
      "Snow on the road: drive gently and fill the pump.", "first snow with fog"},
-    {Family::BigTruck, Weather::Day, "S80 R90 S60 L45 S40", 25, 9.5f, 6.1f, 1.2f,
+    {Family::BigTruck, Weather::Day, "S160 R90 S120 L45 S80", 25, 9.5f, 6.1f, 1.2f,
      "Drive the big truck to the depot and pick up the money on the way.",
-     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Rain, "S70 L90 S50 L90 S50 R90 S40", 24, 9.5f, 6.0f, 1.2f,
+     "big truck: money on the road, turn signals, connector at the depot"},
+    {Family::OilCollection, Weather::Rain, "S140 L90 S100 L90 S100 R90 S80", 24, 9.5f, 6.0f, 1.2f,
      "Thunder and rain: bring the tanker to the oil depot.", "rain, three bends"},
-    {Family::VehicleChain, Weather::Night, "S60 R90 S60 R45 S60", 24, 9.5f, 5.9f, 1.4f,
+    {Family::VehicleChain, Weather::Night, "S120 R90 S120 R45 S120", 24, 9.5f, 5.9f, 1.4f,
      "Hand the load from truck to truck along the chain of yards.",
-     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Day, "S50 R90 S50 L90 S50 L90 S50", 24, 9.5f, 5.8f, 1.4f,
+     "vehicle chain at night"},
+    {Family::PumpFilling, Weather::Day, "S100 R90 S100 L90 S100 L90 S100", 24, 9.5f, 5.8f, 1.4f,
      "The station is running dry: fill its pump.", "four straights, mixed bends"},
     // 13-24: all weathers, narrower roads, more traffic
-    {Family::TwoBayRefuel, Weather::Rain, "S70 L90 S60 R90 S50", 23, 9, 5.7f, 1.5f,
+    {Family::TwoBayRefuel, Weather::Rain, "S140 L90 S120 R90 S100", 23, 9, 5.7f, 1.5f,
      "Refuel both trucks in their bays, one after the other.",
-     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Snow, "S60 R90 S60 L90 S60 R45 S40", 23, 9, 5.6f, 1.5f,
+     "two-bay refuelling in the rain"},
+    {Family::OilCollection, Weather::Snow, "S120 R90 S120 L90 S120 R45 S80", 23, 9, 5.6f, 1.5f,
      "Snowy roads to the depot: collect the oil without sliding off.", "snow, long route"},
-    {Family::LifterDumper, Weather::Night, "S70 L45 S60 R90 S60", 22, 9, 5.5f, 1.6f,
+    {Family::LifterDumper, Weather::Night, "S140 L45 S120 R90 S120", 22, 9, 5.5f, 1.6f,
      "Use the lifter at night and tip the load.",
-     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
-    {Family::BigTruck, Weather::Rain, "S60 R90 S70 L90 S50 L45 S40", 22, 9, 5.4f, 1.6f,
+     "lifter at night"},
+    {Family::BigTruck, Weather::Rain, "S120 R90 S140 L90 S100 L45 S80", 22, 9, 5.4f, 1.6f,
      "Big truck in the rain: collect the money and reach the depot.",
-     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Night, "S60 L90 S50 R90 S50 R90 S50", 21, 9, 5.3f, 1.7f,
+     "big truck in the rain"},
+    {Family::PumpFilling, Weather::Night, "S120 L90 S100 R90 S100 R90 S100", 21, 9, 5.3f, 1.7f,
      "Night delivery: fill the pump at the far station.", "night, three bends"},
-    {Family::VehicleChain, Weather::Day, "S70 R90 S60 L90 S60 R90 S40", 21, 8.5f, 5.2f, 1.8f,
+    {Family::VehicleChain, Weather::Day, "S140 R90 S120 L90 S120 R90 S80", 21, 8.5f, 5.2f, 1.8f,
      "Drive each truck of the chain to its yard.",
-     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Rain, "S60 L90 S60 L90 S50 R90 S50 R45 S40", 21, 8.5f, 5.1f, 1.8f,
+     "vehicle chain, three bends"},
+    {Family::OilCollection, Weather::Rain, "S120 L90 S120 L90 S100 R90 S100 R45 S80", 21, 8.5f, 5.1f, 1.8f,
      "Rain and narrow roads: collect the oil at the depot.", "rain, five bends"},
-    {Family::TwoBayRefuel, Weather::Snow, "S70 R90 S60 L90 S70", 20, 8.5f, 5.0f, 1.9f,
+    {Family::TwoBayRefuel, Weather::Snow, "S140 R90 S120 L90 S140", 20, 8.5f, 5.0f, 1.9f,
      "Refuel both trucks in the snow.",
-     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Rain, "S60 R90 S60 R90 S50 L90 S60", 20, 8.5f, 4.9f, 2.0f,
+     "two-bay refuelling in the snow"},
+    {Family::PumpFilling, Weather::Rain, "S120 R90 S120 R90 S100 L90 S120", 20, 8.5f, 4.9f, 2.0f,
      "Stormy night on the road: fill the pump.", "rain, hairpin and a bend"},
-    {Family::LifterDumper, Weather::Snow, "S70 L90 S60 R45 S60 R45 S40", 20, 8.5f, 4.8f, 2.0f,
+    {Family::LifterDumper, Weather::Snow, "S140 L90 S120 R45 S120 R45 S80", 20, 8.5f, 4.8f, 2.0f,
      "Lift the load in the snow and tip it.",
-     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Night, "S70 R90 S50 L90 S60 L90 S50 R90 S40", 19, 8.5f, 4.7f, 2.1f,
+     "lifter in the snow"},
+    {Family::OilCollection, Weather::Night, "S140 R90 S100 L90 S120 L90 S100 R90 S80", 19, 8.5f, 4.7f, 2.1f,
      "Collect the oil at night; the depot is far.", "night, long route"},
-    {Family::BigTruck, Weather::Snow, "S80 L90 S60 R90 S60 R90 S50", 19, 8.5f, 4.6f, 2.2f,
+    {Family::BigTruck, Weather::Snow, "S160 L90 S120 R90 S120 R90 S100", 19, 8.5f, 4.6f, 2.2f,
      "Big truck on snow: pick up the money and reach the depot.",
-     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+     "big truck on snow"},
     // 25-36: long routes, tight markers, heavy traffic and weather
-    {Family::VehicleChain, Weather::Rain, "S70 R90 S60 L90 S60 L90 S60 R90 S40", 18, 8, 4.5f, 2.3f,
+    {Family::VehicleChain, Weather::Rain, "S140 R90 S120 L90 S120 L90 S120 R90 S80", 18, 8, 4.5f, 2.3f,
      "Hand the load along the chain in the rain.",
-     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S60 R90 S50 L45 S40", 18, 8, 4.4f, 2.4f,
+     "vehicle chain of three trucks, rain"},
+    {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S120 R90 S100 L45 S80", 18, 8, 4.4f, 2.4f,
      "Snow and fog: find the station and fill its pump.", "snow, five bends"},
-    {Family::TwoBayRefuel, Weather::Night, "S70 R90 S70 L90 S60 L45 S50", 18, 8, 4.3f, 2.4f,
+    {Family::TwoBayRefuel, Weather::Night, "S140 R90 S140 L90 S120 L45 S100", 18, 8, 4.3f, 2.4f,
      "Refuel both trucks at night.",
-     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Snow, "S70 L90 S60 R90 S60 R90 S60 L90 S50", 17, 8, 4.2f, 2.5f,
+     "two-bay refuelling at night"},
+    {Family::OilCollection, Weather::Snow, "S140 L90 S120 R90 S120 R90 S120 L90 S100", 17, 8, 4.2f, 2.5f,
      "A snowy haul to the depot: collect the oil.", "snow, long route with four bends"},
-    {Family::LifterDumper, Weather::Rain, "S70 R90 S60 L90 S70 R45 S60", 17, 8, 4.1f, 2.6f,
+    {Family::LifterDumper, Weather::Rain, "S140 R90 S120 L90 S140 R45 S120", 17, 8, 4.1f, 2.6f,
      "Use the lifter in the rain and tip the load.",
-     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Night, "S70 R90 S60 L90 S60 L90 S60 R90 S50", 17, 8, 4.0f, 2.7f,
+     "lifter in the rain, long route"},
+    {Family::PumpFilling, Weather::Night, "S140 R90 S120 L90 S120 L90 S120 R90 S100", 17, 8, 4.0f, 2.7f,
      "The last station of the night needs oil: fill its pump.", "night, four bends"},
-    {Family::BigTruck, Weather::Rain, "S80 L90 S70 R90 S60 L90 S60 R45 S40", 16, 8, 3.9f, 2.8f,
+    {Family::BigTruck, Weather::Rain, "S160 L90 S140 R90 S120 L90 S120 R45 S80", 16, 8, 3.9f, 2.8f,
      "Big truck in the storm: money on the way, depot at the end.",
-     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
-    {Family::VehicleChain, Weather::Snow, "S70 R90 S60 R90 S60 L90 S70 L90 S50", 16, 7.5f, 3.8f, 2.9f,
+     "big truck in the storm"},
+    {Family::VehicleChain, Weather::Snow, "S140 R90 S120 R90 S120 L90 S140 L90 S100", 16, 7.5f, 3.8f, 2.9f,
      "Drive every truck of the chain through the snow.",
-     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
-    {Family::OilCollection, Weather::Rain, "S70 L90 S60 R90 S70 R90 S60 L90 S60 R45 S40", 16, 7.5f, 3.7f, 3.0f,
+     "vehicle chain of three trucks, snow"},
+    {Family::OilCollection, Weather::Rain, "S140 L90 S120 R90 S140 R90 S120 L90 S120 R45 S80", 16, 7.5f, 3.7f, 3.0f,
      "The longest oil run, in the rain: collect the oil at the depot.", "rain, six bends"},
-    {Family::TwoBayRefuel, Weather::Rain, "S80 R90 S70 L90 S60 R90 S60", 16, 7.5f, 3.6f, 3.0f,
+    {Family::TwoBayRefuel, Weather::Rain, "S160 R90 S140 L90 S120 R90 S120", 16, 7.5f, 3.6f, 3.0f,
      "Refuel both trucks in the storm.",
-     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
-    {Family::PumpFilling, Weather::Snow, "S70 L90 S70 R90 S60 R90 S60 L90 S60 L45 S40", 16, 7.5f, 3.6f, 3.0f,
+     "two-bay refuelling in the storm, narrow road"},
+    {Family::PumpFilling, Weather::Snow, "S140 L90 S140 R90 S120 R90 S120 L90 S120 L45 S80", 16, 7.5f, 3.6f, 3.0f,
      "Deep winter: bring the oil to the mountain station and fill its pump.", "snow, six bends"},
-    {Family::BigTruck, Weather::Night, "S80 R90 S70 L90 S70 L90 S60 R90 S60 R45 S40", 16, 7.5f, 3.6f, 3.0f,
+    {Family::BigTruck, Weather::Night, "S160 R90 S140 L90 S140 L90 S120 R90 S120 R45 S80", 16, 7.5f, 3.6f, 3.0f,
      "The final run: the big truck, the money and the depot, at night.",
-     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+     "big truck at night, the longest route"},
 };
 
 // ---- geometry --------------------------------------------------------------------------------
@@ -293,7 +291,7 @@ json cutSceneButton(const std::string& path, const std::string& caption, json on
 json cutSceneGauge(const std::string& canvasPath, const std::string& caption, float value) {
   json panel = object("Gauge");
   panel["active"] = false;
-  panel["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -130}, {520, 96}, {0.5f, 1}),
+  panel["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 96}, {0.5f, 0}),
                          image("gen:panel", "#1d2b53e6", false), shadow(true)};
   std::string bar = canvasPath + "/Gauge/Slider";
   json slider = object("Slider");
@@ -397,9 +395,9 @@ void oilCollection(Level& lv) {
   gantry["children"] = legs;
 
   json storage = object("StorageTank");
-  storage["position"] = vec({9, 0, -1});
-  storage["components"] = {mesh("cylinder", {"TankSteel"}, true), box({1, 1, 1}, {0, 0.5f, 0})};
-  storage["scale"] = vec({7, 9, 7});
+  storage["position"] = vec({13, 4, -1});
+  storage["components"] = {mesh("cylinder", {"#d9dde2"}, true), box({1, 1, 1}, {0, 0, 0})};
+  storage["scale"] = vec({6, 8, 6});
   json stream = object("OilStream");
   stream["active"] = false;
   stream["position"] = vec({0, 3.9f, -1.2f});
@@ -482,8 +480,582 @@ void pumpFilling(Level& lv) {
   lv.children.push_back(scene);
 }
 
-// A planned family not built yet: a delivery to the marker with the pump-filling ending.
-void plannedDelivery(Level& lv) { pumpFilling(lv); }
+// The marker: painted bay, a floating arrow, and the trigger (tagged `tag`) at its far half.
+json markerObject(const std::string& name, Vec3 at, float heading, float width, const char* tag = "ParkPoint") {
+  json marker = object(name);
+  marker["position"] = vec(at);
+  marker["rotation"] = vec({0, heading, 0});
+  json bay = object("Bay");
+  bay["position"] = vec({0, 0.04f, 0});
+  bay["scale"] = vec({width / 4.5f, 1, 1});
+  bay["components"] = {mesh("parking_bay_truck", {"#22e06b"})};
+  json glow = object("Glow");
+  glow["position"] = vec({0, 0.03f, 0});
+  glow["scale"] = vec({width, 1, 12});
+  glow["components"] = {mesh("plane", {"MarkerGlow"})};
+  json sign = object("Sign");
+  sign["position"] = vec({0, 5.5f, 0});
+  sign["rotation"] = vec({90, 0, 0});
+  sign["components"] = {mesh("arrow", {"#22e06b"})};
+  json trigger = object(tag);
+  trigger["tag"] = tag;
+  trigger["position"] = vec({0, 0, 2.0f});
+  trigger["components"] = {box({std::max(1.5f, width - 2.0f), 2.0f, 3.0f}, {0, 1.0f, 0}, true)};
+  marker["children"] = {glow, bay, sign, trigger};
+  return marker;
+}
+
+// The autopilot's route from route sample `from` to sample `to`: the road's middle every 4 m (3 m
+// along bends), ending at `goal`, inside the trigger it drives to.
+json autopilotRoute(const Level& lv, size_t from, size_t to, Vec3 goal) {
+  json route = object("Route");
+  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
+  json points = json::array();
+  float along = 0, nextAt = 4;
+  Vec3 last = lv.route[from].p;
+  Vec3 end = lv.route[to].p;
+  for (size_t i = from; i <= to; ++i) {
+    const Sample& s = lv.route[i];
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along + 1e-3f < nextAt || std::hypot(s.p.x - end.x, s.p.z - end.z) < 6) continue;
+    nextAt = along + (s.arc ? 3.0f : 4.0f);
+    json p = object("P" + std::to_string(points.size() + 1));
+    p["position"] = vec(s.p);
+    points.push_back(p);
+  }
+  json g = object("Goal");
+  g["position"] = vec(goal);
+  points.push_back(g);
+  route["children"] = points;
+  return route;
+}
+
+// ---- missions with vehicles of their own: chains, two-bay refuelling, lifter, big truck ----------
+
+// Where the fill button's gauge sits on the HUD, for the refuelling bays.
+const char* kHudGauge = "Canvas/Hud/Gauge/Slider";
+
+// A truck of the missions below: its model `body` (cab, chassis and load), lights and four small
+// parts, so that its eighth child is the roof beacon, the part the refuelling bays and the lifter
+// switch off on arrival. The vehicle package adds "All Audio Sources" after these.
+json missionTruck(const std::string& name, json body, bool active = true,
+                  const char* kind = "Truck", float mass = 9000) {
+  json t = object(name);
+  t["tag"] = "Player";
+  if (!active) t["active"] = false;
+  t["components"] = {json{{"type", "Rigidbody"}, {"mass", mass}},
+                     box({2.5f, 3.4f, 8.4f}, {0, 1.7f, 0}),
+                     json{{"type", "CarController"}, {"kind", kind}, {"engineVolume", 0.6f}}};
+  auto part = [](const char* n, Vec3 at, Vec3 scale, const char* model, const char* colour) {
+    json o = object(n);
+    o["position"] = vec(at);
+    o["scale"] = vec(scale);
+    o["components"] = {mesh(model, {colour})};
+    return o;
+  };
+  json beacon = part("Beacon", {0, 3.3f, 2.6f}, {0.5f, 0.22f, 0.3f}, "box", "LampGlow");
+  t["children"] = {body,
+                   part("HeadLights", {0, 1.1f, 4.05f}, {2.0f, 0.25f, 0.1f}, "box", "LampGlow"),
+                   part("TailLights", {0, 1.0f, -4.05f}, {2.1f, 0.2f, 0.1f}, "box", "#d01818"),
+                   part("MirrorL", {-1.4f, 2.3f, 3.2f}, {0.1f, 0.4f, 0.25f}, "box", "#303236"),
+                   part("MirrorR", {1.4f, 2.3f, 3.2f}, {0.1f, 0.4f, 0.25f}, "box", "#303236"),
+                   part("Exhaust", {-1.1f, 2.6f, 2.1f}, {0.16f, 1.6f, 0.16f}, "cylinder", "#8a8f98"),
+                   part("Bumper", {0, 0.55f, 4.2f}, {2.4f, 0.25f, 0.15f}, "box", "#d5d8dc"),
+                   beacon};
+  return t;
+}
+
+// A truck's model: cab and chassis with what it carries on its bed.
+json truckBody(const char* name, const char* cabColour, json load) {
+  json b = object(name);
+  b["components"] = {mesh("truck_cab", {cabColour}, true), mesh("truck_chassis", {"#303236"}, true)};
+  b["children"] = load;
+  return b;
+}
+json tankLoad() {
+  json tank = object("Tank");
+  tank["components"] = {mesh("tanker_body", {"TankSteel"}, true)};
+  return json::array({tank});
+}
+json carrierLoad(const char* colour) {
+  json frame = object("Carrier");
+  frame["components"] = {mesh("transporter_body", {colour}, true)};
+  return json::array({frame});
+}
+
+// Arc length of the route at each of its samples.
+std::vector<float> arcLengths(const Level& lv) {
+  std::vector<float> out{0};
+  for (size_t i = 1; i < lv.route.size(); ++i) {
+    const Vec3 a = lv.route[i - 1].p, b = lv.route[i].p;
+    out.push_back(out.back() + std::hypot(b.x - a.x, b.z - a.z));
+  }
+  return out;
+}
+
+// The straight sample nearest `fraction` of the route with `before` m of straight road behind it
+// and `after` m ahead: where a vehicle of a chain stops and the next one starts.
+size_t yardSample(const Level& lv, float fraction, float before, float after) {
+  std::vector<float> arc = arcLengths(lv);
+  float want = arc.back() * fraction;
+  auto straightAround = [&](size_t i) {
+    for (size_t k = 0; k < lv.route.size(); ++k)
+      if (lv.route[k].arc && arc[k] > arc[i] - before && arc[k] < arc[i] + after) return false;
+    return arc[i] > before && arc[i] + after < arc.back();
+  };
+  size_t best = 0;
+  float bestGap = 1e9f;
+  for (size_t i = 0; i < lv.route.size(); ++i)
+    if (straightAround(i) && std::fabs(arc[i] - want) < bestGap) {
+      bestGap = std::fabs(arc[i] - want);
+      best = i;
+    }
+  return best;
+}
+
+// The sample `metres` further along the route than `from`.
+size_t sampleAhead(const Level& lv, size_t from, float metres) {
+  std::vector<float> arc = arcLengths(lv);
+  size_t i = from;
+  while (i + 1 < lv.route.size() && arc[i] < arc[from] + metres) ++i;
+  return i;
+}
+
+// The level object's child named `name`, taken out of the level.
+json takeChild(Level& lv, const std::string& name) {
+  for (size_t i = 0; i < lv.children.size(); ++i)
+    if (lv.children[i]["name"] == name) {
+      json out = lv.children[i];
+      lv.children.erase(lv.children.begin() + static_cast<long>(i));
+      return out;
+    }
+  return json();
+}
+
+// Parked cars and roadside props within `radius` of `at` go, so a stop, a start or a truck pulled
+// over there has room.
+void clearAround(Level& lv, Vec3 at, float radius) {
+  for (json& group : lv.children) {
+    if (group["name"] != "Traffic" && group["name"] != "Scenery") continue;
+    json kept = json::array();
+    for (json& c : group["children"]) {
+      Vec3 p{c["position"][0].get<float>(), 0, c["position"][2].get<float>()};
+      if (std::hypot(p.x - at.x, p.z - at.z) >= radius) kept.push_back(c);
+    }
+    group["children"] = kept;
+  }
+}
+
+// A vehicle at a route sample, facing along the road.
+void placeAt(json& vehicle, const Sample& s) {
+  vehicle["position"] = vec(s.p);
+  vehicle["rotation"] = vec({0, s.heading, 0});
+}
+
+// A stop's group: its marker and the route the vehicle that parks there drives. Switched off when
+// that vehicle parks, on when the vehicle before hands over, so the autopilot always follows the
+// route of the vehicle being driven.
+json stopGroup(const Level& lv, const std::string& name, bool active, json marker, size_t from, size_t to) {
+  json g = object(name);
+  if (!active) g["active"] = false;
+  const Sample& s = lv.route[to];
+  marker["name"] = "Marker";
+  g["children"] = {marker, autopilotRoute(lv, from, to, s.p + dirOf(s.heading) * 2.0f)};
+  return g;
+}
+
+// Cheering figures beside the road before a stop: one of them, picked at random, jumps up for 2 s
+// when the player's vehicle passes.
+json cheeringFans(const Level& lv, size_t at) {
+  const Sample& s = lv.route[at];
+  json fans = object("Fans");
+  fans["position"] = vec(s.p);
+  fans["rotation"] = vec({0, s.heading, 0});
+  json figures = json::array(), refs = json::array();
+  const char* shirts[] = {"#e23b3b", "#2f8cff", "#22b35e"};
+  for (int k = 0; k < 3; ++k) {
+    json f = object("Fan" + std::to_string(k + 1));
+    f["active"] = false;
+    f["position"] = vec({-(lv.d.road * 0.5f + 2.0f), 0, -4.0f + 4.0f * k});
+    f["rotation"] = vec({0, 90, 0});
+    f["components"] = {mesh("rider", {shirts[k], "#f2f2f2"}, true)};
+    figures.push_back(f);
+    refs.push_back(lv.path + "/Fans/Fan" + std::to_string(k + 1));
+  }
+  json trigger = object("Cheer");
+  trigger["components"] = {box({lv.d.road, 3, 3}, {0, 1.5f, 0}, true), json{{"type", "rampjump"}, {"Girl", refs}}};
+  figures.push_back(trigger);
+  fans["children"] = figures;
+  return fans;
+}
+
+// Vehicle chain: two trucks (three on the longest routes) share the route; each drives its part to
+// a yard, parks, and 2 s later the next one takes over just past it while the parked one pulls over
+// to the roadside.
+void vehicleChain(Level& lv) {
+  const int n = lv.index >= 25 ? 3 : 2;
+  json finalMarker = takeChild(lv, "ParkingPoint");
+  takeChild(lv, "Route");
+  std::vector<size_t> stops;
+  for (int k = 1; k < n; ++k) stops.push_back(yardSample(lv, static_cast<float>(k) / n, 20, 34));
+  stops.push_back(lv.route.size() - 1);
+  const char* cabs[] = {"#e8a317", "#2a6fdb", "#1f9e5a"};
+  const char* carriers[] = {"#d8232a", "#f5b400", "#7b3fbf"};
+  auto stopName = [&](int k) { return k == n - 1 ? std::string("ParkingPoint") : "Yard" + std::to_string(k + 1); };
+  size_t from = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::string name = "Truck" + std::to_string(k + 1);
+    json load = k == 0 ? tankLoad() : carrierLoad(carriers[k]);
+    json truck = missionTruck(name, truckBody("Body", cabs[k], load), k == 0);
+    placeAt(truck, lv.route[from]);
+    const Sample& stop = lv.route[stops[k]];
+    json marker = k == n - 1 ? finalMarker : markerObject("Marker", stop.p, stop.heading, lv.d.marker);
+    lv.children.push_back(stopGroup(lv, stopName(k), k == 0, marker, from, stops[k]));
+    if (k < n - 1) {
+      // Parked, the truck pulls over onto the roadside, clear of the next one's road.
+      Vec3 aside = stop.p + rightOf(stop.heading) * (lv.d.road * 0.5f + 2.6f);
+      truck["components"].push_back(json{{"type", "PakingPointfor1stVehcile"},
+                                         {"Nextcar", lv.path + "/Truck" + std::to_string(k + 2)},
+                                         {"Next_ParkingPoint", lv.path + "/" + stopName(k + 1)},
+                                         {"ParkingPoint", lv.path + "/" + stopName(k)},
+                                         {"parkingPos", vec(aside)}});
+      clearAround(lv, stop.p, 30);
+      from = sampleAhead(lv, stops[k], 16);
+      clearAround(lv, lv.route[from].p, 14);
+    } else {
+      truck["components"].push_back(
+          json{{"type", "PakingPointfor2ndVehcile"}, {"ParkingPoint", lv.path + "/" + stopName(k)}});
+    }
+    lv.children.push_back(truck);
+  }
+  lv.children.push_back(cheeringFans(lv, sampleAhead(lv, 0, 40)));
+}
+
+// A fuel station beside a bay, copied from its template where the bay's stand is.
+json fuelStationStand(const Level& lv, const std::string& name, const Sample& s) {
+  json stand = object(name);
+  stand["position"] = vec(s.p - rightOf(s.heading) * (lv.d.road * 0.5f + 4.5f));
+  stand["rotation"] = vec({0, s.heading, 0});
+  stand["components"] = {json{{"type", "instenciat"}, {"env", "TransportProps/FuelStation"}}};
+  return stand;
+}
+
+// Checkpoint gates on the road between two samples: only the next one shows, with a colour-cycling
+// arrow over it, and each passed gate reveals the one after it.
+json checkpointGates(const Level& lv, size_t from, size_t to, int count) {
+  json gates = object("Checkpoints");
+  json list = json::array();
+  std::vector<float> arc = arcLengths(lv);
+  for (int k = 0; k < count; ++k) {
+    float want = arc[from] + (arc[to] - arc[from]) * (k + 1) / (count + 1);
+    size_t i = from;
+    while (i < to && arc[i] < want) ++i;
+    const Sample& s = lv.route[i];
+    const std::string name = "Gate" + std::to_string(k + 1);
+    json g = object(name);
+    if (k > 0) g["active"] = false;
+    g["position"] = vec(s.p);
+    g["rotation"] = vec({0, s.heading, 0});
+    json activate{{"type", "Activate"}};
+    if (k + 1 < count) activate["checkPoint"] = lv.path + "/Checkpoints/Gate" + std::to_string(k + 2);
+    else activate["isLast"] = true;
+    g["components"] = {box({lv.d.road, 3, 1.5f}, {0, 1.5f, 0}, true),
+                       json{{"type", "AudioSource"}, {"clip", "synth:checkpoint"}, {"volume", 0.8f}},
+                       json{{"type", "checkpoint"}, {"CheckPointSound", lv.path + "/Checkpoints/" + name}}, activate};
+    json posts = json::array();
+    for (float side : {-1.0f, 1.0f}) {
+      json post = object(side < 0 ? "PostL" : "PostR");
+      post["position"] = vec({side * (lv.d.road * 0.5f + 0.3f), 1.6f, 0});
+      post["scale"] = vec({0.3f, 3.2f, 0.3f});
+      post["components"] = {mesh("box", {"#ffd21f"})};
+      posts.push_back(post);
+    }
+    json arrow = object("Arrow");
+    arrow["position"] = vec({0, 4.2f, 0});
+    arrow["rotation"] = vec({90, 0, 0});
+    arrow["components"] = {mesh("arrow", {"#ffffff"}),
+                           json{{"type", "Indicator"},
+                                {"arrow", lv.path + "/Checkpoints/" + name + "/Arrow"},
+                                {"col", {"#ffd21f", "#ff8a1f", "#ff3b3b", "#ff8a1f"}}}};
+    posts.push_back(arrow);
+    g["children"] = posts;
+    list.push_back(g);
+  }
+  gates["children"] = list;
+  return gates;
+}
+
+// Two-bay refuelling: two tankers, each driven into its filling bay, where the fill button (or
+// 5 s of waiting) runs the fuel gauge; after the first, the second takes over just past its bay.
+void twoBayRefuel(Level& lv) {
+  json finalMarker = takeChild(lv, "ParkingPoint");
+  takeChild(lv, "Route");
+  const size_t bay1 = yardSample(lv, 0.5f, 20, 34), last = lv.route.size() - 1;
+  const size_t start2 = sampleAhead(lv, bay1, 16);
+  clearAround(lv, lv.route[bay1].p, 30);
+  clearAround(lv, lv.route[start2].p, 14);
+  json first = missionTruck("Tanker1", truckBody("Body", "#e8a317", tankLoad()));
+  placeAt(first, lv.route[0]);
+  first["components"].push_back(json{{"type", "ParkingCollider1st"},
+                                     {"Nextcar", lv.path + "/Tanker2"},
+                                     {"Next_ParkingPoint", lv.path + "/Bay2"},
+                                     {"ParkingPoint", lv.path + "/Bay1"},
+                                     {"fuelSlider", kHudGauge}});
+  json second = missionTruck("Tanker2", truckBody("Body", "#d8232a", tankLoad()), false);
+  placeAt(second, lv.route[start2]);
+  second["components"].push_back(
+      json{{"type", "ParkingCollider2nd"}, {"ParkingPoint", lv.path + "/Bay2"}, {"fuelSlider", kHudGauge}});
+  const Sample& s1 = lv.route[bay1];
+  lv.children.push_back(stopGroup(lv, "Bay1", true, markerObject("Marker", s1.p, s1.heading, lv.d.marker), 0, bay1));
+  lv.children.push_back(stopGroup(lv, "Bay2", false, finalMarker, start2, last));
+  lv.children.push_back(fuelStationStand(lv, "Station1", s1));
+  lv.children.push_back(fuelStationStand(lv, "Station2", lv.route[last]));
+  lv.children.push_back(checkpointGates(lv, sampleAhead(lv, 0, 20), bay1 > 24 ? bay1 - 24 : bay1, 3));
+  lv.children.push_back(first);
+  lv.children.push_back(second);
+}
+
+// The depot gate of a lifter level: two sliding doors that stand open while anything is near.
+json depotGate(const Level& lv, const Sample& s) {
+  json gate = object("DepotGate");
+  gate["position"] = vec(s.p);
+  gate["rotation"] = vec({0, s.heading, 0});
+  const std::string path = lv.path + "/DepotGate";
+  json children = json::array();
+  for (float side : {-1.0f, 1.0f}) {
+    const char* name = side < 0 ? "LeftDoor" : "RightDoor";
+    json door = object(name);
+    door["position"] = vec({side * lv.d.road * 0.25f, 0, 0});
+    door["components"] = {json{{"type", "Animator"}, {"controller", side < 0 ? "door_slide_left" : "door_slide_right"}}};
+    json panel = object("Panel");
+    json leaf = object("Leaf");
+    leaf["position"] = vec({0, 1.6f, 0});
+    leaf["scale"] = vec({lv.d.road * 0.5f, 3.2f, 0.2f});
+    leaf["components"] = {mesh("box", {"#f2c81f"}, true)};
+    panel["children"] = {leaf};
+    door["children"] = {panel};
+    children.push_back(door);
+    json post = object(side < 0 ? "PostL" : "PostR");
+    post["position"] = vec({side * (lv.d.road * 0.5f + 0.4f), 2.0f, 0});
+    post["scale"] = vec({0.5f, 4.0f, 0.5f});
+    post["components"] = {mesh("box", {"#5a5f66"}, true)};
+    children.push_back(post);
+  }
+  // The doors see a vehicle coming from 10 m out and close behind it.
+  json sensor = object("Sensor");
+  sensor["components"] = {box({lv.d.road, 3, 20}, {0, 1.5f, 0}, true),
+                          json{{"type", "doorclose"}, {"leftdoor", path + "/LeftDoor"}, {"rightdoor", path + "/RightDoor"}}};
+  children.push_back(sensor);
+  gate["children"] = children;
+  return gate;
+}
+
+// The lifting truck's models: the lifter, whose lift rises, and the loaded dumper it becomes.
+json lifterBody() {
+  json b = truckBody("LifterBody", "#f5b400", json::array());
+  json mast = object("Mast");
+  mast["position"] = vec({0, 1.0f, -1.4f});
+  json frame = object("Frame");
+  frame["scale"] = vec({0.62f, 0.62f, 0.62f});
+  frame["components"] = {mesh("lift_frame", {"#5a5f66"}, true)};
+  json lift = object("Lift");
+  lift["position"] = vec({0, 0.35f, 0});
+  lift["components"] = {json{{"type", "Animator"}, {"controller", "lift_idle"}}};
+  json deck = object("Deck");
+  deck["scale"] = vec({0.62f, 1, 0.62f});
+  deck["components"] = {mesh("lift", {"#f5b400"}, true)};
+  json crate = object("Crate");
+  crate["position"] = vec({0, 0.9f, 0});
+  crate["scale"] = vec({1.8f, 1.5f, 3.2f});
+  crate["components"] = {mesh("box", {"#9b6a3c"}, true)};
+  lift["children"] = {deck, crate};
+  mast["children"] = {frame, lift};
+  b["children"] = {mast};
+  return b;
+}
+json loadedDumper() {
+  json tipper = object("Tipper");
+  tipper["position"] = vec({0, 2.0f, -1.4f});
+  tipper["scale"] = vec({2.4f, 1.3f, 5.2f});
+  tipper["components"] = {mesh("box", {"#f2c81f"}, true)};
+  json pile = object("Load");
+  pile["position"] = vec({0, 2.9f, -1.4f});
+  pile["scale"] = vec({2.1f, 0.9f, 4.6f});
+  pile["components"] = {mesh("sphere", {"#6b4a2b"}, true)};
+  json d = truckBody("LoadedDumper", "#f5b400", json::array({tipper, pile}));
+  d["active"] = false;
+  return d;
+}
+
+// Lifter and dumper: a pickup leads to the depot gate, where the lifting truck takes over; at the
+// marker it raises its lift, is swapped for the loaded dumper, and the level is won.
+void lifterDumper(Level& lv) {
+  json finalMarker = takeChild(lv, "ParkingPoint");
+  takeChild(lv, "Route");
+  const size_t gate = yardSample(lv, 0.45f, 24, 34), last = lv.route.size() - 1;
+  const size_t start2 = sampleAhead(lv, gate, 14);
+  clearAround(lv, lv.route[gate].p, 30);
+  clearAround(lv, lv.route[start2].p, 14);
+  const Sample& g = lv.route[gate];
+
+  json leader = object("Pickup");
+  leader["tag"] = "Player";
+  placeAt(leader, lv.route[0]);
+  leader["components"] = {json{{"type", "Rigidbody"}, {"mass", 1800}},
+                          box({1.9f, 1.65f, 4.86f}, {0, 0.82f, 0}),
+                          json{{"type", "CarController"}, {"kind", "Car"}, {"engineVolume", 0.5f}},
+                          mesh("car_pickup", {"#2a6fdb", "#222428"}, true),
+                          json{{"type", "Lifter"},
+                               {"Nextcar", lv.path + "/LiftTruck"},
+                               {"Next_ParkingPoint", lv.path + "/ParkingPoint"},
+                               {"ParkingPoint", lv.path + "/GateStop"},
+                               {"Controlls", "Canvas/Hud/Controls"}}};
+  // The hand-over trigger lies across the road just inside the gate.
+  json hurdle = object("Handover");
+  hurdle["tag"] = "Hurdles";
+  hurdle["position"] = vec(g.p);
+  hurdle["rotation"] = vec({0, g.heading, 0});
+  hurdle["components"] = {box({lv.d.road, 2, 2}, {0, 1, 0}, true)};
+
+  json truck = missionTruck("LiftTruck", lifterBody(), false);
+  truck["children"].push_back(loadedDumper());
+  placeAt(truck, lv.route[start2]);
+  const std::string t = lv.path + "/LiftTruck";
+  truck["components"].push_back(json{{"type", "LifterFinalPoint"},
+                                     {"ParkingPoint", lv.path + "/ParkingPoint"},
+                                     {"dumperCar", t + "/LoadedDumper"},
+                                     {"liftercar", t + "/LifterBody"},
+                                     {"lifter", t + "/LifterBody/Mast/Lift"},
+                                     {"Controlls", "Canvas/Hud/Controls"}});
+  json stop = object("GateStop");
+  json glow = object("Glow");
+  glow["position"] = vec(g.p + Vec3{0, 0.03f, 0});
+  glow["rotation"] = vec({0, g.heading, 0});
+  glow["scale"] = vec({lv.d.road - 1, 1, 6});
+  glow["components"] = {mesh("plane", {"MarkerGlow"})};
+  stop["children"] = {glow, autopilotRoute(lv, 0, gate, g.p + dirOf(g.heading) * 1.0f)};
+  lv.children.push_back(stop);
+  lv.children.push_back(hurdle);
+  lv.children.push_back(depotGate(lv, lv.route[sampleAhead(lv, gate, 4)]));
+  lv.children.push_back(stopGroup(lv, "ParkingPoint", false, finalMarker, start2, last));
+  lv.children.push_back(leader);
+  lv.children.push_back(truck);
+}
+
+// Stars over the depot: they come up one after another, and again each time the player brakes.
+json depotStars(const Level& lv) {
+  json stars = object("DepotStars");
+  stars["position"] = vec(lv.marker + lv.fwd() * 10 + Vec3{0, 7, 0});
+  stars["rotation"] = vec({0, lv.heading + 180, 0});
+  json list = json::array(), refs = json::array();
+  for (int k = 0; k < 3; ++k) {
+    json s = object("Star" + std::to_string(k + 1));
+    s["position"] = vec({-2.2f + 2.2f * k, k == 1 ? 0.6f : 0.0f, 0});
+    s["scale"] = vec({1.6f, 1.6f, 1.6f});
+    s["components"] = {mesh("star", {"#ffd21f"})};
+    list.push_back(s);
+    refs.push_back(lv.path + "/DepotStars/Star" + std::to_string(k + 1));
+  }
+  stars["components"] = {json{{"type", "starFxController"}, {"starFX", refs}, {"ea", 3}, {"delay", 0.5f}}};
+  stars["children"] = list;
+  return stars;
+}
+
+// The depot's trailer with its loading ramp: its two planks swing down when the big truck rolls
+// up to it, holding the truck a moment.
+json depotTrailer(const Level& lv) {
+  json trailer = object("DepotTrailer");
+  trailer["position"] = vec(lv.marker + lv.fwd() * 12);
+  trailer["rotation"] = vec({0, lv.heading + 180, 0});
+  const std::string path = lv.path + "/DepotTrailer";
+  json ramp = object("Ramp");
+  ramp["position"] = vec({0, 1.35f, -4.3f});
+  ramp["components"] = {json{{"type", "Animator"}, {"controller", "ramp_slide"}}};
+  json planks = json::array();
+  for (float x : {-0.7f, 0.7f}) {
+    json p = object(x < 0 ? "Plank1" : "Plank2");
+    p["position"] = vec({x, 0, 0});
+    p["rotation"] = vec({-80, 0, 0});
+    json board = object("Board");
+    board["position"] = vec({0, 0, -1.6f});
+    board["scale"] = vec({0.9f, 0.08f, 3.2f});
+    board["components"] = {mesh("box", {"#8a8f98"})};
+    p["children"] = {board};
+    planks.push_back(p);
+  }
+  ramp["children"] = planks;
+  trailer["components"] = {mesh("trailer", {"#2a6fdb", "#303236"}, true),
+                           json{{"type", "levelobjects"}, {"plank1", path + "/Ramp/Plank1"}, {"plank2", path + "/Ramp/Plank2"}}};
+  trailer["children"] = {ramp};
+  return trailer;
+}
+
+// Big truck: money on the road pays 50 coins a note, each bend announces itself with the turn
+// signal, and the depot's connector at the end wins the level.
+void bigTruck(Level& lv) {
+  // The marker's trigger is the connector the truck backs its load onto.
+  for (json& c : lv.children)
+    if (c["name"] == "ParkingPoint")
+      for (json& part : c["children"])
+        if (part["name"] == "ParkPoint") {
+          part["name"] = "Connector";
+          part["tag"] = "Connector";
+        }
+  json truck = missionTruck("BigTruck", truckBody("Body", "#7b3fbf", carrierLoad("#d5d8dc")), true,
+                            "Truck", 12000);
+  placeAt(truck, lv.route[0]);
+  truck["components"].push_back(json{{"type", "Big_Truck_Manager"}});
+  lv.children.push_back(truck);
+
+  std::vector<float> arc = arcLengths(lv);
+  json money = object("Money");
+  json notes = json::array();
+  float nextAt = 30;
+  for (size_t i = 0; i < lv.route.size(); ++i) {
+    if (arc[i] < nextAt || arc[i] > arc.back() - 30) continue;
+    nextAt = arc[i] + 34;
+    const Sample& s = lv.route[i];
+    json m = object("Cash" + std::to_string(notes.size() + 1));
+    m["tag"] = "Money";
+    m["position"] = vec(s.p + Vec3{0, 1.6f, 0});
+    m["rotation"] = vec({0, s.heading, 0});
+    m["scale"] = vec({1.4f, 1.4f, 1.4f});
+    m["components"] = {mesh("coin", {"#ffc21f"}), box({2.4f, 2.0f, 1.2f}, {0, 0, 0}, true)};
+    notes.push_back(m);
+  }
+  money["children"] = notes;
+  lv.children.push_back(money);
+
+  json turns = object("Turns");
+  json zones = json::array();
+  for (size_t i = 1; i < lv.route.size(); ++i) {
+    if (!lv.route[i].arc || lv.route[i - 1].arc) continue;
+    const Sample& s = lv.route[i > 8 ? i - 8 : i];
+    json z = object("Turn" + std::to_string(zones.size() + 1));
+    z["tag"] = "Turn";
+    z["position"] = vec(s.p);
+    z["rotation"] = vec({0, s.heading, 0});
+    z["components"] = {box({lv.d.road, 3, 2}, {0, 1.5f, 0}, true),
+                       json{{"type", "AudioSource"}, {"clip", "synth:indicator"}, {"volume", 0.7f}}};
+    zones.push_back(z);
+  }
+  turns["children"] = zones;
+  lv.children.push_back(turns);
+
+  // The ramp's trigger lies on the road before the connector.
+  const Sample& r = lv.route[lv.route.size() - 1 > 14 ? lv.route.size() - 15 : 0];
+  json rampTrigger = object("RampTrigger");
+  rampTrigger["position"] = vec(r.p);
+  rampTrigger["rotation"] = vec({0, r.heading, 0});
+  rampTrigger["components"] = {box({lv.d.road, 3, 2}, {0, 1.5f, 0}, true),
+                               json{{"type", "truckanimation"},
+                                    {"player", lv.path + "/BigTruck"},
+                                    {"truckplank", lv.path + "/DepotTrailer/Ramp"}}};
+  lv.children.push_back(rampTrigger);
+  lv.children.push_back(depotTrailer(lv));
+  lv.children.push_back(depotStars(lv));
+}
 
 struct FamilyKind {
   Family family;
@@ -493,10 +1065,10 @@ struct FamilyKind {
 const FamilyKind kFamilies[] = {
     {Family::OilCollection, "oil collection", oilCollection},
     {Family::PumpFilling, "pump filling", pumpFilling},
-    {Family::VehicleChain, "vehicle chain", plannedDelivery},
-    {Family::TwoBayRefuel, "two-bay refuelling", plannedDelivery},
-    {Family::LifterDumper, "lifter and dumper", plannedDelivery},
-    {Family::BigTruck, "big truck", plannedDelivery},
+    {Family::VehicleChain, "vehicle chain", vehicleChain},
+    {Family::TwoBayRefuel, "two-bay refuelling", twoBayRefuel},
+    {Family::LifterDumper, "lifter and dumper", lifterDumper},
+    {Family::BigTruck, "big truck", bigTruck},
 };
 const FamilyKind& kindOf(Family f) {
   for (const FamilyKind& k : kFamilies)
@@ -696,53 +1268,20 @@ json levelObject(int index) {
   json cars = object("Traffic");
   cars["children"] = traffic(lv);
   lv.children.push_back(cars);
+  if (d.weather == Weather::Snow) {
+    // Snow lies on the fields around a snowy route.
+    json field = object("SnowField");
+    field["position"] = vec({lv.marker.x * 0.5f, 0.01f, lv.marker.z * 0.5f});
+    field["scale"] = vec({700, 1, 700});
+    field["components"] = {mesh("plane", {"SnowField"})};
+    lv.children.push_back(field);
+  }
   json props = object("Scenery");
   props["children"] = scenery(lv);
   lv.children.push_back(props);
 
-  // The marker: painted bay, a floating arrow, and the trigger at its far half.
-  json marker = object("ParkingPoint");
-  marker["position"] = vec(lv.marker);
-  marker["rotation"] = vec({0, lv.heading, 0});
-  json bay = object("Bay");
-  bay["position"] = vec({0, 0.04f, 0});
-  bay["scale"] = vec({d.marker / 4.5f, 1, 1});
-  bay["components"] = {mesh("parking_bay_truck", {"#22e06b"})};
-  json glow = object("Glow");
-  glow["position"] = vec({0, 0.03f, 0});
-  glow["scale"] = vec({d.marker, 1, 12});
-  glow["components"] = {mesh("plane", {"MarkerGlow"})};
-  json sign = object("Sign");
-  sign["position"] = vec({0, 5.5f, 0});
-  sign["rotation"] = vec({90, 0, 0});
-  sign["components"] = {mesh("arrow", {"#22e06b"})};
-  json trigger = object("ParkPoint");
-  trigger["tag"] = "ParkPoint";
-  trigger["position"] = vec({0, 0, 2.0f});
-  trigger["components"] = {box({std::max(1.5f, d.marker - 2.0f), 2.0f, 3.0f}, {0, 1.0f, 0}, true)};
-  marker["children"] = {glow, bay, sign, trigger};
-  lv.children.push_back(marker);
-
-  // The autopilot's route: the road's middle every 4 m, ending inside the marker's trigger.
-  json route = object("Route");
-  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
-  json points = json::array();
-  float along = 0, nextAt = 4;
-  Vec3 last = lv.route.front().p;
-  for (const Sample& s : lv.route) {
-    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
-    last = s.p;
-    if (along + 1e-3f < nextAt || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 6) continue;
-    nextAt = along + (s.arc ? 3.0f : 4.0f);
-    json p = object("P" + std::to_string(points.size() + 1));
-    p["position"] = vec(s.p);
-    points.push_back(p);
-  }
-  json goal = object("Goal");
-  goal["position"] = vec(lv.marker + lv.fwd() * 2.0f);
-  points.push_back(goal);
-  route["children"] = points;
-  lv.children.push_back(route);
+  lv.children.push_back(markerObject("ParkingPoint", lv.marker, lv.heading, d.marker));
+  lv.children.push_back(autopilotRoute(lv, 0, lv.route.size() - 1, lv.marker + lv.fwd() * 2.0f));
 
   kindOf(d.family).build(lv);
   root["children"] = lv.children;
@@ -876,7 +1415,7 @@ json hudCanvas() {
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -124}, {520, 90}, {0.5f, 1}),
+  parkingImage["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 170}, {520, 90}, {0.5f, 0}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
 
@@ -890,11 +1429,13 @@ json hudCanvas() {
   json fillBtn = button("Canvas/Hud/FillButton", "FILL", "#22b35e", rt({1, 0}, {1, 0}, {-60, 260}, {170, 170}, {1, 0}),
                         {binding("GameController", "GameController", "Fill")}, 40, "gen:round");
   fillBtn["active"] = false;
+  // The autopilot presses it as a player who reads it first would; the bay also starts by itself.
+  fillBtn["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kAutopilotPress}});
 
   // The fuel gauge: a tube with a marker rising to the top, and the percentage.
   json filler = object("Filler");
   filler["active"] = false;
-  filler["components"] = {rt({0, 0.5f}, {0, 0.5f}, {30, -40}, {96, 470}, {0, 0.5f}),
+  filler["components"] = {rt({0, 0}, {0, 0}, {30, 20}, {96, 450}, {0, 0}),
                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
   json tube = object("Tube");
   tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
@@ -906,13 +1447,13 @@ json hudCanvas() {
   // The objective panel: typed sentence, next and close.
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  objective["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 250}, {700, 180}, {0.5f, 0}),
+  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 30, "#ffffff", "UpperLeft")};
+  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
@@ -922,7 +1463,9 @@ json hudCanvas() {
 
   json hud = object("Hud");
   hud["components"] = {fill()};
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, objective};
+  // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
+  json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
+  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
   c["children"] = {hud};
   return c;
 }
@@ -1042,7 +1585,7 @@ json scene(const int times[10]) {
                             {"nextBtn", "PanelsCanvas/CompletePannel/Card/Next"},
                             {"panels_Canvas", "PanelsCanvas"},
                             {"canvas_camera", "CanvasCamera"},
-                            {"victory_Effect", "CarCamera/VictoryEffect"},
+                            {"victory_Effect", "CanvasCamera/VictoryEffect"},
                             {"Gold_Coins", "CarCamera/Gold_Coins"},
                             {"Power_Particles", "CarCamera/Power_Particles"},
                             {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}}};
@@ -1081,8 +1624,8 @@ json scene(const int times[10]) {
                        json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 7}, {"pitchAngle", 14}}};
   json weather = object("Weather");
   json rain = particles("RainParticles", false, {0, 9, 8},
-                        json{{"preset", "rain"}, {"rate", 420}, {"area", vec({16, 0, 16})}, {"speed", 16},
-                             {"lifetime", 0.9f}, {"size", 0.05f}, {"color", "#c8d8ecb0"}, {"maxParticles", 900}});
+                        json{{"preset", "rain"}, {"rate", 600}, {"area", vec({16, 0, 16})}, {"speed", 16},
+                             {"lifetime", 0.9f}, {"size", 0.12f}, {"color", "#dbe6f4e0"}, {"maxParticles", 900}});
   rain["children"] = {particles("RainRipples", true, {0, -6.5f, 6},
                                 json{{"preset", "sparks"}, {"rate", 60}, {"area", vec({9, 0, 9})}, {"speed", 0.3f},
                                      {"lifetime", 0.35f}, {"size", 0.12f}, {"color", "#d8e6f4a0"}, {"gravity", vec({0, 0, 0})}})};
@@ -1099,7 +1642,7 @@ json scene(const int times[10]) {
   json gold = particles("Gold_Coins", false, {0, 3, 9},
                         json{{"preset", "coins"}, {"rate", 30}, {"area", vec({3, 0, 2})}, {"size", 0.35f}});
   json power = particles("Power_Particles", false, {0, 2, 8}, json{{"preset", "stars"}, {"rate", 40}});
-  cam["children"] = {weather, victory, gold, power};
+  cam["children"] = {weather, gold, power};
   objects.push_back(cam);
 
   json canvasCam = object("CanvasCamera");
@@ -1107,6 +1650,8 @@ json scene(const int times[10]) {
   canvasCam["position"] = vec({0, 30, -60});
   canvasCam["rotation"] = vec({12, 0, 0});
   canvasCam["components"] = {json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 900}, {"depth", 1}}};
+  // The win effect shows through the result camera, which takes over after a win.
+  canvasCam["children"] = {victory};
   objects.push_back(canvasCam);
 
   objects.push_back(hudCanvas());
@@ -1127,12 +1672,39 @@ float driveToMarker(const std::string& content, int index) {
   const float dt = 1.0f / 60.0f;
   while (!w.quitRequested()) {
     w.step(dt);
-    if (session.afterFrame(dt)) break;
-    // The countdown stops when the truck parks on the marker.
-    if (session.inLevel() && session.levelSeconds() > 0.5 && rh::TimeController::isGameOver)
+    bool done = session.afterFrame(dt);
+    // The countdown stops when the truck parks on the marker, or at the latest with the win.
+    if ((session.inLevel() || done) && session.levelSeconds() > 0.5 && rh::TimeController::isGameOver)
       return static_cast<float>(session.levelSeconds());
+    if (done) break;
   }
   return -1;
+}
+
+// The fuel station beside a refuelling bay, a template the bays copy (instenciat).
+json fuelStationTemplate() {
+  json station = object("FuelStation");
+  json parts = json::array();
+  auto part = [&](const char* name, Vec3 at, Vec3 scale, json m) {
+    json o = object(name);
+    o["position"] = vec(at);
+    o["scale"] = vec(scale);
+    o["components"] = {m};
+    parts.push_back(o);
+  };
+  for (int k = 0; k < 2; ++k) {
+    json pump = object("Pump" + std::to_string(k + 1));
+    pump["position"] = vec({0.8f, 0, -2.0f + 4.0f * k});
+    pump["rotation"] = vec({0, 90, 0});
+    pump["components"] = {mesh("pump", {"#e23b3b"}, true)};
+    parts.push_back(pump);
+  }
+  part("Canopy", {0, 5.2f, 0}, {6, 0.5f, 10}, mesh("box", {"#f2f2f2"}, true));
+  part("PostA", {-1.5f, 2.6f, -4.2f}, {0.4f, 5.2f, 0.4f}, mesh("box", {"#d8d8d8"}, true));
+  part("PostB", {-1.5f, 2.6f, 4.2f}, {0.4f, 5.2f, 0.4f}, mesh("box", {"#d8d8d8"}, true));
+  part("Sign", {-1.5f, 6.4f, 0}, {0.3f, 1.4f, 3.2f}, mesh("box", {"#22b35e"}, true));
+  station["children"] = parts;
+  return json{{"object", station}};
 }
 
 }  // namespace
@@ -1142,6 +1714,7 @@ int main(int argc, char** argv) {
   const std::string banner =
       "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
   fs::path file = content / "scenes" / "transport_mode.json";
+  if (!writeFile(content / "templates" / "TransportProps" / "FuelStation.json", banner, fuelStationTemplate())) return 1;
   // First with open time, so every drive reaches its marker.
   int open[10];
   std::fill(open, open + 10, 600);

@@ -56,23 +56,26 @@ void Scheduler::runDueCalls(double now) {
   });
   running_ = true;
   for (size_t i : due) {
-    Call& k = calls_[i];
-    if (k.dead) continue;  // cancelled by an earlier call of this pass
-    if (k.interval < 0) k.dead = true;
-    else k.at += std::max(k.interval, 1e-4f);
-    Component* c = k.target.get();
-    if (!c || c->destroyRequested()) {
-      k.dead = true;
-      continue;
+    // A repeating call shorter than the frame runs as often as it fell due, so it keeps to game
+    // time and has nothing left over to run while the game is paused.
+    while (!calls_[i].dead && calls_[i].at <= now + kEpsilon) {
+      Call& k = calls_[i];
+      if (k.interval < 0) k.dead = true;
+      else k.at += std::max(k.interval, 1e-4f);
+      Component* c = k.target.get();
+      if (!c || c->destroyRequested()) {
+        k.dead = true;
+        break;
+      }
+      const MethodInfo* m = c->type().method(k.method);
+      if (!m) {
+        k.dead = true;
+        world_.log().error("scheduler: " + c->type().name + " on \"" + c->gameObject().path() + "\" has no method \"" +
+                           k.method + "\" to call");
+        break;
+      }
+      world_.guarded("scheduled call", c, [&] { m->call(c, {}); });
     }
-    const MethodInfo* m = c->type().method(k.method);
-    if (!m) {
-      k.dead = true;
-      world_.log().error("scheduler: " + c->type().name + " on \"" + c->gameObject().path() + "\" has no method \"" +
-                         k.method + "\" to call");
-      continue;
-    }
-    world_.guarded("scheduled call", c, [&] { m->call(c, {}); });
   }
   running_ = false;
   std::erase_if(calls_, [](const Call& k) { return k.dead; });

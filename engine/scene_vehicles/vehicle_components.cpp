@@ -242,9 +242,17 @@ void chase(Transform& cam, const Transform& target, float distance, float height
   fwd.y = 0;
   fwd = fwd.length() > 1e-3f ? fwd.normalized() : Vec3::forward();
   Vec3 want = target.position() - fwd * distance + Vec3{0, height, 0};
+  Vec3 look = target.position() + Vec3{0, height - distance * std::tan(pitchDeg * kDegToRad), 0};
+  // A pitch steeper than the camera's own angle over the target swings the camera up around the
+  // target at that angle (a top-down view), still looking at the target.
+  float pitch = pitchDeg * kDegToRad;
+  if (pitch > std::atan2(height, distance)) {
+    float r = std::hypot(distance, height);
+    want = target.position() - fwd * (r * std::cos(pitch)) + Vec3{0, r * std::sin(pitch), 0};
+    look = target.position();
+  }
   Vec3 pos = snap ? want : lerp(cam.position(), want, std::clamp(smoothing * dt, 0.0f, 1.0f));
   cam.setPosition(pos);
-  Vec3 look = target.position() + Vec3{0, height - distance * std::tan(pitchDeg * kDegToRad), 0};
   cam.setRotation(lookRotation(pos, look));
 }
 }  // namespace

@@ -11,6 +11,10 @@
 
 namespace rh {
 
+void Big_Truck_Manager::start() {
+  if (FollowCamera* cam = FollowCamera::instance.get()) cam->setTarget(&gameObject());
+}
+
 void Big_Truck_Manager::onTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.compareTag("Money")) pickUp(o);

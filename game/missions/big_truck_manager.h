@@ -20,6 +20,8 @@ class Big_Truck_Manager : public Component {
   void Success();
 
  protected:
+  // Takes the follow camera when it starts, as the other mission vehicles do.
+  void start() override;
   void onTriggerEnter(Collider& other) override;
   void onDisable() override;
 

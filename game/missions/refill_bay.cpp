@@ -18,6 +18,10 @@ GameObject* gaugePanel(const Handle<Slider>& slider) {
 }
 }  // namespace
 
+void RefillBay::start() {
+  if (FollowCamera* cam = FollowCamera::instance.get()) cam->setTarget(&gameObject());
+}
+
 void RefillBay::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("ParkPoint")) return;
   GameObject& self = gameObject();

@@ -12,7 +12,6 @@
 
 namespace rh {
 
-
 class RefillBay : public Component {
  public:
   static constexpr float kAutoStart = 5;  // s after arrival the refill starts by itself
@@ -29,8 +28,10 @@ class RefillBay : public Component {
  protected:
   // `first`: the stage the fill button serves while this vehicle waits.
   explicit RefillBay(bool first) : first_(first) {}
+  // Like every other mission vehicle, it takes the follow camera when it starts.
+  void start() override;
   void onTriggerEnter(Collider& other) override;
-  // The gauge is full and back at 0.
+  // The gauge is full: what the stage does next.
   virtual void filled() = 0;
   // The gauge panel off and the gauge back at 0.
   void resetGauge();

@@ -98,6 +98,19 @@ TEST(TimeServices, SameFrameCallsRunInDueOrderThenScheduleOrder) {
   EXPECT_EQ(t->seen, (std::vector<std::string>{"B@1", "A@1", "C@1"}));
 }
 
+TEST(TimeServices, ARepeatShorterThanTheFrameKeepsToGameTimeAndHoldsWhilePaused) {
+  World w(quiet());
+  auto* t = w.createObject("T")->addComponent<Ticker>();
+  t->invokeRepeating("A", 0.0f, 0.01f);
+  for (int i = 0; i < 60; ++i) w.step(kFrame);
+  auto runs = [&] { return std::count_if(t->seen.begin(), t->seen.end(), [](auto& s) { return s[0] == 'A'; }); };
+  EXPECT_NEAR(static_cast<double>(runs()), 100, 2) << "one second of 0.01 s steps";
+  long before = runs();
+  w.time().setTimeScale(0);
+  for (int i = 0; i < 60; ++i) w.step(kFrame);
+  EXPECT_EQ(runs(), before) << "nothing left over to run while paused";
+}
+
 TEST(TimeServices, CallsSurviveDeactivationButNotDestruction) {
   World w(quiet());
   GameObject* o = w.createObject("T");

@@ -137,6 +137,7 @@ TEST(RefillPair, BothStagesFillOnceByButtonOrTimeOutThenHandOverAndWin) {
   GameController& spawner = s.get<GameController>("GameController");
   const std::string t1 = "Levels/Refill/Tanker1", t2 = "Levels/Refill/Tanker2";
   s.frames(2);
+  EXPECT_EQ(s.cameraTarget(), s.at(t1)) << "the first tanker takes the camera when it starts";
   // Another tag changes nothing.
   s.putInto(t1, "Levels/Refill/Post");
   s.frames(3);
@@ -216,6 +217,34 @@ TEST(RefillPair, BothStagesFillOnceByButtonOrTimeOutThenHandOverAndWin) {
   EXPECT_FALSE(s.active("Canvas/Hud/ParkingImage"));
 }
 
+TEST(RefillPair, TheFirstStageForgetsItsHandOverWhenSwitchedOffTheSecondStillWins) {
+  struct Case {
+    const char* vehicle;
+    const char* bay;
+    bool handsOverOrWins;
+  } cases[] = {{"Levels/Refill/Tanker1", "Levels/Refill/Bay1", false},
+               {"Levels/Refill/Tanker2", "Levels/Refill/Bay2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vehicle);
+    TransportScene s(kRefill);
+    // The second stage is reached directly: its tanker and bay switched on as the hand-over does.
+    s.at(c.vehicle)->setActive(true);
+    s.at(c.bay)->setActive(true);
+    s.frames(2);
+    s.putInto(c.vehicle, c.bay);
+    s.frames(2);
+    s.get<GameController>("GameController").Fill();
+    s.run(5.1f);
+    ASSERT_TRUE(s.active("Canvas/Hud/ParkingImage"));
+    s.at(c.vehicle)->setActive(false);
+    s.run(1);
+    s.at(c.vehicle)->setActive(true);
+    s.run(2.5f);
+    bool done = std::string(c.vehicle).ends_with("1") ? s.active("Levels/Refill/Tanker2") : s.won();
+    EXPECT_EQ(done, c.handsOverOrWins);
+  }
+}
+
 TEST(LifterLevel, HandsOverAtTheHurdleThenLiftsSwapsForTheDumperAndWins) {
   TransportScene s(kLift);
   const std::string loader = "Levels/Lift/Loader", truck = "Levels/Lift/LiftTruck";
@@ -271,6 +300,7 @@ TEST(BigTruck, MoneyHalfASecondApartAddsAHundredAndKeepsTheEffectToOneSecondAfte
   TransportScene s(kBigTruck);
   const std::string truck = "Levels/BigTruck/Truck";
   s.frames(2);
+  EXPECT_EQ(s.cameraTarget(), s.at(truck)) << "the big truck takes the camera when it starts";
   s.putInto(truck, "Levels/BigTruck/Coin1");
   s.frames(2);
   EXPECT_EQ(s.w.prefs().getInt("Coins"), 50);

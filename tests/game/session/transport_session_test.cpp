@@ -1,0 +1,169 @@
+// The truck transport session: the level's weather chosen by priority and each preset's road,
+// sky, ambient light, fog and effects; thunder 2 s after a rainy start and every 4 s until the
+// effects stop; the fuel gauge's 0 to 100 % over its time; the route arrows scrolling in game time.
+#include <gtest/gtest.h>
+
+#include "game/session/game_controller.h"
+#include "game/session/level_controller.h"
+#include "platform/audio_source.h"
+#include "platform/render_settings.h"
+#include "platform/ui_rect_transform.h"
+#include "platform/ui_text.h"
+#include "tests/game/session/transport_scene.h"
+
+namespace rh {
+namespace {
+
+using test::TransportScene;
+
+TEST(TransportWeather, TheFirstFlagSetWinsInTheOrderDayRainSnowNight) {
+  struct Case {
+    bool day, rain, snow, night;
+    const char* weather;
+  } cases[] = {
+      {true, false, true, false, "Day"},   {false, true, true, true, "Rain"}, {false, false, true, true, "Snow"},
+      {false, false, false, true, "Night"}, {true, true, true, true, "Day"},  {false, false, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    LevelController lc;
+    lc.isDay = c.day, lc.isRain = c.rain, lc.isSnow = c.snow, lc.isNight = c.night;
+    const char* got = lc.weather();
+    if (!c.weather)
+      EXPECT_EQ(got, nullptr);
+    else
+      EXPECT_STREQ(got, c.weather);
+  }
+}
+
+TEST(TransportWeather, ASnowyLevelFlaggedForDayTooGetsTheDay) {
+  TransportScene s(14);  // a snowy level
+  auto& lc = s.get<LevelController>("Levels/Level15");
+  ASSERT_TRUE(lc.isSnow);
+  lc.isDay = true;  // before the level starts
+  s.run(0.5f);
+  const RenderSettings& rs = s.w.renderSettings();
+  EXPECT_FALSE(s.active("CarCamera/Weather/SnowParticles"));
+  EXPECT_FALSE(rs.fog);
+  ASSERT_TRUE(rs.skybox);
+  EXPECT_EQ(rs.skybox->name(), "SkyCity");
+  EXPECT_EQ(s.get<GameController>("GameController").roadMat->mainTexture->name(), "gen:road");
+}
+
+TEST(TransportWeather, EachPresetSetsOnlyWhatItNames) {
+  struct Case {
+    const char* name;
+    const char* road;  // nullptr: untouched
+    const char* sky;
+    Color ambient;
+    bool rain, snow, fog;
+  } cases[] = {
+      {"Day", "gen:road", "SkyCity", {1, 0.95f, 0.95f, 1}, false, false, false},
+      {"Rain", "gen:road", "SkyRainy", {0.35f, 0.35f, 0.35f, 1}, true, false, false},
+      {"Snow", "gen:snow_road", "SkyWinter", {1, 1, 1, 1}, false, true, true},
+      {"Night", "gen:road", "SkyNight", {0.35f, 0.35f, 0.35f, 1}, false, false, false},
+      {"night", nullptr, nullptr, {0.1f, 0.2f, 0.3f, 1}, false, false, false},  // compared exactly
+      {"", nullptr, nullptr, {0.1f, 0.2f, 0.3f, 1}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransportScene s(0);
+    s.step();
+    GameController& gc = s.get<GameController>("GameController");
+    RenderSettings& rs = s.w.renderSettings();
+    rs.skybox = nullptr;
+    rs.ambientLight = {0.1f, 0.2f, 0.3f, 1};
+    rs.fog = false;
+    gc.roadMat->mainTexture = nullptr;
+    gc.WeatherMode(c.name);
+    if (c.road) {
+      ASSERT_TRUE(gc.roadMat->mainTexture);
+      EXPECT_EQ(gc.roadMat->mainTexture->name(), c.road);
+      ASSERT_TRUE(rs.skybox);
+      EXPECT_EQ(rs.skybox->name(), c.sky);
+    } else {
+      EXPECT_FALSE(gc.roadMat->mainTexture);
+      EXPECT_FALSE(rs.skybox);
+    }
+    EXPECT_NEAR(rs.ambientLight.r, c.ambient.r, 1e-4);
+    EXPECT_NEAR(rs.ambientLight.g, c.ambient.g, 1e-4);
+    EXPECT_EQ(rs.fog, c.fog);
+    EXPECT_EQ(s.active("CarCamera/Weather/RainParticles"), c.rain);
+    EXPECT_EQ(s.active("CarCamera/Weather/ThunderParticles"), c.rain);
+    EXPECT_EQ(s.active("CarCamera/Weather/SnowParticles"), c.snow);
+  }
+}
+
+TEST(TransportWeather, ThunderTwoSecondsInThenEveryFourUntilTheEffectsStop) {
+  TransportScene s(4);  // a rainy level
+  auto& thunder = s.get<AudioSource>("CarCamera/Weather/ThunderParticles");
+  s.run(1.95f);
+  EXPECT_EQ(thunder.playCount(), 0);
+  s.run(0.1f);
+  EXPECT_EQ(thunder.playCount(), 1);
+  s.run(3.9f);
+  EXPECT_EQ(thunder.playCount(), 1);
+  s.run(0.1f);
+  EXPECT_EQ(thunder.playCount(), 2);
+  s.run(4);
+  EXPECT_EQ(thunder.playCount(), 3);
+  GameController& gc = s.get<GameController>("GameController");
+  gc.StopEffects();
+  EXPECT_FALSE(s.active("CarCamera/Weather/RainParticles/RainRipples"));
+  s.run(8);
+  EXPECT_EQ(thunder.playCount(), 3);
+  EXPECT_FALSE(gc.isInvoking("PlayThunder"));
+}
+
+TEST(TransportGauge, FuelFillerEffectCountsZeroToHundredOverItsTime) {
+  TransportScene s(0);
+  s.step();
+  GameController& gc = s.get<GameController>("GameController");
+  gc.Filler->setActive(false);
+  gc.FuelFillerEffect(20);
+  EXPECT_TRUE(s.active("Canvas/Hud/Filler"));
+  s.step();
+  s.step();
+  EXPECT_EQ(gc.progressTxt->text, "0%");
+  s.run(10);
+  EXPECT_EQ(gc.progressTxt->text, "50%");
+  s.run(9.4f);
+  EXPECT_NE(gc.progressTxt->text, "100%");
+  s.run(0.7f);
+  EXPECT_EQ(gc.progressTxt->text, "100%");
+  EXPECT_NEAR(gc.FuelFiller->anchoredPosition.y, GameController::kGaugeFull, 1e-3);
+  s.run(2);
+  EXPECT_TRUE(s.active("Canvas/Hud/Filler"));  // the callers hide it
+}
+
+TEST(TransportArrows, TheArrowTextureScrollsAlongXInGameTimeOnly) {
+  TransportScene s(0);
+  s.step();
+  GameController& gc = s.get<GameController>("GameController");
+  EXPECT_FLOAT_EQ(gc.animateArrowMat->textureOffset.x, 0);
+  s.run(1.1f);
+  // One step of animateSpeed x 0.01 every 0.01 s after the first 0.1 s.
+  float x = gc.animateArrowMat->textureOffset.x;
+  EXPECT_NEAR(x, 100 * gc.animateSpeed * 0.01f, 2 * gc.animateSpeed * 0.01f);
+  EXPECT_FLOAT_EQ(gc.animateArrowMat->textureOffset.y, 0);
+  s.w.time().setTimeScale(0);
+  s.run(1);
+  EXPECT_FLOAT_EQ(gc.animateArrowMat->textureOffset.x, x);
+  s.w.time().setTimeScale(1);
+  s.run(1);
+  EXPECT_GT(gc.animateArrowMat->textureOffset.x, x);
+}
+
+TEST(TransportLevels, OnlyTheChosenLevelIsSwitchedOn) {
+  for (int level : {0, 17, 36}) {
+    TransportScene s(level);
+    s.step();
+    GameController& gc = s.get<GameController>("GameController");
+    ASSERT_EQ(gc.Levels.size(), 37u);
+    for (int i = 0; i < 37; ++i)
+      EXPECT_EQ(gc.Levels[static_cast<size_t>(i)]->activeSelf(), i == level) << "level " << level << ", object " << i;
+    EXPECT_TRUE(gc.isFirst);
+  }
+}
+
+}  // namespace
+}  // namespace rh
