@@ -954,7 +954,7 @@ json canvas(const Mode& m) {
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
   json keysButton = button(m, "Canvas/PausePannel/Card/Keys", "KEYS", "#5b6b8c",
-                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {220, 76}),
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {220, 100}),
                            {binding("UiManager", "PanelSwitch", "Open", {ref("Canvas/KeysCard")})}, 26);
   pauseBody.push_back(withKeys(keysButton, {"keys"}));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
@@ -1050,9 +1050,10 @@ json truck() {
   win["position"] = vec({0, 7, 0});
   win["components"] = {
       json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 80}, {"area", vec({5, 0, 6})}}};
-  // The cab controls' extra views, indicator lamps and wiper.
-  json cab{{"name", "CabKit"}, {"template", "Vehicles/CabKitTruck"}};
-  t["children"] = {indicator, head, tail, exhaust, beacon, cam, win, cab};
+  // The cab controls' extra views, indicator lamps and wiper, with the tail lamps: the vehicle's
+  // sound group stays its eighth part, which a crash switches off.
+  json cab{{"name", "CabKit"}, {"template", "Vehicles/CabKitTruck"}, {"children", {tail}}};
+  t["children"] = {indicator, head, exhaust, beacon, cam, win, cab};
   return t;
 }
 
@@ -1296,7 +1297,7 @@ int main(int argc, char** argv) {
     return built ? 0 : 1;
   }
   // parking_levels [CONTENT_DIR] [--scenes-only]: the scenes alone need no drives; they keep the slot
-  // times the last full run measured (read back from the scenes it wrote).
+  // times the last full run measured (read back from the source tree's scenes).
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool scenesOnly = std::erase(args, std::string("--scenes-only")) > 0;
   fs::path content = !args.empty() ? fs::path(args[0]) : fs::path(RH_SOURCE_DIR) / "content";
@@ -1307,7 +1308,7 @@ int main(int argc, char** argv) {
   Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
   if (scenesOnly) {
     auto measured = [&](const char* file, const char* timer) {
-      std::ifstream in(content / "scenes" / file);
+      std::ifstream in(fs::path(RH_SOURCE_DIR) / "content" / "scenes" / file);
       json j = json::parse(in, nullptr, false, true);
       if (!j.is_discarded())
         for (const json& o : j["objects"])

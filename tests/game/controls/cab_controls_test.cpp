@@ -13,14 +13,13 @@
 namespace rh::test {
 namespace {
 
-// Truck parking level 0 with the cab panel on its HUD and the cab kit on the truck.
+// Truck parking level 0, whose HUD carries the cab panel and whose truck carries the cab kit.
 struct Cab : ParkingScene {
   ControllsManager* cab = nullptr;
   CameraFlip* flip = nullptr;
   Cab() : ParkingScene(false, 0) {
-    GameObject* hud = at("Canvas");
-    cab = w.instantiateTemplate("Hud/CabControls", hud)->getComponent<ControllsManager>();
-    flip = w.instantiateTemplate("Vehicles/CabKitTruck", at("PlayerTruck"))->getComponent<CameraFlip>();
+    cab = at("Canvas/CabControls")->getComponent<ControllsManager>();
+    flip = at("PlayerTruck/CabKit")->getComponent<CameraFlip>();
     run(0.2f);
   }
   bool lamp(const char* side) { return active(std::string("PlayerTruck/CabKit/") + side); }
