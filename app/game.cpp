@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/play.h"
+#include "app/recorder.h"
 #include "app/scenario.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
@@ -13,6 +15,8 @@
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
+#include "sdk/analytics/local_analytics.h"
 
 namespace rh {
 
@@ -23,10 +27,14 @@ WindowOptions windowOptions(const Options& o) {
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
+  wo.msaa = o.msaa;
+  wo.fps = o.fps;
   wo.screenshot = o.screenshot;
   wo.after = o.after;
-  // Screenshots are taken after fixed frames, so the same command gives the same picture.
-  wo.fixedFrameTime = o.screenshot.empty() ? 0 : o.frameTime;
+  // Screenshots are taken after fixed frames, so the same command gives the same picture; a
+  // recording has fixed frames at the pace of real time, so that its replay steps the same frames.
+  wo.fixedFrameTime = o.screenshot.empty() && o.record.empty() ? 0 : o.frameTime;
+  wo.paced = !o.record.empty();
   wo.seconds = o.seconds.value_or(0);
   return wo;
 }
@@ -52,6 +60,13 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
+  LocalAnalytics::attach(*world);
+  // The ads SDK with its simulated network; without a readable table every unit fills.
+  ads::NetworkTable table;
+  std::string why;
+  if (!ads::loadNetworkTable(world->contentDir() + "/ads/network.json", table, why))
+    world->log().warn("ads: " + why + "; every ad unit fills");
+  ads::SimulatedAds::attach(*world, std::move(table));
   return world;
 }
 
@@ -65,6 +80,8 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (!o.scenario.empty() && !o.printSaves && !o.printAnalytics && !o.checkContent && o.play.empty())
+    return runScenarioProgram(o, out, err);
   auto world = makeGameWorld(o, err);
   if (!world) return 2;
   World& w = *world;
@@ -85,7 +102,15 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return broken ? 1 : 0;
   }
 
-  if (!o.play.empty()) return runPlay(w, o, out);
+  std::optional<Recorder> recorder;
+  auto finish = [&](int code) {
+    if (recorder && !recorder->write(o.record, err)) return code ? code : 1;
+    return code;
+  };
+  if (!o.play.empty()) {
+    if (!o.record.empty()) recorder.emplace(w, o.frameTime, "play " + o.play);
+    return finish(runPlay(w, o, out, recorder ? &*recorder : nullptr));
+  }
 
   // The first scene: the start-up scene (build position 0) unless told otherwise.
   if (!o.sceneFile.empty()) {
@@ -102,26 +127,31 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
     w.scenes().load(o.scene);
-  } else if (o.scenario.empty()) {
+  } else {
     w.scenes().load(0);
+  }
+  if (!o.record.empty()) {
+    const auto& builds = w.scenes().buildList();
+    std::string first = !o.scene.empty() ? o.scene : builds.empty() ? "" : builds[0].name;
+    recorder.emplace(w, o.frameTime, "scene " + scenarioWord(first));
   }
 
   const float dt = static_cast<float>(o.frameTime);
-  auto step = [&] { w.step(dt); };
-  step();  // the first scene loads at the end of this frame
-  if (w.quitRequested() && w.exitCode()) return w.exitCode();
+  auto before = [&] { if (recorder) recorder->beforeFrame(); };
+  auto after = [&] { if (recorder) recorder->afterFrame(); };
+  before();
+  w.step(dt);  // the first scene loads at the end of this frame
+  after();
+  if (w.quitRequested() && w.exitCode()) return finish(w.exitCode());
 
-  if (!o.scenario.empty()) {
-    Scenario s(w, step, dt);
-    bool ok = s.runFile(o.scenario, err);
-    if (ok) out << "scenario passed: " << o.scenario << "\n";
-    return ok ? 0 : 1;
-  }
-
-  if (!o.headless) return runWindow(w, windowOptions(o));
+  if (!o.headless) return finish(runWindow(w, windowOptions(o), after, before));
   const double limit = o.seconds.value_or(10.0);
-  for (double t = 0; t < limit && !w.quitRequested(); t += dt) step();
-  return w.exitCode();
+  for (double t = 0; t < limit && !w.quitRequested(); t += dt) {
+    before();
+    w.step(dt);
+    after();
+  }
+  return finish(w.exitCode());
 }
 
 }  // namespace rh

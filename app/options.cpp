@@ -18,7 +18,10 @@ fixed frame time, for tests, bots and benchmarks.
   --scene-file FILE      start in any scene file
   --seconds N            run N seconds of game time, then exit
   --frame-time S         headless frame duration in seconds (default 1/60)
-  --scenario FILE        run a scenario script (see docs/scenarios.md); exits non-zero on a failed check
+  --scenario FILE        run a scenario script (see docs/scenarios.md); exits non-zero on a failed check;
+                         without --headless it runs in a window (and can take screenshots)
+  --record FILE          write what the player does (keys, clicks and touches, controllers; with
+                         --autopilot the vehicle's inputs) as a scenario that replays the session
   --play MODE:LEVEL      start level LEVEL of mode MODE as a player would from the menu
   --autopilot            with --play: the autopilot drives the player's vehicle
   --vehicle-test KIND    drive truck, tanker, car or bike on a flat plane and print its figures
@@ -26,6 +29,8 @@ fixed frame time, for tests, bots and benchmarks.
   --after SECONDS        when to take the screenshot (default 3)
   --size WxH             window size (default 1280x720)
   --fullscreen           full-screen window
+  --msaa N               multisampling: 0, 2, 4 or 8 samples (default: 4 on a graphics card, none in software)
+  --fps                  show frames per second, frame CPU time and draw calls in the window
   --network KIND         pretend the network is none, carrier or local
   --memory-mb N          pretend the device has N megabytes of memory
   --saves                print every saved entry (key, type, value) and exit
@@ -80,6 +85,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--analytics") o.printAnalytics = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--fps") o.fps = true;
+    else if (a == "--msaa") {
+      auto v = value("a sample count");
+      if (!v) return std::nullopt;
+      if (*v != "0" && *v != "2" && *v != "4" && *v != "8") return bad(*v, "0, 2, 4 or 8");
+      o.msaa = std::stoi(*v);
+    }
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
@@ -87,6 +99,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
     else if (a == "--scene-file") { auto v = value("a file"); if (!v) return std::nullopt; o.sceneFile = *v; }
     else if (a == "--scenario") { auto v = value("a file"); if (!v) return std::nullopt; o.scenario = *v; }
+    else if (a == "--record") {
+      auto v = value("a file name");
+      if (!v) return std::nullopt;
+      if (v->empty()) return bad(*v, "a file name");
+      o.record = *v;
+    }
     else if (a == "--screenshot") { auto v = value("a file name"); if (!v) return std::nullopt; o.screenshot = *v; }
     else if (a == "--vehicle-test") {
       auto v = value("truck, tanker, car or bike");
@@ -140,6 +158,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;
     }
+  }
+  if (!o.record.empty() && (!o.scenario.empty() || !o.sceneFile.empty())) {
+    error = "--record records a played session: it cannot be combined with --scenario or --scene-file";
+    return std::nullopt;
   }
   if (!o.scene.empty() && !o.sceneFile.empty()) {
     error = "--scene and --scene-file cannot be used together";

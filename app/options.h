@@ -15,6 +15,8 @@ struct Options {
   bool printAnalytics = false;
   bool checkContent = false;
   bool fullscreen = false;
+  bool fps = false;   // the frame-time overlay
+  int msaa = -1;      // samples per pixel; -1: chosen by the renderer
   bool verbose = false;
   bool autopilot = false;
   std::string dataDir;        // empty: the player's data folder
@@ -23,6 +25,7 @@ struct Options {
   std::string sceneFile;      // any scene file
   std::string scenario;       // a scenario script to run
   std::string screenshot;     // write a PNG and exit
+  std::string record;         // write what the player did as a scenario script
   std::string vehicleTest;    // truck, tanker, car or bike
   std::string play;           // MODE:LEVEL as given
   int playMode = 0, playLevel = 0;

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/recorder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
 #include "game/session/autopilot_press.h"
@@ -169,10 +170,11 @@ bool PlaySession::afterFrame(float dt) {
   return true;
 }
 
-int runPlay(World& w, const Options& o, std::ostream& out) {
+int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
   PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
   session.begin();
   bool reported = false;
+  auto before = [&] { if (recorder) recorder->beforeFrame(); };
   if (!o.headless) {
     // In the window the game simply goes on after the level's end.
     return runWindow(w, windowOptions(o), [&] {
@@ -181,12 +183,16 @@ int runPlay(World& w, const Options& o, std::ostream& out) {
         w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
                      session.result());
       }
-    });
+      if (recorder) recorder->afterFrame();
+    }, before);
   }
   const float dt = static_cast<float>(o.frameTime);
   while (!w.quitRequested()) {
+    before();
     w.step(dt);
-    if (!reported && session.afterFrame(dt)) {
+    bool ended = !reported && session.afterFrame(dt);
+    if (recorder) recorder->afterFrame();
+    if (ended) {
       reported = true;
       w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) +
                    ": " + session.result() + " after " + std::to_string(session.levelSeconds()) + " s");

@@ -11,6 +11,7 @@ namespace rh {
 
 class World;
 struct Options;
+class Recorder;
 
 class PlaySession {
  public:
@@ -51,6 +52,7 @@ class PlaySession {
 
 // Runs --play to its end: headless, prints one "result: ..." line and returns 0; in the window the
 // game simply goes on after the result.
-int runPlay(World& world, const Options& options, std::ostream& out);
+// With a recorder, every frame's input and the autopilot's inputs go into it.
+int runPlay(World& world, const Options& options, std::ostream& out, Recorder* recorder = nullptr);
 
 }  // namespace rh

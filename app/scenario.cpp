@@ -1,19 +1,29 @@
 #include "app/scenario.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "app/scenario_support.h"
 #include "engine/core/field_text.h"
 #include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
+#include "platform/asset_library.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/registry.h"
+#include "platform/vehicles.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
+
+using namespace scenario;
 
 std::vector<std::string> splitWords(const std::string& line, std::string& error) {
   std::vector<std::string> out;
@@ -41,34 +51,53 @@ std::vector<std::string> splitWords(const std::string& line, std::string& error)
   return out;
 }
 
-namespace {
-
-bool quoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
-std::string plain(const std::string& w) { return quoted(w) ? w.substr(1) : w; }
-
-bool toNumber(const std::string& w, double& d) {
-  if (quoted(w) || w.empty()) return false;
-  char* end = nullptr;
-  d = std::strtod(w.c_str(), &end);
-  return *end == '\0' && std::isfinite(d);
+std::string scenarioWord(const std::string& text) {
+  bool plainOk = !text.empty() && text[0] != '"';
+  for (char c : text)
+    if (c == ' ' || c == '\t' || c == '\r' || c == '#' || c == '"' || c == '\\' || c == '\x01') plainOk = false;
+  return plainOk ? text : scenarioQuoted(text);
 }
 
-bool toInt(const std::string& w, long long& n) {
-  if (quoted(w) || w.empty()) return false;
-  char* end = nullptr;
-  n = std::strtoll(w.c_str(), &end, 10);
-  return *end == '\0';
+std::string scenarioQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+namespace scenario {
+std::string numberWord(double v) {
+  char buf[64];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (static_cast<float>(std::strtod(buf, nullptr)) == static_cast<float>(v)) break;
+  }
+  return buf;
+}
+}  // namespace scenario
+
+namespace {
+
+Component* findType(GameObject& o, const TypeInfo& t, bool activeOnly) {
+  if (activeOnly && !o.activeInHierarchy()) return nullptr;
+  for (const auto& c : o.components())
+    if (!c->destroyRequested() && t.isInstance(c.get())) return c.get();
+  for (GameObject* child : o.children())
+    if (Component* c = findType(*child, t, activeOnly)) return c;
+  return nullptr;
 }
 
 Value toValue(World& w, const std::string& word) {
   if (quoted(word)) return Value::ofString(plain(word));
   long long n = 0;
   double d = 0;
-  if (toInt(word, n)) return Value::ofInt(static_cast<int>(n));
+  if (toInt(word, n) && n >= INT_MIN && n <= INT_MAX) return Value::ofInt(static_cast<int>(n));
   if (toNumber(word, d)) return Value::ofFloat(static_cast<float>(d));
   if (word == "true" || word == "false") return Value::ofBool(word == "true");
   if (word == "null") return Value();
-  if (!word.empty() && word[0] == '@') return Value::ofObject(w.findAny(word.substr(1)));
+  if (!word.empty() && word[0] == '@') return Value::ofObject(findAddressed(w, word.substr(1)));
   return Value::ofString(word);
 }
 
@@ -82,13 +111,167 @@ std::optional<Key> keyNamed(const std::string& n) {
   return std::nullopt;
 }
 
+// Where each command names an object, so `first TYPE` there can be read as one address.
+int addressAt(const std::vector<std::string>& w) {
+  static const char* one[] = {"tap", "press", "release", "call", "activate", "deactivate", "add"};
+  for (const char* c : one)
+    if (w[0] == c) return 1;
+  if (w[0] == "set" && w.size() > 1 && w[1] == "field") return 2;
+  return -1;
+}
+
+// Checks that name an object right after their own name.
+bool checkHasAddress(const std::string& what) {
+  static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
+                                      "text",     "field",    "material", "colour",   "color",   "sprite",
+                                      "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
+                                      "view",     "position", "rotation", "speed"};
+  for (const char* c : withAddress)
+    if (what == c) return true;
+  return false;
+}
+
+void mergeFirst(std::vector<std::string>& w, size_t at) {
+  if (at + 1 < w.size() && w[at] == "first") {
+    w[at] = "[" + plain(w[at + 1]) + "]";
+    w.erase(w.begin() + static_cast<long>(at) + 1);
+  }
+}
+
 }  // namespace
+
+std::string missingObject(const std::string& address) {
+  if (address.size() > 2 && address[0] == '[') {
+    size_t close = address.find(']');
+    std::string type = address.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    if (close == std::string::npos || !Registry::global().find(type))
+      return address + ": expected an object, or a registered component type in [...], found none and \"" + type + "\"";
+  }
+  return address + ": expected an object, found none";
+}
+
+GameObject* findAddressed(World& world, const std::string& address) {
+  if (address.size() < 3 || address[0] != '[') return world.findAny(address);
+  size_t close = address.find(']');
+  const TypeInfo* t = close == std::string::npos ? nullptr : Registry::global().find(address.substr(1, close - 1));
+  if (!t) return world.findAny(address);  // an object whose name starts with '['
+  Component* c = nullptr;
+  for (bool activeOnly : {true, false}) {
+    for (GameObject* r : world.roots())
+      if ((c = findType(*r, *t, activeOnly))) break;
+    if (c) break;
+  }
+  if (!c) return nullptr;
+  if (close + 1 >= address.size()) return &c->gameObject();
+  if (address[close + 1] != '/') return nullptr;
+  return c->gameObject().findChild(address.substr(close + 2));
+}
+
+std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string e;
+    auto w = splitWords(raw, e);
+    if (!e.empty()) return std::nullopt;  // the runner reports it with its line
+    if (w.empty()) continue;
+    if (w[0] != "options") return std::nullopt;
+    ScenarioOptions o;
+    o.line = lineNo;
+    for (size_t i = 1; i < w.size(); ++i) {
+      const std::string& k = w[i];
+      auto needs = [&](size_t n, const char* form) {
+        if (i + n < w.size()) return true;
+        error = "options: " + k + " needs " + form;
+        return false;
+      };
+      if (k == "frame-time") {
+        double d = 0;
+        if (!needs(1, "seconds")) return o;
+        if (!toNumber(w[++i], d) || d < 1e-4 || d > 1) {
+          error = "options: frame-time expects seconds between 0.0001 and 1, got \"" + plain(w[i]) + "\"";
+          return o;
+        }
+        o.frameTime = d;
+      } else if (k == "size") {
+        if (!needs(1, "WIDTHxHEIGHT")) return o;
+        std::string v = plain(w[++i]);
+        size_t x = v.find('x');
+        long long width = 0, height = 0;
+        if (x == std::string::npos || !toInt(v.substr(0, x), width) || !toInt(v.substr(x + 1), height) || width < 320 ||
+            height < 240 || width > 7680 || height > 4320) {
+          error = "options: size expects WIDTHxHEIGHT such as 1280x720 (at least 320x240), got \"" + v + "\"";
+          return o;
+        }
+        o.size = std::pair<int, int>{static_cast<int>(width), static_cast<int>(height)};
+      } else if (k == "scene") {
+        if (!needs(1, "a scene name")) return o;
+        o.scene = plain(w[++i]);
+      } else if (k == "play") {
+        if (!needs(1, "MODE:LEVEL")) return o;
+        std::string v = plain(w[++i]);
+        size_t c = v.find(':');
+        long long m = 0, l = 0;
+        if (c == std::string::npos || !toInt(v.substr(0, c), m) || !toInt(v.substr(c + 1), l) || m < 1 || m > 5 ||
+            l < 0 || l > 1000) {
+          error = "options: play expects MODE:LEVEL such as 4:0, got \"" + v + "\"";
+          return o;
+        }
+        o.playMode = static_cast<int>(m);
+        o.playLevel = static_cast<int>(l);
+      } else if (k == "int" || k == "string") {
+        if (!needs(2, "a key and a value")) return o;
+        ScenarioOptions::Entry e;
+        e.key = plain(w[++i]);
+        e.isInt = k == "int";
+        const std::string& v = w[++i];
+        if (e.isInt && (!toInt(v, e.number) || e.number < INT_MIN || e.number > INT_MAX)) {
+          error = "options: int " + e.key + " expects a whole number, got \"" + plain(v) + "\"";
+          return o;
+        }
+        e.text = plain(v);
+        o.saves.push_back(e);
+      } else {
+        error = "options: unknown option \"" + plain(k) + "\" (frame-time, size, scene, play, int, string)";
+        return o;
+      }
+    }
+    if (!o.scene.empty() && o.playMode) error = "options: scene and play cannot be used together";
+    return o;
+  }
+  return std::nullopt;
+}
 
 Scenario::Scenario(World& world, std::function<void()> step, float frameTime)
     : world_(world), step_(std::move(step)), frameTime_(frameTime) {}
 
+void Scenario::holdVehicleInput() {
+  if (!held_) return;
+  GameObject* o = findAddressed(world_, held_->path);
+  if (!o) return;
+  if (auto* car = o->getComponent<CarController>()) {
+    car->autopilot = true;
+    car->throttleInput = held_->throttle;
+    car->steerInput = held_->steer;
+    car->brakeInput = held_->brake;
+    car->handbrakeInput = held_->handbrake;
+  } else if (auto* bike = o->getComponent<MotorbikeController>()) {
+    bike->autopilot = true;
+    bike->throttleInput = held_->throttle;
+    bike->steerInput = held_->steer;
+    bike->brakeInput = held_->brake;
+  }
+}
+
+void Scenario::stepOnce() {
+  holdVehicleInput();
+  step_();
+}
+
 void Scenario::frames(long long n) {
-  for (long long i = 0; i < n && !world_.quitRequested(); ++i) step_();
+  for (long long i = 0; i < n && !world_.quitRequested(); ++i) stepOnce();
 }
 
 bool Scenario::runFile(const std::string& file, std::ostream& err) {
@@ -106,12 +289,27 @@ bool Scenario::runText(const std::string& text, const std::string& name, std::os
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
+  bool firstCommand = true;
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string error;
     auto words = splitWords(raw, error);
     std::string failure = error;
-    if (failure.empty() && !words.empty() && !line(words, failure) && failure.empty()) failure = "failed";
+    if (failure.empty() && !words.empty()) {
+      if (words[0] == "options") {
+        if (!firstCommand)
+          failure = "options: expected on the first line of the script, found on line " + std::to_string(lineNo);
+      } else if (!line(words, failure) && failure.empty()) {
+        failure = "failed";
+      }
+      firstCommand = false;
+    }
+    // A malformed line says what form was expected and what it found.
+    if (failure.rfind("usage: ", 0) == 0) {
+      std::string found;
+      for (const auto& x : words) found += (found.empty() ? "" : " ") + scenarioWord(plain(x));
+      failure = "expected " + failure.substr(7) + ", found \"" + found + "\"";
+    }
     if (!failure.empty()) {
       err << name << ":" << lineNo << ": " << failure << "\n    " << raw << "\n";
       return false;
@@ -124,7 +322,110 @@ bool Scenario::runText(const std::string& text, const std::string& name, std::os
   return true;
 }
 
-bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
+bool Scenario::setField(const std::vector<std::string>& w, std::string& failure) {
+  // set field PATH TYPE.FIELD VALUE...
+  const std::string usage = "usage: set field PATH TYPE.FIELD VALUE";
+  if (w.size() < 5) { failure = usage; return false; }
+  GameObject* o = findAddressed(world_, plain(w[2]));
+  if (!o) { failure = missingObject(plain(w[2])); return false; }
+  size_t dot = w[3].find('.');
+  const TypeInfo* t = dot == std::string::npos ? nullptr : Registry::global().find(w[3].substr(0, dot));
+  Component* c = t ? o->getComponent(*t) : nullptr;
+  if (!c) { failure = plain(w[2]) + ": expected a " + w[3].substr(0, dot) + " component, found none"; return false; }
+  const FieldInfo* f = c->type().field(w[3].substr(dot + 1));
+  if (!f) { failure = t->name + ": expected a field " + w[3].substr(dot + 1) + ", found none"; return false; }
+  void* addr = f->address(c);
+  const FieldType& ft = f->type;
+  std::vector<std::string> v(w.begin() + 4, w.end());
+  auto numbers = [&](size_t min, size_t max, float* out) {
+    if (v.size() < min || v.size() > max) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+      double d = 0;
+      if (!toNumber(v[i], d)) return false;
+      out[i] = static_cast<float>(d);
+    }
+    return true;
+  };
+  auto wrong = [&](const std::string& want) {
+    std::string got;
+    for (auto& x : v) got += (got.empty() ? "" : " ") + plain(x);
+    failure = w[3] + " is " + fieldKindName(ft.kind) + ": expected " + want + ", found \"" + got + "\"";
+    return false;
+  };
+  float n[4] = {0, 0, 0, 1};
+  switch (ft.kind) {
+    case FieldKind::Int: {
+      long long x = 0;
+      if (v.size() != 1 || !toInt(v[0], x) || x < INT_MIN || x > INT_MAX) return wrong("a whole number");
+      *static_cast<int*>(addr) = static_cast<int>(x);
+      return true;
+    }
+    case FieldKind::Float:
+      if (!numbers(1, 1, n)) return wrong("a number");
+      *static_cast<float*>(addr) = n[0];
+      return true;
+    case FieldKind::Bool:
+      if (v.size() != 1 || (v[0] != "true" && v[0] != "false")) return wrong("true or false");
+      *static_cast<bool*>(addr) = v[0] == "true";
+      return true;
+    case FieldKind::String:
+      if (v.size() != 1) return wrong("one word or a \"quoted text\"");
+      *static_cast<std::string*>(addr) = plain(v[0]);
+      return true;
+    case FieldKind::Vec2:
+      if (!numbers(2, 2, n)) return wrong("two numbers");
+      *static_cast<Vec2*>(addr) = {n[0], n[1]};
+      return true;
+    case FieldKind::Vec3:
+      if (!numbers(3, 3, n)) return wrong("three numbers");
+      *static_cast<Vec3*>(addr) = {n[0], n[1], n[2]};
+      return true;
+    case FieldKind::Color:
+      if (!numbers(3, 4, n)) return wrong("R G B [A] between 0 and 1");
+      *static_cast<Color*>(addr) = {n[0], n[1], n[2], n[3]};
+      return true;
+    case FieldKind::Enum: {
+      std::string names;
+      for (size_t i = 0; i < ft.enumNames.size(); ++i) {
+        if (v.size() == 1 && plain(v[0]) == ft.enumNames[i]) { ft.setEnum(addr, static_cast<int>(i)); return true; }
+        names += (i ? ", " : "") + ft.enumNames[i];
+      }
+      return wrong("one of " + names);
+    }
+    case FieldKind::Object:
+    case FieldKind::Component: {
+      if (v.size() != 1) return wrong("a path or null");
+      if (v[0] == "null") { ft.setRef(addr, nullptr); return true; }
+      std::string path = plain(v[0]);
+      if (!path.empty() && path[0] == '@') path = path.substr(1);
+      GameObject* target = findAddressed(world_, path);
+      if (!target) return wrong("the path of an object");
+      if (ft.kind == FieldKind::Object) { ft.setRef(addr, asObject(target)); return true; }
+      const TypeInfo* want = ft.componentTypeOf ? ft.componentTypeOf() : ft.componentType;
+      Component* rc = want ? target->getComponent(*want) : nullptr;
+      if (!rc) return wrong("an object with a " + (want ? want->name : std::string("?")) + " component");
+      ft.setRef(addr, rc);
+      return true;
+    }
+    case FieldKind::Asset: {
+      if (v.size() != 1) return wrong("an asset name or null");
+      if (v[0] == "null") { ft.setAsset(addr, nullptr); return true; }
+      auto a = world_.assets().load(ft.assetKind, plain(v[0]));
+      if (!a) { failure = "set field " + w[3] + ": " + world_.assets().lastError(); return false; }
+      ft.setAsset(addr, a);
+      return true;
+    }
+    case FieldKind::Event:
+    case FieldKind::Array:
+      failure = w[3] + " is " + fieldKindName(ft.kind) + ": a script cannot set it (set its parts in the scene file)";
+      return false;
+  }
+  return wrong("a value");
+}
+
+bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
+  if (int at = addressAt(w); at > 0) mergeFirst(w, static_cast<size_t>(at));
+  if ((w[0] == "expect" || w[0] == "until") && w.size() > 2 && checkHasAddress(w[1])) mergeFirst(w, 2);
   const std::string& cmd = w[0];
   auto need = [&](size_t n, const char* form) {
     if (w.size() == n) return true;
@@ -134,7 +435,8 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
   if (cmd == "load") {
     if (!need(2, "load SCENE (a name or build position)")) return false;
     long long n = 0;
-    bool ok = toInt(w[1], n) ? world_.scenes().load(static_cast<int>(n)) : world_.scenes().load(plain(w[1]));
+    bool ok = toInt(w[1], n) ? n >= 0 && n < INT_MAX && world_.scenes().load(static_cast<int>(n))
+                             : world_.scenes().load(plain(w[1]));
     if (!ok) { failure = "no scene " + plain(w[1]) + " in the build list"; return false; }
     frames(1);
     return true;
@@ -153,8 +455,8 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
   }
   if (cmd == "tap" || cmd == "press" || cmd == "release") {
     if (!need(2, "tap PATH")) return false;
-    GameObject* o = world_.findAny(plain(w[1]));
-    if (!o) { failure = "no object " + plain(w[1]); return false; }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     UiSystem* ui = world_.system<UiSystem>();
     size_t logged = world_.log().lines().size();
     bool ok = false;
@@ -172,17 +474,48 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     frames(1);
     return true;
   }
+  if (cmd == "pointer") {
+    // pointer down|up|move X Y [ID]: a raw touch or mouse event in window pixels (what a recording
+    // holds); it reaches the interface on the next frame.
+    double x = 0, y = 0;
+    long long id = 0;
+    if (w.size() < 4 || w.size() > 5 || (w[1] != "down" && w[1] != "up" && w[1] != "move") || !toNumber(w[2], x) ||
+        !toNumber(w[3], y) || (w.size() == 5 && (!toInt(w[4], id) || id < 0 || id > INT_MAX))) {
+      failure = "usage: pointer down|up|move X Y [ID]";
+      return false;
+    }
+    PointerEvent::Type t = w[1] == "down" ? PointerEvent::Type::Down
+                           : w[1] == "up" ? PointerEvent::Type::Up
+                                          : PointerEvent::Type::Move;
+    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    if (id == 0 && t == PointerEvent::Type::Move) world_.input().setPointerPosition(p);
+    world_.input().pushPointer({t, p, static_cast<int>(id)});
+    return true;
+  }
+  if (cmd == "tilt") {
+    double x = 0, y = 0, z = 0;
+    if (w.size() == 2 && w[1] == "none") { world_.input().setAcceleration(std::nullopt); return true; }
+    if (w.size() != 4 || !toNumber(w[1], x) || !toNumber(w[2], y) || !toNumber(w[3], z)) {
+      failure = "usage: tilt X Y Z (gravity in g, device axes) or tilt none";
+      return false;
+    }
+    world_.input().setAcceleration(Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    return true;
+  }
   if (cmd == "call") {
     if (w.size() < 3) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
-    GameObject* o = world_.findAny(plain(w[1]));
-    if (!o) { failure = "no object " + plain(w[1]); return false; }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     size_t dot = w[2].find('.');
     if (dot == std::string::npos) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
     const TypeInfo* t = Registry::global().find(w[2].substr(0, dot));
     Component* c = t ? o->getComponent(*t) : nullptr;
-    if (!c) { failure = plain(w[1]) + " has no " + w[2].substr(0, dot) + " component"; return false; }
+    if (!c) { failure = plain(w[1]) + ": expected a " + w[2].substr(0, dot) + " component, found none"; return false; }
     const MethodInfo* m = c->type().method(w[2].substr(dot + 1));
-    if (!m) { failure = w[2].substr(0, dot) + " has no method " + w[2].substr(dot + 1); return false; }
+    if (!m) {
+      failure = w[2].substr(0, dot) + ": expected a method " + w[2].substr(dot + 1) + ", found none";
+      return false;
+    }
     std::vector<Value> args;
     for (size_t i = 3; i < w.size(); ++i) args.push_back(toValue(world_, w[i]));
     try {
@@ -208,6 +541,34 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
       failure = "usage: key down|up|tap KEY";
       return false;
     }
+    return true;
+  }
+  if (cmd == "drive" && w.size() >= 2 && w[1] == "vehicle") {
+    // drive vehicle PATH THROTTLE STEER BRAKE HANDBRAKE: the vehicle's own inputs, given before
+    // every frame as the autopilot gives them (the on-screen controls leave it alone); `drive
+    // vehicle off` hands it back to the player.
+    if (w.size() == 3 && w[2] == "off") {
+      if (held_)
+        if (GameObject* o = findAddressed(world_, held_->path)) {
+          if (auto* car = o->getComponent<CarController>()) car->autopilot = false;
+          if (auto* bike = o->getComponent<MotorbikeController>()) bike->autopilot = false;
+        }
+      held_.reset();
+      return true;
+    }
+    double t = 0, s = 0, b = 0, h = 0;
+    if (w.size() != 7 || !toNumber(w[3], t) || !toNumber(w[4], s) || !toNumber(w[5], b) || !toNumber(w[6], h)) {
+      failure = "usage: drive vehicle PATH THROTTLE STEER BRAKE HANDBRAKE, or drive vehicle off";
+      return false;
+    }
+    GameObject* o = findAddressed(world_, plain(w[2]));
+    if (!o || (!o->getComponent<CarController>() && !o->getComponent<MotorbikeController>())) {
+      failure = "drive vehicle: expected a car or motorbike at " + plain(w[2]) + ", found " +
+                (o ? "none on that object" : "no object");
+      return false;
+    }
+    held_ = HeldInput{plain(w[2]), static_cast<float>(t), static_cast<float>(s), static_cast<float>(b),
+                      static_cast<float>(h)};
     return true;
   }
   if (cmd == "drive") {
@@ -239,19 +600,54 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     else { failure = "usage: network none|carrier|local"; return false; }
     return true;
   }
+  if (cmd == "ads") {
+    // The simulated ad network: how a unit answers from now on, and the player on the ad card.
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    ads::Fill fill;
+    if (w.size() == 4 && w[1] == "fill" && ads::parseFill(w[3], fill)) sdk->setFill(plain(w[2]), fill);
+    else if (w.size() == 2 && w[1] == "earn") sdk->finishWatching();
+    else if (w.size() == 2 && w[1] == "close") sdk->closeFullScreen();
+    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn, ads close"; return false; }
+    return true;
+  }
+  if (cmd == "set" && w.size() >= 2 && w[1] == "field") return setField(w, failure);
   if (cmd == "set") {
-    if (!need(4, "set int|string KEY VALUE")) return false;
+    if (!need(4, "set int|string KEY VALUE, or set field PATH TYPE.FIELD VALUE")) return false;
     long long n = 0;
-    if (w[1] == "int" && toInt(w[3], n)) world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
+    if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX)
+      world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));
-    else { failure = "usage: set int|string KEY VALUE"; return false; }
+    else { failure = "usage: set int|string KEY VALUE (int: a whole number that fits 32 bits)"; return false; }
+    return true;
+  }
+  if (cmd == "add") {
+    if (!need(3, "add PATH TYPE")) return false;
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    const TypeInfo* t = Registry::global().find(plain(w[2]));
+    if (!t) { failure = "add: expected a registered component type, found \"" + plain(w[2]) + "\""; return false; }
+    if (!t->create) {
+      failure = "add: expected a type that can be added, found " + t->name + ", which is abstract";
+      return false;
+    }
+    o->addComponent(*t);
     return true;
   }
   if (cmd == "activate" || cmd == "deactivate") {
     if (!need(2, "activate PATH")) return false;
-    GameObject* o = world_.findAny(plain(w[1]));
-    if (!o) { failure = "no object " + plain(w[1]); return false; }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
     o->setActive(cmd == "activate");
+    return true;
+  }
+  if (cmd == "screenshot") {
+    if (!need(2, "screenshot FILE")) return false;
+    std::string error = "expected a window, found none (screenshots need a run without --headless)";
+    if (!screenshot_ || !screenshot_(plain(w[1]), error)) {
+      failure = "screenshot " + plain(w[1]) + ": " + error;
+      return false;
+    }
     return true;
   }
   if (cmd == "expect") return check(w, 1, failure);
@@ -259,7 +655,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     // until CHECK... within SECONDS
     if (w.size() < 4 || w[w.size() - 2] != "within") { failure = "usage: until CHECK... within SECONDS"; return false; }
     double s = 0;
-    if (!toNumber(w.back(), s)) { failure = "usage: until CHECK... within SECONDS"; return false; }
+    if (!toNumber(w.back(), s) || s < 0) { failure = "usage: until CHECK... within SECONDS"; return false; }
     std::vector<std::string> c(w.begin(), w.end() - 2);
     long long limit = std::llround(s / frameTime_);
     for (long long i = 0;; ++i) {
@@ -269,7 +665,7 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
         failure = f + " (still, after " + plain(w.back()) + " s)";
         return false;
       }
-      step_();
+      stepOnce();
     }
   }
   if (cmd == "log") {
@@ -277,96 +673,6 @@ bool Scenario::line(const std::vector<std::string>& w, std::string& failure) {
     return true;
   }
   failure = "unknown command " + cmd + " (see docs/scenarios.md)";
-  return false;
-}
-
-bool Scenario::check(const std::vector<std::string>& w, size_t at, std::string& failure) {
-  if (w.size() <= at) { failure = "usage: expect WHAT ..."; return false; }
-  const std::string& what = w[at];
-  size_t n = w.size() - at;
-  auto expectEq = [&](const std::string& subject, const std::string& want, const std::string& got) {
-    if (want == got) return true;
-    failure = subject + ": expected \"" + want + "\", found \"" + got + "\"";
-    return false;
-  };
-  if (what == "int" && n == 3) {
-    return expectEq("save " + plain(w[at + 1]), plain(w[at + 2]), std::to_string(world_.prefs().getInt(plain(w[at + 1]))));
-  }
-  if (what == "string" && n == 3) {
-    return expectEq("save " + plain(w[at + 1]), plain(w[at + 2]), world_.prefs().getString(plain(w[at + 1])));
-  }
-  if (what == "scene" && n == 2) return expectEq("scene", plain(w[at + 1]), world_.scenes().activeName());
-  if ((what == "active" || what == "inactive") && n == 2) {
-    GameObject* o = world_.findAny(plain(w[at + 1]));
-    if (!o) { failure = "no object " + plain(w[at + 1]); return false; }
-    bool want = what == "active";
-    if (o->activeInHierarchy() == want) return true;
-    failure = plain(w[at + 1]) + ": expected " + (want ? "active" : "inactive") + " in the hierarchy, found " +
-              (want ? "inactive" : "active") + (o->activeSelf() ? "" : " (its own flag is off)");
-    return false;
-  }
-  if ((what == "enabled" || what == "disabled") && n == 3) {
-    GameObject* o = world_.findAny(plain(w[at + 1]));
-    const TypeInfo* t = Registry::global().find(plain(w[at + 2]));
-    Component* c = o && t ? o->getComponent(*t) : nullptr;
-    if (!c) { failure = plain(w[at + 1]) + " has no " + plain(w[at + 2]) + " component"; return false; }
-    if (c->enabled() == (what == "enabled")) return true;
-    failure = plain(w[at + 1]) + " " + plain(w[at + 2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
-    return false;
-  }
-  if ((what == "exists" || what == "missing") && n == 2) {
-    bool found = world_.findAny(plain(w[at + 1])) != nullptr;
-    if (found == (what == "exists")) return true;
-    failure = plain(w[at + 1]) + (found ? ": expected no such object, found one" : ": expected an object, found none");
-    return false;
-  }
-  if (what == "text" && n == 3) {
-    GameObject* o = world_.findAny(plain(w[at + 1]));
-    if (!o) { failure = "no object " + plain(w[at + 1]); return false; }
-    for (const auto& c : o->components())
-      if (const FieldInfo* f = c->type().field("text"); f && f->type.kind == FieldKind::String)
-        return expectEq("text of " + plain(w[at + 1]), plain(w[at + 2]), *static_cast<std::string*>(f->address(c.get())));
-    failure = plain(w[at + 1]) + " has no text label";
-    return false;
-  }
-  if (what == "field" && n == 4) {
-    GameObject* o = world_.findAny(plain(w[at + 1]));
-    if (!o) { failure = "no object " + plain(w[at + 1]); return false; }
-    const std::string& tf = w[at + 2];
-    size_t dot = tf.find('.');
-    const TypeInfo* t = dot == std::string::npos ? nullptr : Registry::global().find(tf.substr(0, dot));
-    Component* c = t ? o->getComponent(*t) : nullptr;
-    if (!c) { failure = plain(w[at + 1]) + " has no component " + tf.substr(0, dot); return false; }
-    const FieldInfo* f = c->type().field(tf.substr(dot + 1));
-    if (!f) { failure = t->name + " has no field " + tf.substr(dot + 1); return false; }
-    std::string got = fieldText(f->type, f->address(c));
-    std::string want = plain(w[at + 3]);
-    double a = 0, b = 0;
-    if (toNumber(want, a) && toNumber(got, b) && std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a))) return true;
-    return expectEq(plain(w[at + 1]) + " " + tf, want, got);
-  }
-  if ((what == "event" || what == "no-event") && n == 2) {
-    bool found = false;
-    for (const auto& e : world_.analytics().events())
-      if (e.name == plain(w[at + 1])) found = true;
-    if (found == (what == "event")) return true;
-    failure = what == "event" ? "no analytics event " + plain(w[at + 1]) + " in the queue"
-                              : "analytics event " + plain(w[at + 1]) + " is in the queue";
-    return false;
-  }
-  if (what == "log" && n == 2) {
-    if (world_.log().contains(plain(w[at + 1]))) return true;
-    failure = "no log line containing \"" + plain(w[at + 1]) + "\"";
-    return false;
-  }
-  if (what == "timescale" && n == 2) {
-    double want = 0;
-    if (!toNumber(w[at + 1], want)) { failure = "usage: expect timescale X"; return false; }
-    if (std::fabs(want - world_.time().timeScale()) < 1e-6) return true;
-    failure = "time scale: expected " + w[at + 1] + ", found " + std::to_string(world_.time().timeScale());
-    return false;
-  }
-  failure = "unknown check \"" + plain(what) + "\" or wrong number of words (see docs/scenarios.md)";
   return false;
 }
 

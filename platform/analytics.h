@@ -1,6 +1,6 @@
-// The analytics SDK: named events go to a local queue (analytics.sqlite3 in the player's data folder) that
-// survives restarts and crashes; `roadhaul --analytics` prints it. Behaves like a networked analytics SDK
-// (dependency check, collection switch, name rules) without sending anything anywhere.
+// The analytics SDK as the game sees it: named events go to a queue that survives restarts. The
+// implementation (sdk/analytics, a local queue that sends nothing anywhere) is plugged into the world by
+// app/; a world without one drops every event and fails the dependency check.
 // Call from the main thread only.
 #pragma once
 
@@ -14,8 +14,6 @@
 
 namespace rh {
 
-class Log;
-
 class Analytics {
  public:
   struct Event {
@@ -24,41 +22,27 @@ class Analytics {
     std::string time;  // when it was logged, UTC ISO-8601 with milliseconds: 2024-05-01T12:30:05.123Z
   };
 
-  explicit Analytics(Log& log);
-  ~Analytics();
-  Analytics(const Analytics&) = delete;
-  Analytics& operator=(const Analytics&) = delete;
-
-  // Opens (or creates) `dataDir/analytics.sqlite3` and loads the queue. A file that is not a readable queue
-  // is moved aside to `analytics.sqlite3.broken-<UTC time>` (never deleted) with a warning. Returns false
-  // when no file could be opened: events are then kept in memory for this run. Answers every pending
-  // checkDependencies() call.
-  bool open(const std::string& dataDir);
-  void close();
+  virtual ~Analytics() = default;
 
   // Calls `done(true)` once the queue is open and saving (at once if it already is), `done(false)` when
-  // open() found no file to save to. Calls made before open() wait for it.
-  void checkDependencies(std::function<void(bool ok)> done);
+  // there is nowhere to save to. Calls made before the queue is opened wait for it.
+  virtual void checkDependencies(std::function<void(bool ok)> done) = 0;
 
   // While disabled, logged events are dropped. Enabled when created.
-  void setCollectionEnabled(bool enabled);
+  virtual void setCollectionEnabled(bool enabled) = 0;
 
   // Queues the event, on disk before returning. A name must be 1 to 40 letters, digits or underscores,
   // starting with a letter; any other name is dropped with a warning in the log.
-  void logEvent(std::string_view name);
+  virtual void logEvent(std::string_view name) = 0;
 
   // The queue, oldest first.
-  std::vector<Event> events() const;
+  virtual std::vector<Event> events() const = 0;
   // One line per event: `seq<TAB>time<TAB>name`, oldest first.
-  void printEvents(std::ostream& out) const;
-  size_t pendingCount() const;
+  virtual void printEvents(std::ostream& out) const = 0;
+  virtual size_t pendingCount() const = 0;
 
   // The name rule logEvent() applies.
   static bool isValidEventName(std::string_view name);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace rh

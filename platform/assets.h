@@ -26,7 +26,9 @@ class Texture : public Asset {
  public:
   static constexpr const char* kAssetKind = "texture";
   int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // width * height * 4, top row first
+  // width * height * 4, top row first. Empty for picture files in a headless world: they are only
+  // measured there, since nothing draws them.
+  std::vector<unsigned char> rgba;
   unsigned revision = 0;            // raised when the pixels change, so the renderer uploads again
 };
 

@@ -25,6 +25,8 @@ class AudioSource : public Component {
   // Plays `c` once on top of whatever this source is playing.
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
   bool isPlaying() const { return playing_; }
+  // Paused while playing and not played or stopped since.
+  bool isPaused() const { return paused_; }
   float time() const { return time_; }
 
   int playCount() const { return plays_; }
@@ -49,6 +51,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
+  bool paused_ = false;
   float time_ = 0;
   int plays_ = 0, oneShots_ = 0;
 };

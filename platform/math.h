@@ -172,4 +172,14 @@ struct Mat4 {
   }
 };
 
+// The rotation that looks from `from` towards `at`, Y up, with no roll (identity when they meet).
+inline Quat lookAt(Vec3 from, Vec3 at) {
+  Vec3 d = at - from;
+  if (d.length() < 1e-5f) return Quat::identity();
+  d = d.normalized();
+  float yaw = std::atan2(d.x, d.z) * kRadToDeg;
+  float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg;
+  return Quat::euler(pitch, yaw, 0);
+}
+
 }  // namespace rh

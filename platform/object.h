@@ -4,6 +4,8 @@
 // and deleted at the end of the frame in which they are destroyed, children included.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,13 +30,18 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); touch(); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+  // Rises whenever this transform or one above it changes (or the object moves to another parent),
+  // so a system can tell cheaply that a world pose it copied is still current.
+  uint64_t changeStamp() const;
+  void touch();
 
   // World space.
   Vec3 position() const;
@@ -60,6 +67,7 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  uint64_t stamp_ = 0;
 };
 
 class GameObject final : public Object {

@@ -246,6 +246,25 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, E T::*member, std::vector<std::string> enumNames) {
     return addField(std::move(name), describeEnum<E>(std::move(enumNames)), member);
   }
+  // A field of a plain record the component holds (or of a record inside that), registered under
+  // a dotted name: t.field("Ecpm.HighEcpmAds", &Ads::Ecpm, &AdsEcpm::HighEcpmAds).
+  template <class R, class F>
+  TypeBuilder& field(std::string name, R T::*record, F R::*member) {
+    return addAt(std::move(name), FieldTraits<F>::describe(),
+                 [record, member](Component* c) -> void* { return &(static_cast<T*>(c)->*record.*member); });
+  }
+  template <class R, class S, class F>
+  TypeBuilder& field(std::string name, R T::*record, S R::*sub, F S::*member) {
+    return addAt(std::move(name), FieldTraits<F>::describe(), [record, sub, member](Component* c) -> void* {
+      return &(static_cast<T*>(c)->*record.*sub.*member);
+    });
+  }
+  template <class R, class S, detail::EnumType E>
+  TypeBuilder& field(std::string name, R T::*record, S R::*sub, E S::*member, std::vector<std::string> enumNames) {
+    return addAt(std::move(name), describeEnum<E>(std::move(enumNames)), [record, sub, member](Component* c) -> void* {
+      return &(static_cast<T*>(c)->*record.*sub.*member);
+    });
+  }
   // Fields and methods of a registered base type, reached through this type.
   template <class B>
   TypeBuilder& inherit() {
@@ -278,6 +297,14 @@ class TypeBuilder {
     fi.name = std::move(name);
     fi.type = std::move(type);
     fi.address = [member](Component* c) -> void* { return &(static_cast<T*>(c)->*member); };
+    info_.fields.push_back(std::move(fi));
+    return *this;
+  }
+  TypeBuilder& addAt(std::string name, FieldType type, std::function<void*(Component*)> address) {
+    FieldInfo fi;
+    fi.name = std::move(name);
+    fi.type = std::move(type);
+    fi.address = std::move(address);
     info_.fields.push_back(std::move(fi));
     return *this;
   }

@@ -26,6 +26,8 @@ class Canvas : public Component {
   float pixelScale() const;
   // True when no enabled canvas sits above this one in the hierarchy.
   bool isRootCanvas() const;
+  // The size of the screen the interface is laid out on, in pixels.
+  Vec2 screenSize() const;
 };
 
 // How canvas units turn into screen pixels. Sits on the canvas object.

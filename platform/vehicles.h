@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/ui_selectable.h"
 #include "platform/vehicle_types.h"
 
 namespace rh {
@@ -142,6 +143,29 @@ class VehicleControls : public Component {
   float wheel_ = 0, tilt_ = 0;
 };
 
+// The on-screen steering wheel: dragged round like a real one (full lock at maxAngle either way),
+// it springs back to the centre when let go and feeds VehicleControls::setWheel. A mark on its rim
+// (`knob`) shows how far it is turned. Sits on the wheel's image.
+class SteeringWheelInput : public Selectable {
+ public:
+  Handle<VehicleControls> controls;  // the nearest one among its parents when left empty
+  Handle<RectTransform> knob;
+  float maxAngle = 135;     // degrees of wheel turn for full lock
+  float returnSpeed = 540;  // degrees per second back to the centre once released
+  float angle = 0;          // degrees, positive to the right
+
+ protected:
+  void update() override;
+  void pointerDown(const UiPointer& p) override;
+  void pointerDrag(const UiPointer& p) override;
+  void pointerUp(const UiPointer& p, bool click) override;
+
+ private:
+  float pointerAngle(const UiPointer& p) const;
+  int holder_ = -1;  // the pointer turning the wheel
+  float grabPointer_ = 0, grabWheel_ = 0;
+};
+
 // A route through a level for the autopilot and the guide arrows: the positions of this object's
 // children, in order, ending at the goal.
 class AutopilotRoute : public Component {
@@ -156,6 +180,10 @@ class AutoDriver : public Component {
  public:
   bool arrived() const { return arrived_; }
   void* driver = nullptr;
+  // What it gave the vehicle in its latest physics step, and how many steps it has driven (so a
+  // recording can write the inputs down and replay them without the autopilot).
+  float throttle = 0, steer = 0, brake = 0, handbrake = 0;
+  long long steps = 0;
 
  protected:
   void start() override;

@@ -2,6 +2,7 @@
 // world; everything that needs one is handed it (components reach theirs through world()).
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ class AssetLibrary;
 class RenderSettings;
 class AudioListener;
 class System;
+namespace ads {
+class AdsSdk;
+}
 
 struct WorldOptions {
   std::string contentDir;     // scenes, templates, pictures, settings; empty: the source tree's
@@ -94,8 +98,13 @@ class World {
   Log& log() { return log_; }
   Scenes& scenes() { return scenes_; }
   MainThreadExecutor& executor() { return executor_; }
+  // The ads SDK that app/ plugged in; nullptr in a world without one (tools, most tests).
+  ads::AdsSdk* ads() const { return ads_.get(); }
+  void setAds(std::shared_ptr<ads::AdsSdk> sdk) { ads_ = std::move(sdk); }
   Prefs& prefs();
+  // The analytics service that app/ plugged in; without one, events are dropped.
   Analytics& analytics();
+  void setAnalytics(std::shared_ptr<Analytics> service) { analytics_ = std::move(service); }
   Device& device();
   Input& input();
   Tweens& tweens();
@@ -114,7 +123,15 @@ class World {
 
   // Runs `fn`, reporting an exception it throws (a missing scene reference, a bad call by name)
   // in the log with `where` instead of ending the frame.
-  void guarded(const char* where, const Component* c, const std::function<void()>& fn);
+  template <class Fn>
+  void guarded(const char* where, const Component* c, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportFailure(where, c, e);
+    }
+  }
+  void reportFailure(const char* where, const Component* c, const std::exception& e);
 
  private:
   friend class GameObject;
@@ -128,6 +145,8 @@ class World {
   Time time_;
   Scenes scenes_{*this};
   MainThreadExecutor executor_;
+  std::shared_ptr<ads::AdsSdk> ads_;  // after the executor: its thread posts there until it stops
+  std::shared_ptr<Analytics> analytics_;
   std::unique_ptr<Services> services_;
   std::vector<std::unique_ptr<System>> systems_;
 

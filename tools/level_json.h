@@ -1,6 +1,6 @@
-// What the level generators share to write scene and template files: JSON values for vectors,
-// objects, meshes, colliders and interface pieces, and the pretty printer whose output the
-// committed files are compared against byte for byte.
+// What the level generators in tools/ share: JSON values for vectors, objects, meshes and
+// colliders, interface pieces, and a stable pretty printer, so a level file is the same byte for
+// byte every run.
 #pragma once
 
 #include <cmath>
@@ -18,11 +18,13 @@ namespace levels {
 
 using json = nlohmann::ordered_json;
 
+// Millimetres are enough, and keep the files stable.
 inline json vec(rh::Vec3 v) {
   auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
   return json::array({r(v.x), r(v.y), r(v.z)});
 }
 inline json vec2(float x, float y) { return json::array({x, y}); }
+
 inline json object(const std::string& name) { return json{{"name", name}}; }
 
 inline json mesh(const std::string& model, std::vector<std::string> materials, bool shadow = false) {
@@ -30,6 +32,7 @@ inline json mesh(const std::string& model, std::vector<std::string> materials, b
   if (shadow) m["castShadow"] = true;
   return m;
 }
+
 inline json box(rh::Vec3 size, rh::Vec3 centre, bool trigger = false) {
   json b{{"type", "BoxCollider"}, {"size", vec(size)}, {"center", vec(centre)}};
   if (trigger) b["isTrigger"] = true;
@@ -65,6 +68,7 @@ inline void print(std::ostream& out, const json& j, int indent) {
   }
 }
 
+// Writes `header` (a comment naming the generator) and the JSON; false, with a message, on failure.
 inline bool writeFile(const std::filesystem::path& file, const std::string& header, const json& j) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file);

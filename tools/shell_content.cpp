@@ -12,6 +12,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -596,6 +597,45 @@ J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
 
 const char* kPrivacyLink = "https://www.example.com/roadhaul/privacy";
 const char* kMoreGamesLink = "https://www.example.com/roadhaul/more-games";
+const char* kRateUsLink = "https://www.example.com/roadhaul/rate";
+
+// The ad manager and its product settings: unit ids per format and price tier, the switches, the
+// positions and the links. It survives every scene load from here on.
+J adsManager() {
+  auto ids = [](const char* format) {
+    std::string f = format;
+    return std::array<std::string, 3>{"roadhaul-" + f + "-high", "roadhaul-" + f + "-medium", "roadhaul-" + f + "-normal"};
+  };
+  auto banner = ids("banner"), rectangle = ids("rectangle"), interstitial = ids("interstitial"), rewarded = ids("rewarded");
+  J settings = {{"isTestAds", false},
+                {"Ecpm.HighEcpmAds", true},
+                {"Ecpm.MediumEcpmAds", true},
+                {"Ecpm.NormalEcpmAds", true},
+                {"adUnits.BannerIds.IsShowBanner", true},
+                {"adUnits.BannerIds.BannerAdsPosition", "BottomCenter"},
+                {"adUnits.BannerIds.HighPricesBannerID", banner[0]},
+                {"adUnits.BannerIds.MediumPricesBannerID", banner[1]},
+                {"adUnits.BannerIds.NormalPricesBannerID", banner[2]},
+                {"adUnits.MediumRectangleIds.IsShowMediumRectangleAds", true},
+                {"adUnits.MediumRectangleIds.MediumRectanglePosition", "BottomLeft"},
+                {"adUnits.MediumRectangleIds.HighPricesMediumRectangleID", rectangle[0]},
+                {"adUnits.MediumRectangleIds.MediumPricesMediumRectangleID", rectangle[1]},
+                {"adUnits.MediumRectangleIds.NormalPricesMediumRectangleID", rectangle[2]},
+                {"adUnits.interstitalIds.IsShowInterstitaleAds", true},
+                {"adUnits.interstitalIds.HighPricesInterstitalID", interstitial[0]},
+                {"adUnits.interstitalIds.MediumPricesInterstitalID", interstitial[1]},
+                {"adUnits.interstitalIds.NormalPricesInterstitalID", interstitial[2]},
+                {"adUnits.RewardedIds.IsShowRewardedAds", true},
+                {"adUnits.RewardedIds.HighPricesRewardedID", rewarded[0]},
+                {"adUnits.RewardedIds.MediumPricesRewardedID", rewarded[1]},
+                {"adUnits.RewardedIds.NormalPricesRewardedID", rewarded[2]},
+                {"adUnits.RewardedInterstitialIds.IsShowRewardedInterstitialAds", true},
+                {"adUnits.RewardedInterstitialIds.NormalPricesRewardedInterstitialID", "roadhaul-rewarded-interstitial"},
+                {"Links.MoreGamesLink", kMoreGamesLink},
+                {"Links.RateUsLink", kRateUsLink},
+                {"Links.PrivacyLink", kPrivacyLink}};
+  return object("AdsManager", {component("AdsManager", settings), component("AdsEventExecutor")});
+}
 
 J startupScene() {
   const ConsentLayout& L = kConsent;
@@ -631,7 +671,7 @@ J startupScene() {
                         {object("Loading", {rectAt(40, 54, 420, 60, 0.5, 0), text("LOADING", 34, "#ffffff", "MiddleLeft"), shadow(),
                                             component("LoadingAnim", {{"loadingTxt", "Canvas/UserSplash/Loading"}, {"loadingTime", 0.5}})})}),
                  consent("ConsentUntick", false), consent("ConsentTick", true)});
-  return J{{"objects", J::array({root, ui})}};
+  return J{{"objects", J::array({root, adsManager(), ui})}};
 }
 
 // ---- the menu scene ----
@@ -782,9 +822,9 @@ J shopPanel() {
                    object("Balance", {rectAt(0, 140, 420, 60)},
                           {object("Icon", {rectAt(-120, 0, 52, 52), image("ui_coin", "#ffffff", false)}),
                            object("Amount", {rectAt(40, 0, 240, 60), text("0", 44, "#ffd23f", "MiddleLeft"), shadow()})}),
-                   bigButton("FreeCoins", 0, 40, 560, 100, "#35c759", "FREE COINS  +200", 38, {}),
-                   bigButton("RateUs", -145, -100, 270, 84, "#ffb020", "RATE US", 32, {}),
-                   bigButton("MoreGames", 145, -100, 270, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
+                   bigButton("FreeCoins", 0, 40, 560, 100, "#35c759", "FREE COINS  +200", 38, {call("MenuManager", "shop", "FreeCoins")}),
+                   bigButton("RateUs", -145, -100, 270, 84, "#ffb020", "RATE US", 32, {call("MenuManager", "shop", "rateus")}),
+                   bigButton("MoreGames", 145, -100, 270, 84, "#2d8cff", "MORE GAMES", 30, {call("MenuManager", "shop", "moregames")}),
                    object("Note", {rectAt(0, 40, 700, 34, 0.5, 0), text("Watch a short ad for free coins", 22, "#ffffffb3", "MiddleCenter", false)}),
                    bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1)});
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
@@ -816,13 +856,16 @@ J loadingPanel() {
 
 J menuScene() {
   std::vector<J> canvas = canvasComponents();
+  // The banner stays up in every panel of the menu and goes away with it.
+  canvas.push_back(component("ShowBannerAds", {{"_BannerPosition", "BottomCenter"}, {"HideAds", true}}));
   J coins = J::array({"Canvas/TopBar/Coins/Amount", "Canvas/ShopPanel/Card/Balance/Amount"});
   J manager = object("MenuManager",
                      {component("MainMenuHandler", {{"exitpanel", "Canvas/ExitPanel"}, {"mainmenu_panel", "Canvas/MainMenu"}, {"shop_panel", "Canvas/ShopPanel"},
                                                     {"buttonsound", "MenuManager/ButtonSound"}, {"buttonsound1", "MenuManager/ButtonSound1"},
                                                     {"coinsTxt", coins}, {"loadingSlider", "Canvas/LoadingPanel/Bar"},
                                                     {"loadingText", "Canvas/LoadingPanel/Bar/Percent"}, {"MoreGamesLink", kMoreGamesLink}}),
-                      component("PanelSwitch")},
+                      component("PanelSwitch"),
+                      component("shop", {{"MoreGamesLink", kMoreGamesLink}, {"RateUsLink", kRateUsLink}})},
                      {object("ButtonSound", {component("AudioSource", {{"clip", "ui_click"}})}),
                       object("ButtonSound1", {component("AudioSource", {{"clip", "ui_confirm"}})}),
                       object("Music", {component("AudioSource", {{"clip", "menu_music"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}})})});
@@ -833,7 +876,9 @@ J menuScene() {
   ui.push_back(topBar());
   ui.push_back(exitPanel());
   ui.push_back(loadingPanel());
-  return J{{"objects", J::array({manager, object("Canvas", canvas, ui)})}};
+  // The ad manager of the start-up scene normally arrives with the player; this one serves runs that
+  // start at the menu (--play, --scene) and destroys itself when the first one is there.
+  return J{{"objects", J::array({manager, adsManager(), object("Canvas", canvas, ui)})}};
 }
 
 // ---- writing scene files: one component a line, objects nested by indentation ----

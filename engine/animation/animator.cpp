@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "platform/ui_image.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -16,10 +17,11 @@ struct AnimatorController {
     float t;
     Vec3 v;
     bool on;
+    Color c;
   };
   struct Track {
     std::string path;
-    enum class Prop { Position, Rotation, Scale, Active } prop;
+    enum class Prop { Position, Rotation, Scale, Active, Color } prop;
     std::vector<Key> keys;
   };
   struct State {
@@ -68,10 +70,14 @@ std::shared_ptr<const AnimatorController> readController(World& w, const std::st
         else if (p == "rotation") tr.prop = P::Rotation;
         else if (p == "scale") tr.prop = P::Scale;
         else if (p == "active") tr.prop = P::Active;
+        else if (p == "color") tr.prop = P::Color;  // of the object's interface image
         else return fail("state \"" + it.key() + "\": unknown property \"" + p + "\"");
         for (const json& k : tj.at("keys")) {
-          AnimatorController::Key key{k.at(0).get<float>(), {}, false};
+          AnimatorController::Key key{k.at(0).get<float>(), {}, false, {}};
           if (tr.prop == P::Active) key.on = k.at(1).get<bool>();
+          else if (tr.prop == P::Color)
+            key.c = {k.at(1).at(0).get<float>(), k.at(1).at(1).get<float>(), k.at(1).at(2).get<float>(),
+                     k.at(1).size() > 3 ? k.at(1).at(3).get<float>() : 1.0f};
           else key.v = {k.at(1).at(0).get<float>(), k.at(1).at(1).get<float>(), k.at(1).at(2).get<float>()};
           tr.keys.push_back(key);
           s.length = std::max(s.length, key.t);
@@ -175,6 +181,11 @@ void Animator::apply() {
       case P::Rotation: o->transform().setLocalRotation(slerp(Quat::euler(a.v), Quat::euler(b.v), f)); break;
       case P::Scale: o->transform().setLocalScale(lerp(a.v, b.v, f)); break;
       case P::Active: if (time_ >= a.t) o->setActive(a.on); break;
+      case P::Color:
+        if (auto* image = o->getComponent<Image>())
+          image->color = {a.c.r + (b.c.r - a.c.r) * f, a.c.g + (b.c.g - a.c.g) * f, a.c.b + (b.c.b - a.c.b) * f,
+                          a.c.a + (b.c.a - a.c.a) * f};
+        break;
     }
   }
 }

@@ -1,5 +1,6 @@
 // Textures made in code, named "gen:NAME" in scenes: plain white, a checker, road and grass
 // surfaces, the route-arrow stripe, soft round and rounded-panel shapes for the interface.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/asset_library.h"
@@ -38,6 +39,89 @@ float roundedCoverage(int x, int y, int w, int h, float r) {
   float dx = std::max({r - fx, fx - (w - r), 0.0f});
   float dy = std::max({r - fy, fy - (h - r), 0.0f});
   return std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+}
+
+// ---- cab icons: white glyphs on a clear ground, drawn from distances in a -1..1 square ----
+
+struct P2 {
+  float x, y;
+};
+float len(P2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+// Distance to the segment a-b.
+float segment(P2 p, P2 a, P2 b) {
+  P2 pa{p.x - a.x, p.y - a.y}, ba{b.x - a.x, b.y - a.y};
+  float h = std::clamp((pa.x * ba.x + pa.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0f, 1.0f);
+  return len({pa.x - ba.x * h, pa.y - ba.y * h});
+}
+// Signed distance to a triangle (either winding): negative inside.
+float triangle(P2 p, P2 a, P2 b, P2 c) {
+  auto side = [](P2 q, P2 u, P2 v) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
+  float s1 = side(p, a, b), s2 = side(p, b, c), s3 = side(p, c, a);
+  bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  float d = std::min({segment(p, a, b), segment(p, b, c), segment(p, c, a)});
+  return inside ? -d : d;
+}
+float box(P2 p, P2 centre, P2 half) {
+  return std::max(std::fabs(p.x - centre.x) - half.x, std::fabs(p.y - centre.y) - half.y);
+}
+
+using Glyph = float (*)(P2 p);  // signed distance, negative inside
+
+template <Glyph G>
+bool icon(Texture& t) {
+  return paint(t, 96, 96, [](int x, int y, int w, int h, unsigned char* px) {
+    P2 p{(x + 0.5f) / w * 2 - 1, 1 - (y + 0.5f) / h * 2};  // y up
+    set(px, 1, 1, 1, std::clamp(0.5f - G(p) * w / 2, 0.0f, 1.0f));
+  });
+}
+
+float glyphWheel(P2 p) {
+  float ring = std::fabs(len(p) - 0.72f) - 0.1f;
+  float hub = len(p) - 0.18f;
+  float spokes = std::min({segment(p, {0, 0}, {-0.7f, 0.1f}), segment(p, {0, 0}, {0.7f, 0.1f}), segment(p, {0, 0}, {0, -0.7f})}) - 0.07f;
+  return std::min({ring, hub, spokes});
+}
+float glyphTilt(P2 p) {  // a phone leaning right under a curved arrow
+  float c = std::cos(-0.35f), s = std::sin(-0.35f);
+  P2 q{c * p.x - s * p.y, s * p.x + c * p.y};
+  float phone = std::fabs(box(q, {0, -0.1f}, {0.3f, 0.55f})) - 0.06f;
+  float arc = std::max(std::fabs(len({p.x, p.y + 0.2f}) - 0.85f) - 0.05f, 0.45f - p.y);
+  float head = triangle(p, {0.62f, 0.72f}, {0.88f, 0.42f}, {0.5f, 0.4f});
+  return std::min({phone, arc, head});
+}
+float glyphArrows(P2 p) {
+  return std::min(triangle(p, {-0.9f, 0}, {-0.15f, 0.5f}, {-0.15f, -0.5f}), triangle(p, {0.9f, 0}, {0.15f, 0.5f}, {0.15f, -0.5f}));
+}
+float glyphIndicator(P2 p) {  // points left
+  return std::min(triangle(p, {-0.9f, 0}, {-0.2f, 0.6f}, {-0.2f, -0.6f}), box(p, {0.3f, 0}, {0.55f, 0.22f}));
+}
+float glyphIndicatorRight(P2 p) { return glyphIndicator({-p.x, p.y}); }
+float glyphHazard(P2 p) {
+  float outer = triangle(p, {0, 0.85f}, {-0.9f, -0.7f}, {0.9f, -0.7f});
+  float inner = triangle(p, {0, 0.45f}, {-0.5f, -0.45f}, {0.5f, -0.45f});
+  return std::max(outer, -inner);
+}
+float person(P2 p) { return std::min(len({p.x + 0.1f, p.y - 0.55f}) - 0.22f, box(p, {-0.1f, -0.3f}, {0.35f, 0.5f})); }
+float glyphBeltOn(P2 p) {  // the strap across the body, with a clear edge around it
+  float strap = segment(p, {0.45f, 0.6f}, {-0.5f, -0.7f}) - 0.1f;
+  return std::min(std::max(person(p), -(strap - 0.06f)), strap);
+}
+float glyphBeltOff(P2 p) { return std::min(person(p), segment(p, {0.55f, 0.6f}, {0.7f, -0.7f}) - 0.08f); }
+float glyphCamera(P2 p) {
+  float body = box(p, {0, -0.1f}, {0.8f, 0.5f});
+  float lens = len({p.x, p.y + 0.1f}) - 0.32f;
+  return std::min(std::max(body, -lens), box(p, {-0.3f, 0.5f}, {0.25f, 0.12f}));
+}
+float glyphHorn(P2 p) { return std::min(triangle(p, {-0.5f, 0}, {0.6f, 0.6f}, {0.6f, -0.6f}), box(p, {-0.65f, 0}, {0.2f, 0.2f})); }
+float glyphMusic(P2 p) {
+  float heads = std::min(len({p.x + 0.45f, p.y + 0.55f}) - 0.22f, len({p.x - 0.45f, p.y + 0.4f}) - 0.22f);
+  float stems = std::min(box(p, {-0.27f, 0.05f}, {0.06f, 0.6f}), box(p, {0.63f, 0.2f}, {0.06f, 0.6f}));
+  return std::min({heads, stems, segment(p, {-0.27f, 0.62f}, {0.63f, 0.77f}) - 0.1f});
+}
+float glyphCab(P2 p) {  // three sliders: the cab panel's opener
+  float bars = std::min({box(p, {0, 0.5f}, {0.8f, 0.06f}), box(p, {0, 0}, {0.8f, 0.06f}), box(p, {0, -0.5f}, {0.8f, 0.06f})});
+  float knobs = std::min({len({p.x + 0.35f, p.y - 0.5f}) - 0.16f, len({p.x - 0.3f, p.y}) - 0.16f, len({p.x + 0.1f, p.y + 0.5f}) - 0.16f});
+  return std::min(bars, knobs);
 }
 
 const bool kRegistered = [] {
@@ -123,6 +207,19 @@ const bool kRegistered = [] {
       set(px, g, g, g, roundedCoverage(x, y, w, h, 18));
     });
   });
+  // Cab control icons.
+  AssetLibrary::registerTextureMaker("icon_wheel", icon<glyphWheel>);
+  AssetLibrary::registerTextureMaker("icon_tilt", icon<glyphTilt>);
+  AssetLibrary::registerTextureMaker("icon_arrows", icon<glyphArrows>);
+  AssetLibrary::registerTextureMaker("icon_indicator", icon<glyphIndicator>);
+  AssetLibrary::registerTextureMaker("icon_indicator_right", icon<glyphIndicatorRight>);
+  AssetLibrary::registerTextureMaker("icon_hazard", icon<glyphHazard>);
+  AssetLibrary::registerTextureMaker("icon_belt_on", icon<glyphBeltOn>);
+  AssetLibrary::registerTextureMaker("icon_belt_off", icon<glyphBeltOff>);
+  AssetLibrary::registerTextureMaker("icon_camera", icon<glyphCamera>);
+  AssetLibrary::registerTextureMaker("icon_horn", icon<glyphHorn>);
+  AssetLibrary::registerTextureMaker("icon_music", icon<glyphMusic>);
+  AssetLibrary::registerTextureMaker("icon_cab", icon<glyphCab>);
   return true;
 }();
 

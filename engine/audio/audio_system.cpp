@@ -1,5 +1,8 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -11,31 +14,53 @@
 namespace rh {
 
 namespace {
-// Synthesised clips are the same every time: make each once per process.
-AudioClipPtr synthesised(const std::string& name) {
-  static std::mutex m;
-  static std::map<std::string, AudioClipPtr> cache;
-  std::lock_guard lock(m);
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  auto data = synthClip(name);
-  AudioClipPtr p = data ? std::make_shared<const AudioClipData>(std::move(*data)) : nullptr;
-  cache[name] = p;
-  return p;
+
+// Synthesised clips are the same every time: each is made once per process, silent or sounding.
+// Nothing is made when a clip is loaded: a world with a real audio device starts making the clips its
+// scenes name on other threads (warm), and a clip is waited for only when it is first played; a
+// silent world (headless) never renders samples at all, only each clip's length.
+class SynthCache {
+ public:
+  static SynthCache& get() {
+    static SynthCache cache;
+    return cache;
+  }
+  void setWarm(bool warm) { warm_ = warm; }
+  void prefetch(const std::string& name) {
+    if (warm_) (void)future(name, false);
+  }
+  AudioClipPtr clip(const std::string& name, bool silent) { return future(name, silent).get(); }
+
+ private:
+  std::shared_future<AudioClipPtr> future(const std::string& name, bool silent) {
+    std::lock_guard lock(m_);
+    auto key = std::make_pair(name, silent);
+    auto it = clips_.find(key);
+    if (it != clips_.end()) return it->second;
+    auto make = [name, silent]() -> AudioClipPtr {
+      auto data = synthClip(name, silent);
+      return data ? std::make_shared<const AudioClipData>(std::move(*data)) : nullptr;
+    };
+    auto f = std::async(silent ? std::launch::deferred : std::launch::async, make).share();
+    clips_.emplace(key, f);
+    return f;
+  }
+  std::mutex m_;
+  std::map<std::pair<std::string, bool>, std::shared_future<AudioClipPtr>> clips_;
+  std::atomic<bool> warm_{false};
+};
+
+bool isSynthName(std::string_view name) {
+  const auto& names = synthNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 const bool kClipMaker = [] {
-  AssetLibrary::registerClipMaker([](std::string_view source, AudioClip& clip) {
-    AudioClipPtr data;
-    if (source.rfind("synth:", 0) == 0) {
-      data = synthesised(std::string(source.substr(6)));
-    } else {
-      // The library has checked the file exists under content/; clip.source is relative to it.
-      return true;  // decoded by the audio system when first played (see below)
-    }
-    if (!data) return false;
-    clip.length = static_cast<float>(data->lengthSeconds());
-    clip.data = std::const_pointer_cast<AudioClipData>(data);
+  AssetLibrary::registerClipMaker([](std::string_view source, AudioClip&) {
+    if (source.rfind("synth:", 0) != 0) return true;  // WAV: decoded when first played (see below)
+    std::string name(source.substr(6));
+    if (!isSynthName(name)) return false;
+    SynthCache::get().prefetch(name);
     return true;
   });
   return true;
@@ -48,8 +73,10 @@ static RegisterSystem<AudioSystem> registration(40);
 
 AudioSystem::AudioSystem(World& world) : System(world), mixer_(&world.log()) {
   (void)kClipMaker;
-  if (world.options().headless) mixer_.openSilent();
+  silent_ = world.options().headless;
+  if (silent_) mixer_.openSilent();
   else mixer_.open();
+  SynthCache::get().setWarm(!silent_);
 }
 
 AudioSystem::~AudioSystem() { mixer_.close(); }
@@ -66,9 +93,14 @@ void AudioSystem::animatePhase() {
   AudioListener& l = w.audioListener();
   mixer_.setListenerVolume(l.volume());
   mixer_.setPaused(l.paused());
-  // WAV clips are decoded the first time they are needed.
+  // Clips are made or decoded the first time they are needed.
   auto ensure = [&](AudioClip& c) -> AudioClipPtr {
-    if (!c.data && c.source.rfind("synth:", 0) != 0) {
+    if (!c.data && c.source.rfind("synth:", 0) == 0) {
+      if (AudioClipPtr d = SynthCache::get().clip(c.source.substr(6), silent_)) {
+        c.length = static_cast<float>(d->lengthSeconds());
+        c.data = std::const_pointer_cast<AudioClipData>(d);
+      }
+    } else if (!c.data) {
       std::string err;
       if (auto d = loadWavClip(w.contentDir() + "/" + c.source, &err)) {
         c.length = static_cast<float>(d->lengthSeconds());

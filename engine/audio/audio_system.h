@@ -26,6 +26,7 @@ class AudioSystem : public System {
 
  private:
   AudioMixer mixer_;
+  bool silent_ = false;  // headless: clips are never rendered, only measured
   std::vector<Handle<AudioSource>> sources_;
 };
 

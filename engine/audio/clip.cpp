@@ -91,6 +91,9 @@ class Noise {
 
 // A mono buffer being built. In a looping track a write past the end lands at the start, so a note that
 // rings over the loop point carries on at the beginning.
+// Set while a clip is made silent: events are skipped and nothing is normalised.
+thread_local bool tSilent = false;
+
 class Track {
  public:
   Track(double seconds, bool loop) : s_(static_cast<size_t>(framesFor(seconds)), 0.0f), loop_(loop) {}
@@ -110,6 +113,7 @@ class Track {
   // Adds f(t) for t in [0, seconds), t measured from the event's start at `start` seconds. The last 3 ms
   // fade out, so an event cut off while still sounding ends without a click.
   void event(double start, double seconds, const std::function<float(double)>& f) {
+    if (tSilent) return;
     const long first = framesFor(start);
     const long count = framesFor(seconds);
     const long fade = std::min<long>(count, framesFor(0.003));
@@ -257,6 +261,7 @@ float pad(double t, double f, double hold) {
 // Scales to the given peak; a one-shot gets a short fade at its end so it never stops on a click.
 AudioClipData finish(std::string name, Track& track, float peak) {
   std::vector<float>& s = track.samples();
+  if (tSilent) std::fill(s.begin(), s.end(), 0.0f), peak = 0;
   float top = 0.0f;
   for (float v : s) top = std::max(top, std::fabs(v));
   const float scale = top > 0.0f ? peak / top : 0.0f;
@@ -671,6 +676,62 @@ AudioClipData seatbelt() {
   return finish("seatbelt", t, 0.7f);
 }
 
+// The cab radio's other two stations, made like the level music from a chord loop: a slow night
+// drive (Dm - Bb - F - C, soft pad and a lazy arpeggio) and a bright highway run (D - A - Bm - G, a
+// driving bass and quick plucks).
+AudioClipData radioTrack(const char* name, const Chord (&chords)[4], double bar, double step, float pluckGain,
+                         float bassGain) {
+  Track t(4 * bar, true);
+  const int pattern[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 2, 1, 3, 2, 1, 0, 1};
+  const int steps = static_cast<int>(std::lround(bar / step));
+  for (int c = 0; c < 4; ++c) {
+    const Chord& ch = chords[c];
+    const double start = c * bar;
+    for (int k = 0; k < 4; ++k)
+      t.event(start, bar + 0.6,
+              [f = midi(ch.tones[k] - 12), bar](double time) { return 0.06f * pad(time, f, bar - 0.1); });
+    for (int b = 0; b < 4; ++b)
+      t.event(start + b * bar / 4, bar / 4 + 0.2, [f = midi(ch.bass), bassGain](double time) {
+        return bassGain * rise(time, 0.005) * decay(time, 0.3) *
+               static_cast<float>(std::sin(kTau * f * time) + 0.3 * std::sin(2 * kTau * f * time));
+      });
+    for (int s = 0; s < steps; ++s)
+      t.event(start + s * step, 0.8, [f = midi(ch.tones[pattern[s % 16]] + 12), pluckGain](double time) {
+        return pluckGain * pluck(time, f, 0.25);
+      });
+  }
+  return finish(name, t, 0.6f);
+}
+
+AudioClipData musicNight() {
+  const Chord chords[4] = {{50, {62, 65, 69, 72}}, {46, {58, 62, 65, 69}}, {41, {60, 65, 69, 72}}, {48, {60, 64, 67, 72}}};
+  return radioTrack("music_night", chords, 2.4, 0.3, 0.16f, 0.35f);
+}
+
+AudioClipData musicHighway() {
+  const Chord chords[4] = {{50, {62, 66, 69, 74}}, {45, {61, 64, 69, 73}}, {47, {62, 66, 71, 74}}, {43, {62, 67, 71, 74}}};
+  return radioTrack("music_highway", chords, 1.6, 0.1, 0.12f, 0.42f);
+}
+
+// Two more cab alerts: a rising three-tone chime and a low double buzz.
+AudioClipData alertChime() {
+  Track t(0.9, false);
+  const double notes[] = {76, 79, 84};
+  for (int i = 0; i < 3; ++i)
+    t.event(0.14 * i, 0.6, [f = midi(notes[i])](double time) { return 0.6f * chime(time, f, 0.3); });
+  return finish("alert_chime", t, 0.7f);
+}
+
+AudioClipData alertBuzz() {
+  Track t(0.5, false);
+  for (int i = 0; i < 2; ++i)
+    t.event(0.22 * i, 0.16, [](double time) {
+      double square = std::sin(kTau * 220.0 * time) > 0 ? 1.0 : -1.0;
+      return 0.45f * static_cast<float>(square) * rise(time, 0.004) * holdRelease(time, 0.14, 0.02);
+    });
+  return finish("alert_buzz", t, 0.65f);
+}
+
 struct SynthEntry {
   const char* name;
   AudioClipData (*make)();
@@ -697,13 +758,22 @@ constexpr SynthEntry kSynths[] = {
     {"music_menu", musicMenu},
     {"music_level", musicLevel},
     {"seatbelt", seatbelt},
+    {"music_night", musicNight},
+    {"music_highway", musicHighway},
+    {"alert_chime", alertChime},
+    {"alert_buzz", alertBuzz},
 };
 
 }  // namespace
 
-std::optional<AudioClipData> synthClip(std::string_view name) {
+std::optional<AudioClipData> synthClip(std::string_view name, bool silent) {
   for (const SynthEntry& e : kSynths)
-    if (name == e.name) return e.make();
+    if (name == e.name) {
+      tSilent = silent;
+      AudioClipData clip = e.make();
+      tSilent = false;
+      return clip;
+    }
   return std::nullopt;
 }
 

@@ -30,7 +30,9 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
 
 // The clip synthesised in code under this name (see synthNames()), or nothing for an unknown name.
 // Each call renders anew (a few milliseconds to ~100 ms for music): keep the result and share it.
-std::optional<AudioClipData> synthClip(std::string_view name);
+// `silent`: only the clip's shape (length, channels, loop) with every sample zero, made in a fraction
+// of the time, for a mixer that plays nothing.
+std::optional<AudioClipData> synthClip(std::string_view name, bool silent = false);
 
 // Every name synthClip() knows, in a stable order.
 const std::vector<std::string>& synthNames();

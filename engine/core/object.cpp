@@ -12,9 +12,22 @@ Vec3 Transform::position() const {
   return p ? p->transform().transformPoint(localPosition_) : localPosition_;
 }
 
+namespace {
+uint64_t gTransformStamp = 0;  // only ever rises: the order of changes, across every world
+}  // namespace
+
+void Transform::touch() { stamp_ = ++gTransformStamp; }
+
+uint64_t Transform::changeStamp() const {
+  uint64_t s = stamp_;
+  for (const GameObject* p = owner_.parent(); p; p = p->parent()) s = std::max(s, p->transform().stamp_);
+  return s;
+}
+
 void Transform::setPosition(Vec3 pos) {
   const GameObject* p = owner_.parent();
   localPosition_ = p ? p->transform().inverseTransformPoint(pos) : pos;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -25,6 +38,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
   const GameObject* p = owner_.parent();
   localRotation_ = p ? (p->transform().rotation().conjugate() * q).normalized() : q.normalized();
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -84,6 +98,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent ? parent->children_ : world_.roots_).push_back(this);
+  transform_.touch();
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

@@ -7,6 +7,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/world_internals.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/asset_library.h"
 #include "platform/audio_listener.h"
@@ -24,9 +25,8 @@ std::vector<SystemFactory>& systemFactories() {
 }
 
 struct World::Services {
-  explicit Services(World& w) : prefs(w.log()), analytics(w.log()), scheduler(w), device(w), assets(w), loader(w) {}
+  explicit Services(World& w) : prefs(w.log()), scheduler(w), device(w), assets(w), loader(w) {}
   Prefs prefs;
-  Analytics analytics;
   Scheduler scheduler;
   Tweens tweens;
   Device device;
@@ -48,17 +48,16 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   log_.setQuiet(options_.quietLog);
   services_ = std::make_unique<Services>(*this);
   services_->tweens.setErrorSink([this](const std::string& e) { log_.error(e); });
-  // Without a data folder (tests, tools) saves and events live in memory for the run.
-  if (!options_.dataDir.empty()) {
-    services_->prefs.open(options_.dataDir);
-    services_->analytics.open(options_.dataDir);
-  }
+  // Without a data folder (tests, tools) saves live in memory for the run.
+  if (!options_.dataDir.empty()) services_->prefs.open(options_.dataDir);
   std::vector<SystemFactory> factories = systemFactories();
   std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (auto& f : factories) systems_.push_back(f.make(*this));
 }
 
 World::~World() {
+  // The ads SDK stops first, so no event of its thread reaches components being torn down.
+  ads_.reset();
   // Tear down every object as a scene unload would, so components release what they hold, then
   // the subsystems they used.
   while (!roots_.empty()) WorldInternals::destroyNow(*this, *roots_.back());
@@ -67,7 +66,25 @@ World::~World() {
 }
 
 Prefs& World::prefs() { return services_->prefs; }
-Analytics& World::analytics() { return services_->analytics; }
+namespace {
+// What a world without an analytics service has: nowhere to save, every event dropped.
+class NoAnalytics final : public Analytics {
+ public:
+  void checkDependencies(std::function<void(bool ok)> done) override {
+    if (done) done(false);
+  }
+  void setCollectionEnabled(bool) override {}
+  void logEvent(std::string_view) override {}
+  std::vector<Event> events() const override { return {}; }
+  void printEvents(std::ostream&) const override {}
+  size_t pendingCount() const override { return 0; }
+};
+}  // namespace
+
+Analytics& World::analytics() {
+  static NoAnalytics none;
+  return analytics_ ? *analytics_ : none;
+}
 Tweens& World::tweens() { return services_->tweens; }
 Device& World::device() { return services_->device; }
 Input& World::input() { return services_->input; }
@@ -75,13 +92,9 @@ AssetLibrary& World::assets() { return services_->assets; }
 RenderSettings& World::renderSettings() { return services_->renderSettings; }
 AudioListener& World::audioListener() { return services_->audioListener; }
 
-void World::guarded(const char* where, const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string who = c ? c->type().name + " on \"" + c->gameObject().path() + "\"" : std::string("engine");
-    log_.error(std::string(where) + " of " + who + ": " + e.what());
-  }
+void World::reportFailure(const char* where, const Component* c, const std::exception& e) {
+  std::string who = c ? c->type().name + " on \"" + c->gameObject().path() + "\"" : std::string("engine");
+  log_.error(std::string(where) + " of " + who + ": " + e.what());
 }
 
 // ---- objects ------------------------------------------------------------------------------------

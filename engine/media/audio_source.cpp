@@ -22,6 +22,7 @@ void AudioSource::onDestroy() {
 void AudioSource::Play() {
   if (!clip) return;
   playing_ = true;
+  paused_ = false;
   time_ = 0;
   ++plays_;
   wantsRestart = true;
@@ -29,10 +30,14 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   playing_ = false;
+  paused_ = false;
   time_ = 0;
 }
 
-void AudioSource::Pause() { playing_ = false; }
+void AudioSource::Pause() {
+  paused_ = paused_ || playing_;
+  playing_ = false;
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
@@ -55,4 +60,5 @@ RH_COMPONENT(AudioSource) {
   t.field("mute", &AudioSource::mute);
   t.method("Play", &AudioSource::Play);
   t.method("Stop", &AudioSource::Stop);
+  t.method("Pause", &AudioSource::Pause);
 }

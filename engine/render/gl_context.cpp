@@ -10,8 +10,11 @@ namespace rh::gfx {
 
 GlContext::~GlContext() { close(); }
 
-bool GlContext::open(const GlContextOptions& o, Log* log) {
+bool GlContext::open(const GlContextOptions& options, Log* log) {
   close();
+  GlContextOptions o = options;
+  const bool autoSamples = o.msaaSamples == GlContextOptions::kAuto;
+  if (autoSamples) o.msaaSamples = 4;
   auto fail = [&](const std::string& what) {
     if (log) log->error("GL: " + what + ", on " + o.title + " (" + SDL_GetError() + ")");
     close();
@@ -57,8 +60,18 @@ bool GlContext::open(const GlContextOptions& o, Log* log) {
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   version_ = ver ? ver : "";
   if (epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = renderer ? renderer : "";
+  software_ = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+              rendererName.find("swrast") != std::string::npos;
   GLint s = 0;
   glGetIntegerv(GL_SAMPLES, &s);
+  if (autoSamples && software_ && s > 0) {
+    // On the CPU, multisampling is the dearest part of a frame: open again without it.
+    GlContextOptions plain = options;
+    plain.msaaSamples = 0;
+    return open(plain, log);
+  }
   samples_ = s;
   if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync && log)
     log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));

@@ -27,7 +27,10 @@ struct GlContextOptions {
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
   bool hidden = false;  // no window on screen (the offscreen driver never shows one anyway)
-  int msaaSamples = 4;  // 0 for none; falls back to none when the display cannot give it
+  // Samples per pixel; 0 for none; falls back to none when the display cannot give it. kAuto: 4 on a
+  // graphics card, none on a software rasteriser, where multisampling costs almost half a frame.
+  static constexpr int kAuto = -1;
+  int msaaSamples = kAuto;
 };
 
 class GlContext {
@@ -52,6 +55,8 @@ class GlContext {
   // "OpenGL ES 3.2 Mesa ..." and the like, for logs.
   const std::string& versionString() const { return version_; }
   int msaaSamples() const { return samples_; }
+  // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+  bool softwareRenderer() const { return software_; }
 
   // The back buffer as RGBA8, top row first.
   Image readPixels() const;
@@ -67,6 +72,7 @@ class GlContext {
   bool videoInited_ = false;
   std::string version_;
   int samples_ = 0;
+  bool software_ = false;
 };
 
 }  // namespace rh::gfx

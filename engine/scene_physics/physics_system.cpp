@@ -143,6 +143,7 @@ void PhysicsSystem::removeVehicle(GameObject& object) {
 // ---- building -------------------------------------------------------------------------------------
 
 void PhysicsSystem::build(BodyRec& rec) {
+  rec.stamp = 0;
   rec.rebuild = false;
   Rigidbody* rb = rec.rb.get();
   GameObject* obj = rec.object.get();
@@ -199,6 +200,7 @@ void PhysicsSystem::build(BodyRec& rec) {
 }
 
 void PhysicsSystem::unplace(ColliderRec& rec) {
+  rec.stamp = 0;
   if (!rec.staticBody.isNull()) physics_->destroyBody(rec.staticBody);
   if (!rec.trigger.isNull()) physics_->destroyTrigger(rec.trigger);
   if (rec.owner && !rec.owner->vehicle && rec.collider && !rec.collider->isTrigger) rec.owner->rebuild = true;
@@ -333,6 +335,9 @@ void PhysicsSystem::syncIn() {
     GameObject* o = b->object.get();
     if (!o || b->id.isNull()) continue;
     Transform& t = o->transform();
+    const uint64_t stamp = t.changeStamp();
+    if (stamp == b->stamp) continue;  // nothing but the physics moved it
+    b->stamp = stamp;
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (samePose(p, q, b->lastPos, b->lastRot)) continue;
@@ -346,6 +351,10 @@ void PhysicsSystem::syncIn() {
     Collider* col = c->collider.get();
     if (!col || c->owner) continue;
     Transform& t = col->gameObject().transform();
+    // Static colliders mostly stay put: read their pose again only when something moved them.
+    const uint64_t stamp = t.changeStamp();
+    if (stamp == c->stamp) continue;
+    c->stamp = stamp;
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (samePose(p, q, c->lastPos, c->lastRot)) continue;
@@ -367,6 +376,7 @@ void PhysicsSystem::syncOut() {
     o->transform().setRotation(q);
     b->lastPos = o->transform().position();
     b->lastRot = o->transform().rotation();
+    b->stamp = o->transform().changeStamp();
   }
 }
 

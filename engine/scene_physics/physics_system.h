@@ -58,6 +58,7 @@ class PhysicsSystem : public System {
     Vec3 offset;                 // body origin relative to the object origin, in the object's frame
     Vec3 lastPos;
     Quat lastRot;
+    uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
     bool rebuild = false;
     std::function<void()> release;  // vehicles: ends the vehicle when its object goes inactive
   };
@@ -68,6 +69,7 @@ class PhysicsSystem : public System {
     BodyRec* owner = nullptr;  // the body it is part of or attached to
     Vec3 lastPos;
     Quat lastRot;
+    uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
   };
 
   uint64_t keyOf(Component& c);

@@ -76,10 +76,17 @@ gfx::Material SceneRenderer::material(const Material* m) {
   return g;
 }
 
-gfx::FrameStats SceneRenderer::draw(int width, int height) {
+gfx::FrameStats SceneRenderer::draw(int width, int height, const std::string& overlay) {
   r_.beginFrame(width, height);
   drawScene();
   drawInterface();
+  if (!overlay.empty())
+    if (const gfx::Font* f = uiFont("DejaVuSans-Bold")) {
+      // Under the countdown, clear of the HUD's corners.
+      const float x = width * 0.5f - 165, y = height * 0.17f;
+      r_.drawRoundedRect({x, y, 330, 34}, 6, {0, 0, 0, 0.6f});
+      r_.drawText(*f, 18, overlay, {x + 8, y, 320, 34}, gfx::TextAlign::MiddleLeft, {1, 0.9f, 0.3f, 1});
+    }
   return r_.endFrame();
 }
 

@@ -22,8 +22,9 @@ class SceneRenderer {
   SceneRenderer(gfx::Renderer& renderer, World& world);
   ~SceneRenderer();
 
-  // One frame at the given drawable size; returns the renderer's figures.
-  gfx::FrameStats draw(int width, int height);
+  // One frame at the given drawable size; returns the renderer's figures. `overlay`, when not
+  // empty, is written over everything near the top (the frame-time figures).
+  gfx::FrameStats draw(int width, int height, const std::string& overlay = {});
 
  private:
   gfx::MeshHandle mesh(const std::string& name);

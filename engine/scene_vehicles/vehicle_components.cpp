@@ -365,20 +365,25 @@ void AutoDriver::fixedUpdate() {
   Transform& t = transform();
   float dt = world().time().fixedDeltaTime();
   if (auto* car = gameObject().getComponent<CarController>()) {
-    if (!car->dynamics) return;
+    // A controller switched off (a parked vehicle) is no longer driven.
+    if (!car->dynamics || !car->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
     car->autopilot = true;
     car->throttleInput = in.throttle;
     car->brakeInput = in.brake;
     car->handbrakeInput = in.handbrake;
     car->steerInput = in.steer;
+    throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = in.handbrake;
+    ++steps;
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
-    if (!bike->dynamics) return;
+    if (!bike->dynamics || !bike->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
     bike->autopilot = true;
     bike->throttleInput = in.throttle;
     bike->brakeInput = in.brake;
     bike->steerInput = in.steer;
+    throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = 0;
+    ++steps;
   }
   arrived_ = a->arrived();
 }

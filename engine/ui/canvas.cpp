@@ -9,6 +9,8 @@ namespace rh {
 
 float Canvas::pixelScale() const { return uiOf(*this).canvasScale(*this); }
 
+Vec2 Canvas::screenSize() const { return uiOf(*this).screenSize(); }
+
 bool Canvas::isRootCanvas() const {
   for (const GameObject* g = gameObject().parent(); g; g = g->parent())
     if (const Canvas* c = g->getComponent<Canvas>(); c && c->enabled()) return false;

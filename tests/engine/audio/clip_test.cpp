@@ -54,11 +54,13 @@ double crossingRate(const std::vector<float>& s, int channels, int channel) {
 
 TEST(AudioSynth, EveryNamedClipIsAudibleInRangeAndLoopsWithoutASeam) {
   const std::set<std::string> expectedLoops = {"engine",    "engine_bike", "siren",      "rain",
-                                               "indicator", "pump",        "music_menu", "music_level"};
+                                               "indicator", "pump",        "music_menu", "music_level",
+                                               "music_night", "music_highway"};
   const std::set<std::string> required = {
       "engine", "engine_bike", "horn",   "click",      "coin",        "checkpoint", "success",
       "fail",   "crash",       "typing", "siren",      "thunder",     "rain",       "indicator",
-      "alert",  "air_brake",   "pump",   "music_menu", "music_level", "seatbelt"};
+      "alert",  "air_brake",   "pump",   "music_menu", "music_level", "seatbelt",
+      "music_night", "music_highway", "alert_chime", "alert_buzz"};
   const std::set<std::string> names(synthNames().begin(), synthNames().end());
   EXPECT_EQ(names, required);
   for (const std::string& name : synthNames()) {

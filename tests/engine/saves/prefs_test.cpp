@@ -10,7 +10,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "platform/analytics.h"
+#include "sdk/analytics/local_analytics.h"
 #include "platform/log.h"
 #include "tests/engine/saves/store_test_support.h"
 
@@ -218,7 +218,7 @@ std::string foreignDatabaseBytes() {
   Log quiet;
   quiet.setQuiet(true);
   {
-    Analytics analytics(quiet);
+    LocalAnalytics analytics(quiet);
     analytics.open(other.path());
     analytics.logEvent("level_start");
   }

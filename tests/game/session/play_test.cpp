@@ -27,6 +27,7 @@ TEST(Play, PrintsExactlyOneResultLineAndExitsZero) {
     const char* printed;
   } cases[] = {
       {"--play 4:0 --autopilot", "result: success\n"},
+      {"--play 3:0 --autopilot", "result: success\n"},  // a car, then a motorbike
       {"--play 5:12 --autopilot", "result: success\n"},
       // A whole mission: the drive, then the cut-scene's fill button pressed as a player would.
       {"--play 1:0 --autopilot", "result: success\n"},

@@ -12,6 +12,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/world.h"
+#include "sdk/analytics/local_analytics.h"
 #include "tests/engine/saves/store_test_support.h"
 
 namespace rh::test {
@@ -24,6 +25,7 @@ inline std::unique_ptr<World> gameWorld(const std::string& dataDir = {}) {
   o.quietLog = true;
   o.dataDir = dataDir;
   auto w = std::make_unique<World>(o);
+  LocalAnalytics::attach(*w);
   if (!WorldInternals::loader(*w).readBuildList()) ADD_FAILURE() << "no build list";
   return w;
 }

@@ -1,6 +1,6 @@
 // The local analytics queue: events kept across restarts and kills, the name rule, the collection switch,
 // the dependency check, and a broken queue file moved aside.
-#include "platform/analytics.h"
+#include "sdk/analytics/local_analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,14 @@ class AnalyticsTest : public ::testing::Test {
 
 TEST_F(AnalyticsTest, EventsSurviveReopenInOrderAndNumberingContinues) {
   {
-    Analytics analytics(log);
+    LocalAnalytics analytics(log);
     ASSERT_TRUE(analytics.open(dir.path()));
     analytics.logEvent("level_start");
     analytics.logEvent("level_complete");
     analytics.logEvent("level_start");
     EXPECT_TRUE(log.contains("analytics: logged \"level_complete\""));
   }
-  Analytics analytics(log);
+  LocalAnalytics analytics(log);
   ASSERT_TRUE(analytics.open(dir.path()));
   analytics.logEvent("ad_shown");
   const auto events = analytics.events();
@@ -73,21 +73,21 @@ TEST_F(AnalyticsTest, EventsSurviveReopenInOrderAndNumberingContinues) {
 
 TEST_F(AnalyticsTest, EventsSurviveTheProcessBeingKilled) {
   {
-    Analytics analytics(log);
+    LocalAnalytics analytics(log);
     ASSERT_TRUE(analytics.open(dir.path()));
     analytics.logEvent("game_open");
   }
   const bool killed = test::runKilledChild([&] {
     Log childLog;
     childLog.setQuiet(true);
-    Analytics analytics(childLog);
+    LocalAnalytics analytics(childLog);
     if (!analytics.open(dir.path())) return;
     analytics.logEvent("level_start");
     analytics.logEvent("level_failed");
     raise(SIGKILL);
   });
   ASSERT_TRUE(killed);
-  Analytics analytics(log);
+  LocalAnalytics analytics(log);
   ASSERT_TRUE(analytics.open(dir.path()));
   EXPECT_EQ(names(analytics), (std::vector<std::string>{"game_open", "level_start", "level_failed"}));
   EXPECT_EQ(analytics.events().back().seq, 3);
@@ -95,7 +95,7 @@ TEST_F(AnalyticsTest, EventsSurviveTheProcessBeingKilled) {
 }
 
 TEST_F(AnalyticsTest, InvalidNamesAreDroppedWithAWarning) {
-  Analytics analytics(log);
+  LocalAnalytics analytics(log);
   ASSERT_TRUE(analytics.open(dir.path()));
   const std::string longest(40, 'a');
   const std::string valid[] = {"a", "Level_2_start", longest, "x_"};
@@ -123,14 +123,14 @@ TEST_F(AnalyticsTest, InvalidNamesAreDroppedWithAWarning) {
     EXPECT_EQ(log.lines()[0].text.rfind("analytics: dropped event \"", 0), 0u) << log.lines()[0].text;
   }
   EXPECT_EQ(analytics.pendingCount(), 4u);
-  Analytics reopened(log);
+  LocalAnalytics reopened(log);
   analytics.close();
   ASSERT_TRUE(reopened.open(dir.path()));
   EXPECT_EQ(names(reopened), (std::vector<std::string>{"a", "Level_2_start", longest, "x_"}));
 }
 
 TEST_F(AnalyticsTest, DisabledCollectionDropsEvents) {
-  Analytics analytics(log);
+  LocalAnalytics analytics(log);
   ASSERT_TRUE(analytics.open(dir.path()));
   analytics.logEvent("before");
   analytics.setCollectionEnabled(false);
@@ -145,7 +145,7 @@ TEST_F(AnalyticsTest, DisabledCollectionDropsEvents) {
 }
 
 TEST_F(AnalyticsTest, DependencyCheckAnswersOnceOpen) {
-  Analytics analytics(log);
+  LocalAnalytics analytics(log);
   std::vector<bool> answers;
   analytics.checkDependencies([&](bool ok) {
     answers.push_back(ok);
@@ -159,7 +159,7 @@ TEST_F(AnalyticsTest, DependencyCheckAnswersOnceOpen) {
 
   // No file to save to: the check says so, and events still queue in memory.
   test::writeFile(dir.file("plainfile"), "x");
-  Analytics inMemory(log);
+  LocalAnalytics inMemory(log);
   bool answer = true;
   EXPECT_FALSE(inMemory.open(dir.file("plainfile") + "/sub"));
   inMemory.checkDependencies([&](bool ok) { answer = ok; });
@@ -186,7 +186,7 @@ TEST_F(AnalyticsTest, BrokenQueueFileIsMovedAside) {
     const std::string path = caseDir.file("analytics.sqlite3");
     writeFile(path, original);
     log.clear();
-    Analytics analytics(log);
+    LocalAnalytics analytics(log);
     ASSERT_TRUE(analytics.open(caseDir.path()));
     // Sorted, the moved file comes before any side file moved with it.
     const auto broken = filesStartingWith(caseDir.path(), "analytics.sqlite3.broken-");

@@ -1,13 +1,11 @@
-// The local analytics queue: events are checked like a networked SDK checks them, kept in memory in logging
-// order and appended to analytics.sqlite3 one committed insert at a time. Needs libsqlite3 (through
-// engine/saves/sqlite_store.h) and rh::Log.
-#include "platform/analytics.h"
+#include "sdk/analytics/local_analytics.h"
 
 #include <ostream>
 #include <utility>
 
 #include "engine/saves/sqlite_store.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace rh {
 
@@ -25,7 +23,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-struct Analytics::Impl {
+struct LocalAnalytics::Impl {
   explicit Impl(Log& l) : log(l), store(l, "analytics", "analytics queue") {}
 
   enum class State { NotOpened, Saving, InMemory };
@@ -46,7 +44,7 @@ struct Analytics::Impl {
   bool persist(const Event& e);
 };
 
-int Analytics::Impl::load(sqlite3* db) {
+int LocalAnalytics::Impl::load(sqlite3* db) {
   queue.clear();
   sqlite::Statement all;
   int rc = all.prepare(db, "SELECT seq, name, time FROM events ORDER BY seq");
@@ -59,24 +57,31 @@ int Analytics::Impl::load(sqlite3* db) {
   return SQLITE_OK;
 }
 
-bool Analytics::Impl::persist(const Event& e) {
+bool LocalAnalytics::Impl::persist(const Event& e) {
   sqlite3_bind_int64(insert.get(), 1, e.seq);
   insert.bindText(2, e.name);
   insert.bindText(3, e.time);
   return store.write(insert, "event \"" + e.name + "\"");
 }
 
-void Analytics::Impl::saveUnsaved() {
+void LocalAnalytics::Impl::saveUnsaved() {
   size_t done = 0;
   while (done < unsaved.size() && persist(queue[unsaved[done]])) ++done;
   unsaved.erase(unsaved.begin(), unsaved.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
-Analytics::Analytics(Log& log) : impl_(std::make_unique<Impl>(log)) {}
+LocalAnalytics::LocalAnalytics(Log& log) : impl_(std::make_unique<Impl>(log)) {}
 
-Analytics::~Analytics() = default;
+LocalAnalytics::~LocalAnalytics() = default;
 
-bool Analytics::open(const std::string& dataDir) {
+std::shared_ptr<LocalAnalytics> LocalAnalytics::attach(World& world) {
+  auto queue = std::make_shared<LocalAnalytics>(world.log());
+  if (!world.options().dataDir.empty()) queue->open(world.options().dataDir);
+  world.setAnalytics(queue);
+  return queue;
+}
+
+bool LocalAnalytics::open(const std::string& dataDir) {
   close();
   Impl& m = *impl_;
   bool opened = m.store.open(dataDir, "analytics.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
@@ -100,7 +105,7 @@ bool Analytics::open(const std::string& dataDir) {
   return opened;
 }
 
-void Analytics::close() {
+void LocalAnalytics::close() {
   Impl& m = *impl_;
   m.insert.finalize();
   m.store.close();
@@ -112,7 +117,7 @@ void Analytics::close() {
   m.memoryNoted = false;
 }
 
-void Analytics::checkDependencies(std::function<void(bool ok)> done) {
+void LocalAnalytics::checkDependencies(std::function<void(bool ok)> done) {
   if (!done) return;
   Impl& m = *impl_;
   if (m.state == Impl::State::NotOpened)
@@ -121,7 +126,7 @@ void Analytics::checkDependencies(std::function<void(bool ok)> done) {
     done(m.state == Impl::State::Saving);
 }
 
-void Analytics::setCollectionEnabled(bool enabled) {
+void LocalAnalytics::setCollectionEnabled(bool enabled) {
   Impl& m = *impl_;
   if (m.collecting != enabled)
     m.log.info(enabled ? "analytics: collection enabled" : "analytics: collection disabled");
@@ -135,7 +140,7 @@ bool Analytics::isValidEventName(std::string_view name) {
   return true;
 }
 
-void Analytics::logEvent(std::string_view name) {
+void LocalAnalytics::logEvent(std::string_view name) {
   Impl& m = *impl_;
   if (!isValidEventName(name)) {
     m.log.warn("analytics: dropped event " + sqlite::quoted(name) +
@@ -154,12 +159,12 @@ void Analytics::logEvent(std::string_view name) {
   m.log.info("analytics: logged \"" + std::string(name) + "\"");
 }
 
-std::vector<Analytics::Event> Analytics::events() const { return impl_->queue; }
+std::vector<Analytics::Event> LocalAnalytics::events() const { return impl_->queue; }
 
-void Analytics::printEvents(std::ostream& out) const {
+void LocalAnalytics::printEvents(std::ostream& out) const {
   for (const Event& e : impl_->queue) out << e.seq << '\t' << e.time << '\t' << e.name << '\n';
 }
 
-size_t Analytics::pendingCount() const { return impl_->queue.size(); }
+size_t LocalAnalytics::pendingCount() const { return impl_->queue.size(); }
 
 }  // namespace rh

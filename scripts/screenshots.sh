@@ -1,0 +1,107 @@
+#!/bin/sh
+# Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
+# display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
+# and the win and fail panels, and take a screenshot of each.
+#
+#   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
+#
+# Exits 77 (skipped, with a message) when no virtual display server can start.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=$root/build/roadhaul
+out=$root/docs/screenshots
+while [ $# -gt 0 ]; do
+  case $1 in
+    --game) game=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    *) echo "usage: scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]" >&2; exit 2 ;;
+  esac
+done
+[ -x "$game" ] || { echo "screenshots: no game at $game (build it first, or give --game)" >&2; exit 2; }
+display="-screen 0 1280x720x24"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "screenshots: skipped: xvfb-run is not installed (scripts/deps.sh installs it)"
+  exit 77
+fi
+if ! xvfb-run -a -s "$display" true >/dev/null 2>&1; then
+  echo "screenshots: skipped: the virtual display server cannot start here"
+  exit 77
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs a script (given on stdin) in a window; a failed check stops the whole run.
+windowed() {
+  cat >"$work/$1.scenario"
+  if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "$display" "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
+    echo "screenshots: $1 failed:" >&2
+    grep -v '^ALSA' "$work/$1.log" >&2
+    exit 1
+  fi
+  echo "screenshots: $1"
+}
+
+# The player's vehicle type of a mode's level 0, or nothing when the mode is not built yet (its
+# level has no vehicle): a quick headless look.
+vehicle_of() {
+  for type in CarController MotorbikeController; do
+    printf 'options play %s:0\nuntil exists [%s] within 40\n' "$1" "$type" >"$work/probe.scenario"
+    if "$game" --headless --scenario "$work/probe.scenario" >/dev/null 2>&1; then
+      echo "$type"
+      return
+    fi
+  done
+}
+
+windowed shell <<EOF_SCRIPT
+options size 1280x720 scene Startup
+wait 0.5
+screenshot "$out/consent.png"
+load MainMenuVedUvaved
+wait 1.5
+screenshot "$out/main_menu.png"
+tap Canvas/MainMenu/Play
+tap Canvas/ModePanel/Modes/TruckParking
+wait 0.5
+screenshot "$out/level_grid.png"
+EOF_SCRIPT
+
+for entry in 1:truck_transport 2:offroad 3:bike_transport 4:truck_parking 5:bike_parking; do
+  mode=${entry%%:*}
+  name=${entry#*:}
+  type=$(vehicle_of "$mode")
+  if [ -z "$type" ]; then
+    echo "screenshots: mode $mode ($name) has no level yet: no picture"
+    continue
+  fi
+  windowed "$name" <<EOF_SCRIPT
+options size 1280x720 play $mode:0
+until exists [$type] within 40
+wait 3
+screenshot "$out/$name.png"
+EOF_SCRIPT
+done
+
+# Won: the autopilot parks the truck of level 0.
+windowed win_panel <<EOF_SCRIPT
+options size 1280x720 play 4:0
+until exists [CarController] within 40
+add [CarController] AutoDriver
+until active Canvas/CompletePannel within 90
+wait 1.5
+screenshot "$out/win_panel.png"
+EOF_SCRIPT
+
+# Failed: with the bay taken away the bike rides flat out into the wall at the end of the lane.
+windowed fail_panel <<EOF_SCRIPT
+options size 1280x720 scene BikeParkingMode int Mode_Select 5 int SelectedLevelIndexBikeParking 0 int ConsentAd 1
+frames 2
+deactivate LevelParent/Level1/ParkPoint
+drive 1 0
+until active Canvas/FailPannel within 30
+wait 1.5
+screenshot "$out/fail_panel.png"
+EOF_SCRIPT
+echo "screenshots: written to $out"

@@ -1,0 +1,436 @@
+#include "sdk/ads/simulated_ads.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace rh::ads {
+
+const char* positionName(AdPosition p) {
+  switch (p) {
+    case AdPosition::Top: return "top";
+    case AdPosition::Bottom: return "bottom";
+    case AdPosition::TopLeft: return "top-left";
+    case AdPosition::TopRight: return "top-right";
+    case AdPosition::BottomLeft: return "bottom-left";
+    case AdPosition::BottomRight: return "bottom-right";
+    case AdPosition::Center: return "centre";
+  }
+  return "?";
+}
+
+bool parseFill(const std::string& text, Fill& out) {
+  if (text == "ok") out = Fill::Ok;
+  else if (text == "fail") out = Fill::Fail;
+  else if (text == "none") out = Fill::None;
+  else return false;
+  return true;
+}
+
+UnitBehaviour NetworkTable::behaviourOf(const std::string& unit) const {
+  auto it = units.find(unit);
+  return it == units.end() ? defaults : it->second;
+}
+
+namespace {
+
+bool readBehaviour(const nlohmann::json& j, UnitBehaviour& b, const std::string& where, std::string& error) {
+  if (!j.is_object()) {
+    error = where + ": expected an object with \"fill\" and \"latencyMs\"";
+    return false;
+  }
+  if (j.contains("fill")) {
+    if (!j["fill"].is_string() || !parseFill(j["fill"].get<std::string>(), b.fill)) {
+      error = where + ".fill: expected \"ok\", \"fail\" or \"none\"";
+      return false;
+    }
+  }
+  if (j.contains("latencyMs")) {
+    const auto& l = j["latencyMs"];
+    if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 60000) {
+      error = where + ".latencyMs: expected whole milliseconds from 0 to 60000";
+      return false;
+    }
+    b.latencyMs = static_cast<int>(l.get<int64_t>());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool loadNetworkTable(const std::string& file, NetworkTable& table, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = file + ": not a JSON object";
+    return false;
+  }
+  NetworkTable t;
+  std::string why;
+  if (j.contains("default") && !readBehaviour(j["default"], t.defaults, "default", why)) {
+    error = file + ": " + why;
+    return false;
+  }
+  if (j.contains("units")) {
+    if (!j["units"].is_object()) {
+      error = file + ": units: expected an object of unit ids";
+      return false;
+    }
+    for (auto& [unit, b] : j["units"].items()) {
+      UnitBehaviour ub = t.defaults;
+      if (!readBehaviour(b, ub, "units." + unit, why)) {
+        error = file + ": " + why;
+        return false;
+      }
+      t.units[unit] = ub;
+    }
+  }
+  if (j.contains("adapters")) {
+    if (!j["adapters"].is_object()) {
+      error = file + ": adapters: expected an object of adapter names";
+      return false;
+    }
+    t.adapters.clear();
+    for (auto& [name, ready] : j["adapters"].items()) {
+      if (!ready.is_boolean()) {
+        error = file + ": adapters." + name + ": expected true (ready) or false";
+        return false;
+      }
+      t.adapters[name] = ready.get<bool>() ? AdapterState::Ready : AdapterState::NotReady;
+    }
+  }
+  if (j.contains("rewardedSeconds")) {
+    const auto& r = j["rewardedSeconds"];
+    if (!r.is_number() || r.get<double>() < 0 || r.get<double>() > 120) {
+      error = file + ": rewardedSeconds: expected seconds from 0 to 120";
+      return false;
+    }
+    t.rewardedSeconds = r.get<float>();
+  }
+  table = std::move(t);
+  return true;
+}
+
+// ---- ad objects ---------------------------------------------------------------------------------
+
+// One object serves all four formats: its kind says which interface the game holds it by.
+struct SimulatedAds::Ad final : BannerView, InterstitialAd, RewardedAd, RewardedInterstitialAd,
+                                std::enable_shared_from_this<SimulatedAds::Ad> {
+  enum class Kind { Banner, Interstitial, Rewarded, RewardedInterstitial };
+
+  Ad(SimulatedAds& sdk, Kind kind, std::string unit, uint64_t id) : sdk(sdk), kind(kind), unit(std::move(unit)), id(id) {}
+
+  SimulatedAds& sdk;
+  const Kind kind;
+  const std::string unit;
+  const uint64_t id;
+  AdSize size;
+  AdPosition position = AdPosition::Top;
+
+  mutable std::mutex m;
+  bool loaded = false, hidden = false, destroyed = false;
+  std::function<void()> loadedHandler, closedHandler, presentedHandler;
+  std::function<void(const AdError&)> failedHandler, failedToPresentHandler;
+  std::function<void(int, const std::string&)> earnedHandler;
+  std::function<void(std::shared_ptr<RewardedInterstitialAd>, std::optional<AdError>)> loadDone;
+
+  template <class F>
+  void set(F& slot, F fn) {
+    std::lock_guard lock(m);
+    slot = std::move(fn);
+  }
+  template <class F>
+  F get(const F& slot) const {
+    std::lock_guard lock(m);
+    return slot;
+  }
+
+  void onLoaded(std::function<void()> h) override { set(loadedHandler, std::move(h)); }
+  void onFailedToLoad(std::function<void(const AdError&)> h) override { set(failedHandler, std::move(h)); }
+  void onClosed(std::function<void()> h) override { set(closedHandler, std::move(h)); }
+  void onUserEarnedReward(std::function<void(int, const std::string&)> h) override { set(earnedHandler, std::move(h)); }
+  void onPresented(std::function<void()> h) override { set(presentedHandler, std::move(h)); }
+  void onDismissed(std::function<void()> h) override { set(closedHandler, std::move(h)); }
+  void onFailedToPresent(std::function<void(const AdError&)> h) override { set(failedToPresentHandler, std::move(h)); }
+
+  void load(const AdRequest&) override {
+    {
+      std::lock_guard lock(m);
+      if (destroyed) return;
+      loaded = false;
+    }
+    sdk.request(shared_from_this());
+  }
+  bool isLoaded() const override {
+    std::lock_guard lock(m);
+    return loaded && !destroyed;
+  }
+  void show() override {
+    if (kind == Kind::Banner) {
+      std::lock_guard lock(m);
+      hidden = false;
+      return;
+    }
+    sdk.present(shared_from_this());
+  }
+  void show(std::function<void(int, const std::string&)> onReward) override {
+    set(earnedHandler, std::move(onReward));
+    if (!sdk.present(shared_from_this())) {
+      if (auto h = get(failedToPresentHandler)) sdk.raise([h] { h(AdError{"The ad cannot be shown now"}); });
+    }
+  }
+  void hide() override {
+    std::lock_guard lock(m);
+    hidden = true;
+  }
+  void destroy() override {
+    std::lock_guard lock(m);
+    destroyed = true;
+    loaded = false;
+  }
+  const std::string& unitId() const override { return unit; }
+};
+
+// ---- the SDK ------------------------------------------------------------------------------------
+
+SimulatedAds::SimulatedAds(MainThreadExecutor& mainThread, NetworkTable table)
+    : mainThread_(mainThread), table_(std::move(table)), worker_([this] { run(); }) {}
+
+SimulatedAds::~SimulatedAds() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void SimulatedAds::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] {
+      return stop_ || std::any_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; });
+    });
+    if (stop_) return;
+    // The earliest due event first; events due together in the order they were made.
+    auto next = std::min_element(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    std::function<void()> fn = std::move(next->fn);
+    queue_.erase(next);
+    delivering_ = true;
+    lock.unlock();
+    fn();
+    lock.lock();
+    delivering_ = false;
+    idle_.notify_all();
+  }
+}
+
+void SimulatedAds::schedule(double delaySeconds, std::function<void()> fn) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({clock_ + delaySeconds, seq_++, std::move(fn)});
+  }
+  wake_.notify_all();
+}
+
+void SimulatedAds::raise(std::function<void()> event) { schedule(0, std::move(event)); }
+
+void SimulatedAds::advance(double seconds) {
+  std::unique_lock lock(mutex_);
+  clock_ += std::max(0.0, seconds);
+  if (fullScreen_) {
+    watched_ += seconds;
+    bool rewardable = fullScreen_->kind == Ad::Kind::Rewarded || fullScreen_->kind == Ad::Kind::RewardedInterstitial;
+    if (rewardable && !earned_ && watched_ >= table_.rewardedSeconds) {
+      earned_ = true;
+      std::shared_ptr<Ad> ad = fullScreen_;
+      queue_.push_back({clock_, seq_++, [ad] {
+                          if (auto h = ad->get(ad->earnedHandler)) h(10, "coins");
+                        }});
+    }
+  }
+  wake_.notify_all();
+  idle_.wait(lock, [this] {
+    return stop_ || (!delivering_ &&
+                     std::none_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; }));
+  });
+}
+
+void SimulatedAds::initialize(std::function<void(const AdapterStatusMap&)> done) {
+  AdapterStatusMap adapters = table_.adapters;
+  schedule(table_.initLatencyMs / 1000.0, [done = std::move(done), adapters] {
+    if (done) done(adapters);
+  });
+}
+
+std::shared_ptr<BannerView> SimulatedAds::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+  std::lock_guard lock(mutex_);
+  auto ad = std::make_shared<Ad>(*this, Ad::Kind::Banner, unitId, seq_++);
+  ad->size = size;
+  ad->position = position;
+  banners_.push_back(ad);
+  return ad;
+}
+
+std::shared_ptr<InterstitialAd> SimulatedAds::createInterstitial(const std::string& unitId) {
+  std::lock_guard lock(mutex_);
+  return std::make_shared<Ad>(*this, Ad::Kind::Interstitial, unitId, seq_++);
+}
+
+std::shared_ptr<RewardedAd> SimulatedAds::createRewarded(const std::string& unitId) {
+  std::lock_guard lock(mutex_);
+  return std::make_shared<Ad>(*this, Ad::Kind::Rewarded, unitId, seq_++);
+}
+
+void SimulatedAds::loadRewardedInterstitial(
+    const std::string& unitId, const AdRequest& request,
+    std::function<void(std::shared_ptr<RewardedInterstitialAd>, std::optional<AdError>)> done) {
+  std::shared_ptr<Ad> ad;
+  {
+    std::lock_guard lock(mutex_);
+    ad = std::make_shared<Ad>(*this, Ad::Kind::RewardedInterstitial, unitId, seq_++);
+  }
+  ad->set(ad->loadDone, std::move(done));
+  ad->load(request);
+}
+
+void SimulatedAds::request(const std::shared_ptr<Ad>& ad) {
+  UnitBehaviour b;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(ad->unit);
+    b = table_.behaviourOf(ad->unit);
+  }
+  if (b.fill == Fill::None) return;  // the network never answers
+  // Banners and the other formats are held by the game; a rewarded interstitial only by its load
+  // until the load answers.
+  std::weak_ptr<Ad> weak = ad;
+  std::shared_ptr<Ad> keep = ad->kind == Ad::Kind::RewardedInterstitial ? ad : nullptr;
+  schedule(b.latencyMs / 1000.0, [weak, keep, fill = b.fill] {
+    (void)keep;
+    std::shared_ptr<Ad> a = weak.lock();
+    if (!a) return;
+    {
+      std::lock_guard lock(a->m);
+      if (a->destroyed) return;
+      a->loaded = fill == Fill::Ok;
+    }
+    if (a->kind == Ad::Kind::RewardedInterstitial) {
+      if (auto done = a->get(a->loadDone)) {
+        if (fill == Fill::Ok) done(a, std::nullopt);
+        else done(nullptr, AdError{"No fill"});
+      }
+      return;
+    }
+    if (fill == Fill::Ok) {
+      if (auto h = a->get(a->loadedHandler)) h();
+    } else if (auto h = a->get(a->failedHandler)) {
+      h(AdError{"No fill"});
+    }
+  });
+}
+
+bool SimulatedAds::present(const std::shared_ptr<Ad>& ad) {
+  {
+    std::lock_guard adLock(ad->m);
+    if (!ad->loaded || ad->destroyed) return false;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (fullScreen_) return false;  // one full-screen ad at a time
+    fullScreen_ = ad;
+    watched_ = 0;
+    earned_ = false;
+  }
+  {
+    std::lock_guard adLock(ad->m);
+    ad->loaded = false;  // a full-screen ad shows once per load
+  }
+  if (auto h = ad->get(ad->presentedHandler)) raise(h);
+  return true;
+}
+
+void SimulatedAds::finishFullScreen(bool earnedNow) {
+  std::shared_ptr<Ad> ad;
+  bool giveReward = false;
+  {
+    std::lock_guard lock(mutex_);
+    ad = std::exchange(fullScreen_, nullptr);
+    if (!ad) return;
+    bool rewardable = ad->kind == Ad::Kind::Rewarded || ad->kind == Ad::Kind::RewardedInterstitial;
+    giveReward = earnedNow && rewardable && !earned_;
+    earned_ = false;
+  }
+  if (giveReward)
+    raise([ad] {
+      if (auto h = ad->get(ad->earnedHandler)) h(10, "coins");
+    });
+  raise([ad] {
+    if (auto h = ad->get(ad->closedHandler)) h();
+  });
+}
+
+void SimulatedAds::closeFullScreen() { finishFullScreen(false); }
+
+void SimulatedAds::finishWatching() {
+  std::shared_ptr<Ad> ad;
+  {
+    std::lock_guard lock(mutex_);
+    if (!fullScreen_) return;
+    bool rewardable = fullScreen_->kind == Ad::Kind::Rewarded || fullScreen_->kind == Ad::Kind::RewardedInterstitial;
+    if (!rewardable || earned_) return;
+    earned_ = true;
+    watched_ = std::max<double>(watched_, table_.rewardedSeconds);
+    ad = fullScreen_;
+  }
+  raise([ad] {
+    if (auto h = ad->get(ad->earnedHandler)) h(10, "coins");
+  });
+}
+
+Presentation SimulatedAds::presentation() const {
+  std::lock_guard lock(mutex_);
+  Presentation p;
+  for (const auto& w : banners_)
+    if (auto b = w.lock()) {
+      std::lock_guard adLock(b->m);
+      if (b->loaded && !b->hidden && !b->destroyed) p.banners.push_back({b->id, b->unit, b->size, b->position});
+    }
+  if (fullScreen_) {
+    p.fullScreen = fullScreen_->kind == Ad::Kind::Interstitial ? Presentation::FullScreen::Interstitial
+                   : fullScreen_->kind == Ad::Kind::Rewarded   ? Presentation::FullScreen::Rewarded
+                                                               : Presentation::FullScreen::RewardedInterstitial;
+    p.fullScreenUnit = fullScreen_->unit;
+    p.watchedSeconds = static_cast<float>(watched_);
+    p.rewardSeconds = fullScreen_->kind == Ad::Kind::Interstitial ? 0 : table_.rewardedSeconds;
+    p.rewardEarned = earned_;
+  }
+  return p;
+}
+
+void SimulatedAds::setFill(const std::string& unit, Fill fill, std::optional<int> latencyMs) {
+  std::lock_guard lock(mutex_);
+  UnitBehaviour b = table_.behaviourOf(unit);
+  b.fill = fill;
+  if (latencyMs) b.latencyMs = *latencyMs;
+  table_.units[unit] = b;
+}
+
+std::vector<std::string> SimulatedAds::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+int SimulatedAds::pendingEvents() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(queue_.size());
+}
+
+}  // namespace rh::ads
