@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -56,7 +58,8 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
                                                                    : Reachability::ViaLocalNetwork);
   }
   if (o.memoryMB) world->device().overrideSystemMemoryMB(*o.memoryMB);
-  if (!WorldInternals::loader(*world).readBuildList()) {
+  // The content check reports a broken build list with every other broken file.
+  if (!o.checkContent && !WorldInternals::loader(*world).readBuildList()) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
@@ -80,6 +83,13 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (!o.scenario.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(o.scenario, ec) || access(o.scenario.c_str(), R_OK) != 0) {
+      err << "roadhaul: --scenario " << o.scenario << ": " << (fs::is_directory(o.scenario, ec) ? "is a folder, not a scenario script" : fs::exists(o.scenario, ec) ? "cannot be read" : "no such file") << "\n";
+      return 2;
+    }
+  }
   if (!o.scenario.empty() && !o.printSaves && !o.printAnalytics && !o.checkContent && o.play.empty())
     return runScenarioProgram(o, out, err);
   auto world = makeGameWorld(o, err);

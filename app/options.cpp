@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,7 +18,7 @@ fixed frame time, for tests, bots and benchmarks.
   --scene NAME           start in a scene of the build list instead of the start-up scene
   --scene-file FILE      start in any scene file
   --seconds N            run N seconds of game time, then exit
-  --frame-time S         headless frame duration in seconds (default 1/60)
+  --frame-time S         headless frame duration in seconds, 0.0001 to 1 (default 1/60)
   --scenario FILE        run a scenario script (see docs/scenarios.md); exits non-zero on a failed check;
                          without --headless it runs in a window (and can take screenshots)
   --record FILE          write what the player does (keys, clicks and touches, controllers; with
@@ -58,8 +59,9 @@ bool number(const std::string& s, double& out) {
 bool integer(const std::string& s, long long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+  return end && *end == '\0' && errno != ERANGE;  // a value past the type's range is refused, not clamped
 }
 }  // namespace
 
@@ -70,6 +72,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     auto value = [&](const char* what) -> std::optional<std::string> {
       if (i + 1 >= args.size()) {
         error = a + " needs " + what;
+        return std::nullopt;
+      }
+      // An empty value would read as "not given" (or the default) and hide the slip.
+      if (args[i + 1].empty()) {
+        error = a + " needs " + what + ", got an empty value";
         return std::nullopt;
       }
       return args[++i];
@@ -115,7 +122,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       auto v = value("a number of seconds");
       if (!v) return std::nullopt;
       double d = 0;
-      if (!number(*v, d) || d < 0 || (a == "--frame-time" && (d <= 0 || d > 1))) return bad(*v, a == "--frame-time" ? "seconds between 0 and 1" : "a number of seconds, 0 or more");
+      // Frames shorter than 0.1 ms would round to nothing as a float and never advance the game.
+      if (!number(*v, d) || d < 0 || d > 1e6 || (a == "--frame-time" && (d < 1e-4 || d > 1)))
+        return bad(*v, a == "--frame-time" ? "seconds from 0.0001 to 1" : "a number of seconds from 0 to 1000000");
       if (a == "--seconds") o.seconds = d;
       else if (a == "--after") o.after = d;
       else o.frameTime = d;

@@ -29,6 +29,11 @@ using levels::mesh;
 using levels::object;
 using levels::vec;
 using levels::vec2;
+using levels::cabControls;
+using levels::cabKit;
+using levels::interstitialAd;
+using levels::mediumRectangleAd;
+using levels::steeringWheel;
 using rh::Vec3;
 namespace fs = std::filesystem;
 
@@ -317,6 +322,7 @@ struct Builder {
     arrow["scale"] = vec({3.5f, 1, car ? 1.6f : 1.0f});
     arrow["components"] = {mesh("plane", {car ? "ChainArrow" : "ChainArrowBike"})};
     children.push_back(arrow);
+    if (car) children.push_back(cabKit(false));  // the cab views and lamps of the cab controls
     v["children"] = children;
     return v;
   }
@@ -564,7 +570,9 @@ json controlSet(const std::string& name, bool handbrake) {
   const std::string base = "Canvas/Hud/" + name;
   json c = object(name);
   c["active"] = false;
-  c["components"] = {fill(), json{{"type", "VehicleControls"}, {"steerButtons", base + "/Steer"}}};
+  json controls{{"type", "VehicleControls"}, {"steerButtons", base + "/Steer"}};
+  if (handbrake) controls["steeringWheel"] = base + "/SteeringWheel";
+  c["components"] = {fill(), controls};
   json steer = object("Steer");
   steer["components"] = {fill()};
   steer["children"] = {pedal(base, base + "/Steer/Left", "\u25c0", "#2f8cff", rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}),
@@ -576,9 +584,11 @@ json controlSet(const std::string& name, bool handbrake) {
        pedal(base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown", "GasUp"),
        pedal(base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown",
              "BrakeUp")});
-  if (handbrake)
+  if (handbrake) {
     kids.push_back(pedal(base, base + "/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
                          "HandbrakeDown", "HandbrakeUp"));
+    kids.push_back(steeringWheel());  // the cars' controls: the motorbike steers with buttons or tilt
+  }
   c["children"] = kids;
   return c;
 }
@@ -677,9 +687,13 @@ json canvas() {
   failBody.push_back(
       label("Hint", "Every vehicle to its bay, in time!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
 
-  c["children"] = {hudObj, panel("PausePannel", "PAUSED", "#2f8cff", pauseBody),
-                   panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody),
-                   panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody)};
+  json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
+  json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
+  pausePanel["components"].push_back(mediumRectangleAd());
+  completePanel["components"].push_back(interstitialAd());
+  failPanel["components"].push_back(interstitialAd());
+  c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel};
   return c;
 }
 

@@ -1,6 +1,7 @@
 // Engine-side access to the lifecycle machinery of objects and components.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace rh {
@@ -34,6 +35,9 @@ struct WorldInternals {
   static void collisionExit(Component& c, const struct Collision& other);
   static void tearDown(World& w, std::vector<Component*>& comps);
   static void unlinkAndDelete(World& w, GameObject& root);
+  // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
+  // that a missing reference can be reported with the path the scene gave it.
+  static void noteReference(World& w, const Component& c, std::string field, std::string source);
   static class Scheduler& scheduler(World& w);
   static class SceneLoader& loader(World& w);
 };

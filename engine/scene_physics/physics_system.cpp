@@ -106,10 +106,12 @@ void PhysicsSystem::wantVehicle(GameObject& object, std::function<void()> make) 
   pendingVehicles_.emplace_back(Handle<GameObject>(&object), std::move(make));
 }
 
-void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release) {
+void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release,
+                               std::function<void(float)> beforeStep) {
   removeVehicle(object);
   auto rec = std::make_unique<BodyRec>();
   rec->release = std::move(release);
+  if (beforeStep) rec->stepListener = physics_->addStepListener(std::move(beforeStep));
   rec->object = &object;
   rec->id = vehicle.body();
   rec->vehicle = &vehicle;
@@ -133,6 +135,7 @@ void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float resti
 void PhysicsSystem::removeVehicle(GameObject& object) {
   for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
     if ((*it)->object.get() != &object || !(*it)->vehicle) continue;
+    if ((*it)->stepListener) physics_->removeStepListener((*it)->stepListener);
     for (auto& c : colliders_)
       if (c->owner == it->get()) unplace(*c);
     bodies_.erase(it);  // the chassis body belongs to the vehicle, which destroys it

@@ -38,8 +38,10 @@ class PhysicsSystem : public System {
   void dropBody(Rigidbody& rb);
   void wantCollider(Collider& c);
   void dropCollider(Collider& c);
-  // A vehicle's chassis stands in for the rigid body of its object.
-  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release);
+  // A vehicle's chassis stands in for the rigid body of its object. `beforeStep` runs before every
+  // fixed step (the controller hands the vehicle its inputs) until the vehicle is removed.
+  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release,
+                  std::function<void(float)> beforeStep);
   // Runs `make` at the start of the next fixed step, once the static colliders of the scene are in
   // the world (a vehicle settles onto the ground under it when it is made).
   void wantVehicle(GameObject& object, std::function<void()> make);
@@ -61,6 +63,7 @@ class PhysicsSystem : public System {
     uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
     bool rebuild = false;
     std::function<void()> release;  // vehicles: ends the vehicle when its object goes inactive
+    int stepListener = 0;           // vehicles: removed with the vehicle
   };
   struct ColliderRec {
     Handle<Collider> collider;

@@ -103,13 +103,15 @@ void wantDynamics(Controller& c, Make make, Push push) {
     Dynamics* v = make(sys->physics(), t.position(), t.rotation());
     ctl->dynamics = v;
     v->setEnabled(ctl->enabled());
-    sys->addVehicle(ctl->gameObject(), *v, v->restingHeight(), [self] {
-      if (Controller* x = self.get()) destroyDynamics<Dynamics>(*x);
-    });
-    sys->physics().addStepListener([self, v, push](float) {
-      Controller* x = self.get();
-      if (x && x->dynamics == v) push(*x, *v);
-    });
+    sys->addVehicle(
+        ctl->gameObject(), *v, v->restingHeight(),
+        [self] {
+          if (Controller* x = self.get()) destroyDynamics<Dynamics>(*x);
+        },
+        [self, v, push](float) {
+          Controller* x = self.get();
+          if (x && x->dynamics == v) push(*x, *v);
+        });
   });
 }
 

@@ -16,7 +16,7 @@ const progress::ModeInfo& mode() { return *progress::modeInfo(progress::BikePark
 
 void UiManagerBikeParking::awake() {
   if (!instance) instance = this;
-  LevelIndexBikeParking = world().prefs().getInt(mode().selectedKey);
+  LevelIndexBikeParking = progress::selectedLevel(world().prefs(), mode());
 }
 
 void UiManagerBikeParking::start() {

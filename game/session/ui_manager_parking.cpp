@@ -23,7 +23,7 @@ std::vector<GameObject*> vehicleSounds() {
 
 void UiManagerParking::awake() {
   if (!instance) instance = this;
-  LevelIndexParking = world().prefs().getInt(mode().selectedKey);
+  LevelIndexParking = progress::selectedLevel(world().prefs(), mode());
 }
 
 void UiManagerParking::start() {
