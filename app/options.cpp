@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/shell/key_layout.h"
+#include "game/shell/progress_record.h"
+
 namespace rh {
 
 std::string usage() {
@@ -25,6 +28,8 @@ fixed frame time, for tests, bots and benchmarks.
                          --autopilot the vehicle's inputs) as a scenario that replays the session
   --play MODE:LEVEL      start level LEVEL of mode MODE as a player would from the menu
   --autopilot            with --play: the autopilot drives the player's vehicle
+  --pilot KIND           with --play: auto (the autopilot) or human (drives with the on-screen
+                         buttons, re-deciding every 0.2 s as a player does)
   --vehicle-test KIND    drive truck, tanker, car or bike on a flat plane and print its figures
   --screenshot FILE      write a PNG of the window after --after seconds of game time, then exit
   --after SECONDS        when to take the screenshot (default 3)
@@ -40,7 +45,12 @@ fixed frame time, for tests, bots and benchmarks.
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
-)";
+
+Without a display (neither DISPLAY nor WAYLAND_DISPLAY) the game says so and exits with 2; set
+SDL_VIDEODRIVER=offscreen to draw off screen anyway (--screenshot does by itself). --play exits
+with 0 when the level is won, 1 when it is lost or its time runs out, 3 when it is still going.
+
+)" + keys::helpText();
 }
 
 std::string defaultDataDir() {
@@ -101,6 +111,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--pilot") {
+      auto v = value("auto or human");
+      if (!v) return std::nullopt;
+      if (*v != "auto" && *v != "human") return bad(*v, "auto or human");
+      o.autopilot = *v == "auto";
+      o.humanPilot = *v == "human";
+    }
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
     else if (a == "--content-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
@@ -155,9 +172,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       long long m = 0, l = 0;
       if (c == std::string::npos || !integer(v->substr(0, c), m) || !integer(v->substr(c + 1), l) || m < 1 || m > 5 || l < 0)
         return bad(*v, "MODE:LEVEL with MODE 1 to 5 and LEVEL 0 or more (for example 4:0)");
-      static const int counts[] = {37, 15, 20, 50, 50};
-      if (l >= counts[m - 1]) {
-        error = "--play " + *v + ": mode " + std::to_string(m) + " has levels 0 to " + std::to_string(counts[m - 1] - 1);
+      const int count = progress::modeInfo(static_cast<int>(m))->levels;
+      if (l >= count) {
+        error = "--play " + *v + ": mode " + std::to_string(m) + " has levels 0 to " + std::to_string(count - 1);
         return std::nullopt;
       }
       o.play = *v;

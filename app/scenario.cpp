@@ -106,15 +106,7 @@ Value toValue(World& w, const std::string& word) {
   return Value::ofString(word);
 }
 
-std::optional<Key> keyNamed(const std::string& n) {
-  static const std::pair<const char*, Key> keys[] = {
-      {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right}, {"w", Key::W},
-      {"a", Key::A}, {"s", Key::S}, {"d", Key::D}, {"space", Key::Space}, {"escape", Key::Escape},
-      {"enter", Key::Enter}, {"h", Key::H}, {"c", Key::C}, {"r", Key::R}, {"p", Key::P}, {"m", Key::M}};
-  for (auto& [name, k] : keys)
-    if (n == name) return k;
-  return std::nullopt;
-}
+std::optional<Key> keyNamed(const std::string& n) { return keyByName(n); }
 
 // Where each command names an object, so `first TYPE` there can be read as one address.
 int addressAt(const std::vector<std::string>& w) {

@@ -1,6 +1,5 @@
 // What the level generators in tools/ share: JSON values for vectors, objects, meshes and
-// colliders, interface pieces, and a stable pretty printer, so a level file is the same byte for
-// byte every run.
+// colliders, and a stable pretty printer, so a level file is the same byte for byte every run.
 #pragma once
 
 #include <cmath>
@@ -82,6 +81,23 @@ inline bool writeFile(const std::filesystem::path& file, const std::string& head
   return static_cast<bool>(out);
 }
 
+// ---- what every driving HUD and player vehicle carries ----
+
+// An object that starts as a copy of a template (see docs/scene-format.md).
+inline json fromTemplate(const std::string& name, const std::string& templateName) {
+  return json{{"name", name}, {"template", templateName}};
+}
+// The cab controls (slide-out panel, indicators, seat belt, music and alerts), under the HUD's canvas.
+inline json cabControls() { return fromTemplate("CabControls", "Hud/CabControls"); }
+// The on-screen steering wheel, a child of the VehicleControls object that names it as its
+// steeringWheel (shown in the wheel steering mode).
+inline json steeringWheel() { return fromTemplate("SteeringWheel", "Hud/SteeringWheel"); }
+// A player truck's or car's extra views, lamps and wiper, a child of the vehicle.
+inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles/CabKitTruck" : "Vehicles/CabKitCar"); }
+// An interstitial each time a result panel opens; the medium rectangle while a pause panel is up.
+inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
+inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }
+
 // ---- interface pieces ----
 
 struct V2 {
@@ -126,22 +142,5 @@ inline json label(const std::string& name, const std::string& s, int size, const
   o["components"] = {rect, text(s, size, colour, align)};
   return o;
 }
-
-// ---- what every driving HUD and player vehicle carries ----
-
-// An object that starts as a copy of a template (see docs/scene-format.md).
-inline json fromTemplate(const std::string& name, const std::string& templateName) {
-  return json{{"name", name}, {"template", templateName}};
-}
-// The cab controls (slide-out panel, indicators, seat belt, music and alerts), under the HUD's canvas.
-inline json cabControls() { return fromTemplate("CabControls", "Hud/CabControls"); }
-// The on-screen steering wheel, a child of the VehicleControls object that names it as its
-// steeringWheel (shown in the wheel steering mode).
-inline json steeringWheel() { return fromTemplate("SteeringWheel", "Hud/SteeringWheel"); }
-// A player truck's or car's extra views, lamps and wiper, a child of the vehicle.
-inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles/CabKitTruck" : "Vehicles/CabKitCar"); }
-// An interstitial each time a result panel opens; the medium rectangle while a pause panel is up.
-inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
-inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }
 
 }  // namespace levels

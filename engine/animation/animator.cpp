@@ -116,7 +116,7 @@ class ControllerReader {
     std::string p;
     if (!tj.is_object() || !tj.contains("path") || !jsonString(tj["path"], tr.path))
       return bad(tj, key, "expected {\"path\": object, \"property\": ..., \"keys\": [...]}");
-    if (!tj.contains("property") || !jsonString(tj["property"], p)) return bad(tj, key + ".property", "expected position, rotation, scale or active");
+    if (!tj.contains("property") || !jsonString(tj["property"], p)) return bad(tj, key + ".property", "expected position, rotation, scale, active or color");
     if (p == "position") tr.prop = P::Position;
     else if (p == "rotation") tr.prop = P::Rotation;
     else if (p == "scale") tr.prop = P::Scale;

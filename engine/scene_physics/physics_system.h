@@ -46,6 +46,10 @@ class PhysicsSystem : public System {
   // the world (a vehicle settles onto the ground under it when it is made).
   void wantVehicle(GameObject& object, std::function<void()> make);
   void removeVehicle(GameObject& object);
+  // A joint is (re)made whenever both its bodies exist and it is not already made between them:
+  // a vehicle's chassis comes a step after its object is activated, and is made anew each time.
+  void wantJoint(CharacterJoint& joint);
+  void dropJoint(CharacterJoint& joint);
   BodyId bodyOf(const Rigidbody& rb) const;
   BodyId bodyOfObject(const GameObject& o) const;
 
@@ -75,6 +79,13 @@ class PhysicsSystem : public System {
     uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
   };
 
+  struct JointRec {
+    Handle<CharacterJoint> joint;
+    JointId id;
+    BodyId a, b;
+  };
+
+  void connectJoints();
   uint64_t keyOf(Component& c);
   void forgetKey(const Component& c);
   Component* fromKey(uint64_t key) const;
@@ -89,6 +100,7 @@ class PhysicsSystem : public System {
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<JointRec> joints_;
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;
   std::vector<std::pair<Handle<GameObject>, std::function<void()>>> pendingVehicles_;

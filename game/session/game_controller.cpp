@@ -1,5 +1,7 @@
 #include "game/session/game_controller.h"
 
+#include "game/missions/parking_collider1st.h"
+#include "game/missions/parking_collider2nd.h"
 #include "game/session/level_session.h"
 #include "game/session/ui_manager.h"
 #include "platform/audio_source.h"
@@ -13,30 +15,6 @@
 namespace rh {
 
 Handle<GameController> GameController::instance;
-
-namespace {
-
-// The refill points of the two-bay refuelling levels are reached by their type name, so the
-// spawner needs nothing of theirs but the method they offer.
-void callOnFirst(World& w, std::string_view type, std::string_view method) {
-  for (GameObject* root : w.roots()) {
-    std::vector<GameObject*> todo{root};
-    while (!todo.empty()) {
-      GameObject* o = todo.back();
-      todo.pop_back();
-      for (const auto& c : o->components())
-        if (c->type().name == type && c->isActiveAndEnabled())
-          if (const MethodInfo* m = c->type().method(method)) {
-            Component* target = c.get();
-            w.guarded("GameController.Fill", target, [&] { m->call(target, {}); });
-            return;
-          }
-      for (GameObject* child : o->children()) todo.push_back(child);
-    }
-  }
-}
-
-}  // namespace
 
 void GameController::awake() {
   if (!instance) instance = this;
@@ -107,8 +85,13 @@ void GameController::FuelFillerEffect(float t) {
   });
 }
 
+// The fill button serves the stage whose vehicle waits at its bay.
 void GameController::Fill() {
-  callOnFirst(world(), isFirst ? "ParkingCollider1st" : "ParkingCollider2nd", "FuelRefill");
+  if (isFirst) {
+    if (ParkingCollider1st* stage = ParkingCollider1st::instance.get()) stage->FuelRefill();
+  } else if (ParkingCollider2nd* stage = ParkingCollider2nd::instance.get()) {
+    stage->FuelRefill();
+  }
 }
 
 void GameController::ResetOffset() {

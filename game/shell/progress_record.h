@@ -31,6 +31,8 @@ inline int lastIndex(const ModeInfo& m) { return m.levels - 1; }
 inline constexpr const char* kCoins = "Coins";
 inline constexpr const char* kModeSelect = "Mode_Select";
 inline constexpr const char* kConsent = "ConsentAd";
+// 1: the player declined personalised ads (ads are shown non-personalised) and is not asked again.
+inline constexpr const char* kConsentDeclined = "ConsentDeclined";
 inline constexpr const char* kGameId = "GameId";
 inline constexpr const char* kAnimatorPref = "animatorpref";
 inline constexpr const char* kMenuScene = "MainMenuVedUvaved";
