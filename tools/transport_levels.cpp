@@ -401,13 +401,15 @@ void oilCollection(Level& lv) {
   json stream = object("OilStream");
   stream["active"] = false;
   stream["position"] = vec({0, 3.9f, -1.2f});
+  stream["rotation"] = vec({90, 0, 0});  // the stream runs along the object's forward: down
   stream["components"] = {json{{"type", "ParticleSystem"},
                                {"preset", "oil"},
                                {"rate", 60},
                                {"size", 0.18f},
                                {"color", "#1c140c"},
                                {"area", vec({0.08f, 0, 0.08f})},
-                               {"speed", 1}}};
+                               {"speed", 3},
+                               {"lifetime", 0.4f}}};
   json pad = object("Pad");
   pad["position"] = vec({0, 0.02f, -4});
   pad["scale"] = vec({14, 1, 30});
@@ -1623,9 +1625,9 @@ json scene(const int times[10]) {
   cam["components"] = {json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 700}},
                        json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 7}, {"pitchAngle", 14}}};
   json weather = object("Weather");
-  json rain = particles("RainParticles", false, {0, 9, 8},
-                        json{{"preset", "rain"}, {"rate", 600}, {"area", vec({16, 0, 16})}, {"speed", 16},
-                             {"lifetime", 0.9f}, {"size", 0.12f}, {"color", "#dbe6f4e0"}, {"maxParticles", 900}});
+  json rain = particles("RainParticles", false, {0, 6, 7},
+                        json{{"preset", "rain"}, {"rate", 2400}, {"area", vec({6, 0, 8})}, {"speed", 14},
+                             {"lifetime", 0.45f}, {"size", 0.05f}, {"color", "#d6e2f0c0"}, {"maxParticles", 2400}});
   rain["children"] = {particles("RainRipples", true, {0, -6.5f, 6},
                                 json{{"preset", "sparks"}, {"rate", 60}, {"area", vec({9, 0, 9})}, {"speed", 0.3f},
                                      {"lifetime", 0.35f}, {"size", 0.12f}, {"color", "#d8e6f4a0"}, {"gravity", vec({0, 0, 0})}})};

@@ -1341,7 +1341,7 @@ void Renderer::drawParticles(std::span<const Particle> particles, TextureHandle 
   for (const auto& [dist, q] : order) {
     float s = q->size * 0.5f;
     float a = q->rotationDeg * kDegToRad, ca = std::cos(a), sa = std::sin(a);
-    Vec3 rx = (right * ca + up * sa) * s, ry = (up * ca - right * sa) * s;
+    Vec3 rx = (right * ca + up * sa) * s, ry = (up * ca - right * sa) * (s * q->stretch);
     uint8_t col[4];
     packColor(col, q->color);
     auto put = [&](Vec3 v, float u, float t) {

@@ -79,6 +79,7 @@ struct Particle {
   float size = 0.1f;  // metres, edge length
   Color color = Color::white();
   float rotationDeg = 0;  // about the view axis
+  float stretch = 1;      // height over width (falling rain draws as streaks)
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -160,7 +160,10 @@ void SceneRenderer::drawScene() {
         float fade = std::clamp((q.life - q.age) / std::max(q.life * 0.3f, 0.01f), 0.0f, 1.0f);
         Color col = q.color;
         col.a *= fade;
-        ps.push_back({q.position, q.size, col, q.age * 90});
+        if (p->preset == "rain")
+          ps.push_back({q.position, q.size, col, 0, 9});
+        else
+          ps.push_back({q.position, q.size, col, q.age * 90});
       }
       bool glow = p->preset == "stars" || p->preset == "sparks" || p->preset == "fire";
       gfx::TextureHandle tex = p->material ? texture(p->material->mainTexture) : gfx::TextureHandle{};

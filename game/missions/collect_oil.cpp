@@ -22,7 +22,10 @@ void CollectOil::arrived() {
   startRoutine("CheckBtnPressed", CheckBtnPressed());
 }
 
-Routine CollectOil::CheckBtnPressed() { return oil::waitForButton(this); }
+Routine CollectOil::CheckBtnPressed() {
+  co_await seconds(oil::kButtonTimeout);
+  if (!ClickBtn) Fill();
+}
 
 void CollectOil::Fill() {
   if (ClickBtn) return;

@@ -14,7 +14,10 @@ void FillPumpOil::start() {
   startRoutine("CheckBtnPressed", CheckBtnPressed());
 }
 
-Routine FillPumpOil::CheckBtnPressed() { return oil::waitForButton(this); }
+Routine FillPumpOil::CheckBtnPressed() {
+  co_await seconds(oil::kButtonTimeout);
+  if (!ClickBtn) Fill();
+}
 
 void FillPumpOil::Fill() {
   if (ClickBtn) return;

@@ -24,11 +24,4 @@ void celebrate();
 // The level won: the success panel, then the celebration and the parking banner hidden.
 void finish();
 
-// Waits for the button, then starts the fill if nobody pressed it.
-template <class T>
-Routine waitForButton(T* self) {
-  co_await seconds(kButtonTimeout);
-  if (!self->ClickBtn) self->Fill();
-}
-
 }  // namespace rh::oil

@@ -38,6 +38,9 @@ TEST(Play, PrintsExactlyOneResultLineAndExitsWithTheLevelsOutcome) {
       {"--play 4:9", "result: timeup\n", 1},               // nobody drives: the 60 s run out
       {"--play 5:0 --seconds 3", "result: running\n", 3},  // neither won nor lost in time
       {"--play 4:0 --seconds 0", "result: running\n", 3},
+      // A whole mission: the drive, then the cut-scene's fill button pressed as a player would.
+      {"--play 1:0 --autopilot", "result: success\n", 0},
+      {"--play 1:1 --autopilot", "result: success\n", 0},
   };
   for (const auto& c : cases) {
     fs::path data = fs::temp_directory_path() / ("rh_play_" + std::to_string(::getpid()));

@@ -5,6 +5,9 @@
 
 #include "game/session/game_controller.h"
 #include "game/session/level_controller.h"
+#include "game/session/ui_manager.h"
+#include "platform/device.h"
+#include "platform/ui_canvas.h"
 #include "platform/audio_source.h"
 #include "platform/render_settings.h"
 #include "platform/ui_rect_transform.h"
@@ -163,6 +166,20 @@ TEST(TransportLevels, OnlyTheChosenLevelIsSwitchedOn) {
       EXPECT_EQ(gc.Levels[static_cast<size_t>(i)]->activeSelf(), i == level) << "level " << level << ", object " << i;
     EXPECT_TRUE(gc.isFirst);
   }
+}
+
+TEST(TransportHud, AWinDrawsTheResultPanelsThroughTheirCameraAndMoreGamesOpensTheStorePage) {
+  TransportScene s(3);
+  s.step();
+  UiManager& hud = s.get<UiManager>("UiManager");
+  EXPECT_EQ(hud.panels_Canvas->renderMode, Canvas::RenderMode::ScreenSpaceOverlay);
+  hud.SuccessPannel();
+  EXPECT_EQ(hud.panels_Canvas->renderMode, Canvas::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(hud.panels_Canvas->worldCamera.get(), s.at("CanvasCamera"));
+  EXPECT_FALSE(s.active("Levels/Level4"));
+  hud.moreapps();
+  ASSERT_EQ(s.w.device().openedUrls().size(), 1u);
+  EXPECT_EQ(s.w.device().openedUrls()[0], hud.moreAppsUrl);
 }
 
 }  // namespace
