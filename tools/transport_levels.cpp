@@ -270,6 +270,7 @@ json tanker(const std::string& name, bool player, const char* cabColour) {
   tail["scale"] = vec({2.1f, 0.2f, 0.1f});
   tail["components"] = {mesh("box", {"#d01818"})};
   t["children"] = {tank, head, tail};
+  if (player) t["children"].push_back(cabKit(true));  // the cab controls' views, lamps and wiper
   return t;
 }
 
@@ -564,7 +565,8 @@ json missionTruck(const std::string& name, json body, bool active = true,
                    part("MirrorR", {1.4f, 2.3f, 3.2f}, {0.1f, 0.4f, 0.25f}, "box", "#303236"),
                    part("Exhaust", {-1.1f, 2.6f, 2.1f}, {0.16f, 1.6f, 0.16f}, "cylinder", "#8a8f98"),
                    part("Bumper", {0, 0.55f, 4.2f}, {2.4f, 0.25f, 0.15f}, "box", "#d5d8dc"),
-                   beacon};
+                   beacon,
+                   cabKit(true)};  // after the beacon: the cab controls' views, lamps and wiper
   return t;
 }
 
@@ -1398,8 +1400,9 @@ json hudCanvas() {
 
   json controls = object("Controls");
   controls["active"] = false;
-  controls["components"] = {fill(),
-                            json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
+  controls["components"] = {fill(), json{{"type", "VehicleControls"},
+                                          {"steerButtons", "Canvas/Hud/Controls/Steer"},
+                                          {"steeringWheel", "Canvas/Hud/Controls/SteeringWheel"}}};
   json steer = object("Steer");
   steer["components"] = {fill()};
   steer["children"] = {pedal("Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
@@ -1413,7 +1416,8 @@ json hudCanvas() {
       pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
             "BrakeDown", "BrakeUp"),
       pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-            "HandbrakeDown", "HandbrakeUp")};
+            "HandbrakeDown", "HandbrakeUp"),
+      steeringWheel()};
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
@@ -1468,7 +1472,7 @@ json hudCanvas() {
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
   hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
-  c["children"] = {hud};
+  c["children"] = {hud, cabControls()};
   return c;
 }
 
@@ -1510,6 +1514,10 @@ json panelsCanvas() {
   failBody.push_back(label("Hint", "The oil did not arrive in time.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
+  // An interstitial when a result panel opens; the medium rectangle while paused.
+  pausePanel["components"].push_back(mediumRectangleAd());
+  completePanel["components"].push_back(interstitialAd());
+  failPanel["components"].push_back(interstitialAd());
   c["children"] = {pausePanel, completePanel, successPanel, failPanel};
   return c;
 }
