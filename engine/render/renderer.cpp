@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <tuple>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -22,59 +23,71 @@ using Clock = std::chrono::steady_clock;
 
 // ---------------------------------------------------------------- shaders
 
-constexpr const char* kMeshVs = R"(#version 300 es
+// Values that change once per camera pass, shared by the mesh and blend shaders (std140).
+#define RH_FRAME_BLOCK \
+  "layout(std140) uniform Frame {\n" \
+  "  mat4 uViewProj;\n" \
+  "  vec4 uSunDir;     // towards the sun\n" \
+  "  vec4 uSunColor;\n" \
+  "  vec4 uAmbient;\n" \
+  "  vec4 uCamPos;\n" \
+  "  vec4 uFog;        // start, 1 / (end - start), on, unused\n" \
+  "  vec4 uFogColor;\n" \
+  "};\n"
+
+// Meshes are drawn instanced: everything that differs between two copies of a mesh is an instance
+// attribute, so repeated props cost one draw.
+constexpr const char* kMeshVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform vec4 uTexST;  // scale.xy, offset.zw
+layout(location = 4) in mat4 iModel;     // 4..7
+layout(location = 8) in mat3 iNormalMat; // 8..10
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
+layout(location = 13) in float iUnlit;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+flat out vec4 vTint;
+flat out float vUnlit;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormalMat * aNormal;
   vColor = aColor;
-  vUv = aUv * uTexST.xy + uTexST.zw;
+  vTint = iColor;
+  vUnlit = iUnlit;
+  vUv = aUv * iTexST.xy + iTexST.zw;
   gl_Position = uViewProj * w;
 }
 )";
 
-constexpr const char* kMeshFs = R"(#version 300 es
-precision highp float;
+constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+flat in vec4 vTint;
+flat in float vUnlit;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform vec3 uSunDir;    // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec4 uFog;       // start, 1 / (end - start), on, unused
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec4 base = vColor * uColor * texture(uTex, vUv);
+  vec4 base = vColor * vTint * texture(uTex, vUv);
   vec3 col = base.rgb;
-  if (uUnlit == 0) {
+  if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uSunDir);
+    float ndl = dot(n, uSunDir.xyz);
     float diffuse = max((ndl + 0.25) / 1.25, 0.0);
     // Sky light from above, a little less from the sides, less again from below.
-    vec3 ambient = uAmbient * (0.82 + 0.18 * n.y);
-    col = base.rgb * (ambient + uSunColor * diffuse);
+    vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
+    col = base.rgb * (ambient + uSunColor.rgb * diffuse);
   }
-  float f = clamp((length(vWorld - uCamPos) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-  fragColor = vec4(mix(col, uFogColor, f), base.a);
+  float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  fragColor = vec4(mix(col, uFogColor.rgb, f), base.a);
 }
 )";
 
@@ -110,12 +123,11 @@ void main() {
 )";
 
 // Blob shadows and particles share one shader: textured or procedural blob, vertex colour, fog fade.
-constexpr const char* kBlendVs = R"(#version 300 es
+constexpr const char* kBlendVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aShape;
-uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
@@ -129,20 +141,16 @@ void main() {
 }
 )";
 
-constexpr const char* kBlendFs = R"(#version 300 es
-precision highp float;
+constexpr const char* kBlendFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vShape;
 uniform sampler2D uTex;
 uniform int uBlob;       // 1: a soft blob; uv and shape (the footprint's half size) in fringe widths
-uniform vec3 uCamPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  float f = clamp((length(vWorld - uCamPos) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   if (uBlob == 1) {
     // Distance outside the footprint (a rounded rectangle), in fringe widths: dark inside, gone at 1.
     float r = min(vShape.x, vShape.y) * 0.6;
@@ -152,7 +160,7 @@ void main() {
     fragColor = vec4(vColor.rgb, a);
   } else {
     vec4 c = vColor * texture(uTex, vUv);
-    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
+    fragColor = vec4(mix(c.rgb, uFogColor.rgb, f), c.a);
   }
 }
 )";
@@ -205,6 +213,23 @@ struct GpuVertex {
   uint8_t color[4];
   float uv[2];
 };
+
+// One copy of a mesh: what the instanced mesh shader reads per instance (locations 4 to 13).
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float texST[4];
+  float unlit;
+};
+constexpr GLuint kInstanceFirstAttrib = 4;
+
+// The Frame uniform block, std140: every member a mat4 or a vec4.
+struct FrameBlock {
+  float viewProj[16];
+  float sunDir[4], sunColor[4], ambient[4], camPos[4], fog[4], fogColor[4];
+};
+constexpr GLuint kFrameBinding = 0;
 
 struct BlendVertex {
   float pos[3];
@@ -391,14 +416,13 @@ struct Renderer::Impl {
 
   GLuint meshProg = 0, skyProg = 0, blendProg = 0, uiProg = 0;
   struct {
-    GLint viewProj, model, normalMat, texST, tex, color, unlit, sunDir, sunColor, ambient, camPos, fog,
-        fogColor;
+    GLint tex;
   } mu{};
   struct {
     GLint right, up, forward, top, horizon, sunDir, sunColor;
   } su{};
   struct {
-    GLint viewProj, tex, blob, camPos, fog, fogColor;
+    GLint tex, blob;
   } bu{};
   struct {
     GLint screen, tex;
@@ -408,6 +432,8 @@ struct Renderer::Impl {
   GLuint blendVao = 0, blendVbo = 0, quadIbo = 0;
   GLsizei quadIboQuads = 0;
   GLuint uiVao = 0, uiVbo = 0;
+  GLuint frameUbo = 0, instanceVbo = 0;
+  std::vector<Instance> instances;  // the pass's mesh instances, uploaded once per pass
 
   std::vector<GpuMesh> meshes;
   std::vector<uint32_t> freeMeshes;
@@ -446,16 +472,21 @@ struct Renderer::Impl {
       return false;
     }
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mu = {U(meshProg, "uViewProj"), U(meshProg, "uModel"),  U(meshProg, "uNormalMat"),
-          U(meshProg, "uTexST"),    U(meshProg, "uTex"),    U(meshProg, "uColor"),
-          U(meshProg, "uUnlit"),    U(meshProg, "uSunDir"), U(meshProg, "uSunColor"),
-          U(meshProg, "uAmbient"),  U(meshProg, "uCamPos"), U(meshProg, "uFog"),
-          U(meshProg, "uFogColor")};
+    mu = {U(meshProg, "uTex")};
     su = {U(skyProg, "uRight"),   U(skyProg, "uUp"),     U(skyProg, "uForward"), U(skyProg, "uTop"),
           U(skyProg, "uHorizon"), U(skyProg, "uSunDir"), U(skyProg, "uSunColor")};
-    bu = {U(blendProg, "uViewProj"), U(blendProg, "uTex"), U(blendProg, "uBlob"),
-          U(blendProg, "uCamPos"),   U(blendProg, "uFog"), U(blendProg, "uFogColor")};
+    bu = {U(blendProg, "uTex"), U(blendProg, "uBlob")};
     uu = {U(uiProg, "uScreen"), U(uiProg, "uTex")};
+    for (GLuint prog : {meshProg, blendProg}) {
+      GLuint block = glGetUniformBlockIndex(prog, "Frame");
+      if (block != GL_INVALID_INDEX) glUniformBlockBinding(prog, block, kFrameBinding);
+    }
+    glGenBuffers(1, &frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo);
+    glGenBuffers(1, &instanceVbo);
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -510,7 +541,7 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, v);
         *v = 0;
       }
-    for (GLuint* b : {&blendVbo, &quadIbo, &uiVbo})
+    for (GLuint* b : {&blendVbo, &quadIbo, &uiVbo, &frameUbo, &instanceVbo})
       if (*b) {
         glDeleteBuffers(1, b);
         *b = 0;
@@ -557,6 +588,10 @@ struct Renderer::Impl {
     attrib(1, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, normal));
     attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), offsetof(GpuVertex, color));
     attrib(3, 2, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, uv));
+    for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.bounds = data.bounds();
@@ -874,57 +909,139 @@ struct Renderer::Impl {
     quadIboQuads = n;
   }
 
-  void setFogUniforms(GLint fogLoc, GLint fogColorLoc) {
+  // The pass's camera, light and fog into the Frame block both 3D shaders read.
+  void uploadFrameBlock(const Pass& p) {
+    FrameBlock f{};
+    std::copy(p.viewProj.m, p.viewProj.m + 16, f.viewProj);
+    Vec3 toSun = (-env.sunDirection).normalized();
+    auto put = [](float* o, float x, float y, float z, float w = 0) {
+      o[0] = x;
+      o[1] = y;
+      o[2] = z;
+      o[3] = w;
+    };
+    put(f.sunDir, toSun.x, toSun.y, toSun.z);
+    put(f.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
+    put(f.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+    put(f.camPos, p.camera.position.x, p.camera.position.y, p.camera.position.z);
     float range = std::max(env.fogEnd - env.fogStart, 1e-3f);
-    glUniform4f(fogLoc, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f, 0);
-    glUniform3f(fogColorLoc, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    put(f.fog, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f);
+    put(f.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
   }
 
-  void drawMeshes(Pass& p, std::vector<MeshDraw>& list) {
-    if (list.empty()) return;
+  // A run of draws of one mesh with one texture and culling, drawn as one instanced call.
+  struct MeshRun {
+    uint32_t mesh;
+    GLuint tex;
+    bool cull;
+    uint32_t first, count;  // in `instances`
+    float depth;            // of the nearest instance
+  };
+
+  static Instance instanceOf(const MeshDraw& d) {
+    Instance in{};
+    std::copy(d.model.m, d.model.m + 16, in.model);
+    rmath::Mat3 nm = rmath::normalMatrix(d.model);
+    std::copy(nm.m, nm.m + 9, in.normal);
+    const Material& mt = d.material;
+    in.color[0] = mt.color.r;
+    in.color[1] = mt.color.g;
+    in.color[2] = mt.color.b;
+    in.color[3] = mt.color.a;
+    in.texST[0] = mt.textureScale.x;
+    in.texST[1] = mt.textureScale.y;
+    in.texST[2] = mt.textureOffset.x;
+    in.texST[3] = mt.textureOffset.y;
+    in.unlit = mt.unlit ? 1.0f : 0.0f;
+    return in;
+  }
+
+  // Turns a sorted draw list into runs: draws that follow on with the same mesh, texture and culling
+  // share one instanced call.
+  void buildRuns(const std::vector<MeshDraw>& list, std::vector<MeshRun>& runs) {
+    GLuint wt = whiteTex();
+    for (const MeshDraw& d : list) {
+      if (!meshes[d.mesh].alive) continue;
+      GLuint tex = glTextureOr(d.material.texture, wt);
+      bool cull = !d.material.doubleSided;
+      if (runs.empty() || runs.back().mesh != d.mesh || runs.back().tex != tex || runs.back().cull != cull)
+        runs.push_back({d.mesh, tex, cull, static_cast<uint32_t>(instances.size()), 0, d.depth});
+      instances.push_back(instanceOf(d));
+      runs.back().count++;
+    }
+  }
+
+  void drawRuns(const std::vector<MeshRun>& runs) {
+    if (runs.empty()) return;
     glUseProgram(meshProg);
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, p.viewProj.m);
-    Vec3 toSun = (-env.sunDirection).normalized();
-    glUniform3f(mu.sunDir, toSun.x, toSun.y, toSun.z);
-    glUniform3f(mu.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
-    glUniform3f(mu.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform3f(mu.camPos, p.camera.position.x, p.camera.position.y, p.camera.position.z);
-    setFogUniforms(mu.fog, mu.fogColor);
     glUniform1i(mu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     GLuint boundTex = ~0u;
     int cull = -1;
-    GLuint wt = whiteTex();
-    for (const MeshDraw& d : list) {
-      GpuMesh& m = meshes[d.mesh];
-      if (!m.alive) continue;
-      GLuint tex = glTextureOr(d.material.texture, wt);
-      if (tex != boundTex) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        boundTex = tex;
+    for (const MeshRun& r : runs) {
+      GpuMesh& m = meshes[r.mesh];
+      if (r.tex != boundTex) {
+        glBindTexture(GL_TEXTURE_2D, r.tex);
+        boundTex = r.tex;
       }
-      int wantCull = d.material.doubleSided ? 0 : 1;
-      if (wantCull != cull) {
-        if (wantCull)
+      if (int want = r.cull ? 1 : 0; want != cull) {
+        if (want)
           glEnable(GL_CULL_FACE);
         else
           glDisable(GL_CULL_FACE);
-        cull = wantCull;
+        cull = want;
       }
-      rmath::Mat3 nm = rmath::normalMatrix(d.model);
-      glUniformMatrix4fv(mu.model, 1, GL_FALSE, d.model.m);
-      glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, nm.m);
-      const Material& mt = d.material;
-      glUniform4f(mu.color, mt.color.r, mt.color.g, mt.color.b, mt.color.a);
-      glUniform4f(mu.texST, mt.textureScale.x, mt.textureScale.y, mt.textureOffset.x, mt.textureOffset.y);
-      glUniform1i(mu.unlit, mt.unlit ? 1 : 0);
       glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      // ES 3.0 has no base instance: point the instance attributes at the run's first instance.
+      size_t base = static_cast<size_t>(r.first) * sizeof(Instance);
+      for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+      for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+      glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, color)));
+      glVertexAttribPointer(kInstanceFirstAttrib + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, texST)));
+      glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(r.count));
       stats.drawCalls++;
-      stats.triangles += m.indexCount / 3;
-      stats.meshesDrawn++;
+      stats.triangles += m.indexCount / 3 * static_cast<int>(r.count);
+      stats.meshesDrawn += static_cast<int>(r.count);
     }
     glBindVertexArray(0);
+  }
+
+  // Opaque draws go by state (program, texture, culling, mesh) so copies of a mesh share a call, and
+  // front to back within that; the runs then go nearest first so the depth test still saves shading.
+  // Transparent draws keep strict back-to-front order and only merge neighbours.
+  void prepareMeshes(Pass& p, std::vector<MeshRun>& opaqueRuns, std::vector<MeshRun>& transparentRuns) {
+    instances.clear();
+    GLuint wt = whiteTex();
+    auto key = [&](const MeshDraw& d) {
+      return std::tuple(glTextureOr(d.material.texture, wt), d.material.doubleSided, d.mesh);
+    };
+    std::sort(p.opaque.begin(), p.opaque.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+      auto ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : a.depth < b.depth;
+    });
+    buildRuns(p.opaque, opaqueRuns);
+    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(),
+                     [](const MeshRun& a, const MeshRun& b) { return a.depth < b.depth; });
+    std::sort(p.transparent.begin(), p.transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    buildRuns(p.transparent, transparentRuns);
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
   }
 
   void drawSky(const Pass& p) {
@@ -950,11 +1067,8 @@ struct Renderer::Impl {
     stats.triangles++;
   }
 
-  void beginBlendDraw(const Pass& p) {
+  void beginBlendDraw() {
     glUseProgram(blendProg);
-    glUniformMatrix4fv(bu.viewProj, 1, GL_FALSE, p.viewProj.m);
-    glUniform3f(bu.camPos, p.camera.position.x, p.camera.position.y, p.camera.position.z);
-    setFogUniforms(bu.fog, bu.fogColor);
     glUniform1i(bu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
   }
@@ -970,7 +1084,7 @@ struct Renderer::Impl {
     if (p.shadowVerts.empty()) return;
     GLsizei quads = static_cast<GLsizei>(p.shadowVerts.size() / 4);
     ensureQuadIndices(quads);
-    beginBlendDraw(p);
+    beginBlendDraw();
     glUniform1i(bu.blob, 1);
     glBindTexture(GL_TEXTURE_2D, whiteTex());
     uploadBlend(p.shadowVerts);
@@ -986,7 +1100,7 @@ struct Renderer::Impl {
   void drawParticles(const Pass& p) {
     if (p.particles.empty()) return;
     ensureQuadIndices(static_cast<GLsizei>(p.particleVerts.size() / 4));
-    beginBlendDraw(p);
+    beginBlendDraw();
     glUniform1i(bu.blob, 0);
     uploadBlend(p.particleVerts);
     GLuint dot = glTextureOr(generatedTexture(GeneratedTexture::SoftDot), whiteTex());
@@ -1035,9 +1149,10 @@ struct Renderer::Impl {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 
-    std::sort(p.opaque.begin(), p.opaque.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    drawMeshes(p, p.opaque);
+    uploadFrameBlock(p);
+    std::vector<MeshRun> opaqueRuns, transparentRuns;
+    prepareMeshes(p, opaqueRuns, transparentRuns);
+    drawRuns(opaqueRuns);
 
     glDisable(GL_CULL_FACE);
     if (p.camera.clear == CameraClear::Sky) {
@@ -1053,9 +1168,7 @@ struct Renderer::Impl {
     drawShadows(p);
 
     glDepthFunc(GL_LESS);
-    std::sort(p.transparent.begin(), p.transparent.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    drawMeshes(p, p.transparent);
+    drawRuns(transparentRuns);
     glDisable(GL_CULL_FACE);
     drawParticles(p);
 
