@@ -7,7 +7,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <vector>
 
@@ -26,7 +26,12 @@ using namespace detail;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The frame's cost on this thread's CPU: a loaded machine stretches wall time, not this.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 
 Mat4 projectionFor(const Camera& c, Vec2 screen) {
@@ -66,7 +71,7 @@ struct Renderer::Impl {
   // The frame being recorded.
   bool inFrame = false;
   bool warnedNoCamera = false;
-  Clock::time_point frameStart;
+  double frameStartCpuMs = 0;
   int screenW = 0, screenH = 0;
   Environment env;
   std::vector<Pass> passes;
@@ -240,7 +245,7 @@ void Renderer::releaseFont(const Font& font) { impl_->fonts.release(font); }
 
 void Renderer::beginFrame(int w, int h) {
   Impl& I = *impl_;
-  I.frameStart = Clock::now();
+  I.frameStartCpuMs = threadCpuMs();
   I.inFrame = true;
   I.warnedNoCamera = false;
   I.screenW = std::max(w, 1);
@@ -360,7 +365,7 @@ FrameStats Renderer::endFrame() {
   I.ui.render(I.screenW, I.screenH, I.res, I.fonts, I.stats);
   glUseProgram(0);
   I.stats.cameras = static_cast<int>(I.passes.size());
-  I.stats.cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - I.frameStart).count();
+  I.stats.cpuMs = threadCpuMs() - I.frameStartCpuMs;
   I.inFrame = false;
   return I.stats;
 }
