@@ -1,6 +1,7 @@
 // Engine-side access to the lifecycle machinery of objects and components.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace rh {
@@ -34,6 +35,13 @@ struct WorldInternals {
   static void collisionExit(Component& c, const struct Collision& other);
   static void tearDown(World& w, std::vector<Component*>& comps);
   static void unlinkAndDelete(World& w, GameObject& root);
+  // The update phase lists: a new component joins those its type may implement; a leaving one
+  // leaves a hole that compactPhases closes (never during a phase).
+  static void enterPhases(World& w, Component& c);
+  static void leavePhases(World& w, Component& c);
+  static void compactPhases(World& w);
+  // Drops from a phase list the components found not to implement it.
+  static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
   static class Scheduler& scheduler(World& w);
   static class SceneLoader& loader(World& w);
 };
