@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -9,8 +11,10 @@
 #include "app/scenario.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
+#include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
+#include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -39,24 +43,43 @@ WindowOptions windowOptions(const Options& o) {
   return wo;
 }
 
+std::string contentLocation(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "content"})
+      if (fs::is_regular_file(candidate / "build.json", ec)) return candidate.string();
+  }
+  return std::string(RH_SOURCE_DIR) + "/content";
+}
+
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
-  wo.contentDir = o.contentDir;
+  wo.contentDir = contentLocation(o.contentDir);
   wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  wo.headless = o.headless;
+  // Printing saves or events, or checking content, needs neither a window nor a sound device.
+  wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
     err << "roadhaul: --content-dir " << o.contentDir << ": no such folder\n";
     return nullptr;
   }
   auto world = std::make_unique<World>(wo);
   world->log().setVerbose(o.verbose);
+  world->log().info("game: content from " + world->contentDir());
+  // The interface is laid out for --size also without a window (headless runs, scenarios), so a
+  // tap lands where it would on that screen; a window sets its real size again when it opens.
+  if (UiSystem* ui = world->system<UiSystem>()) ui->setScreenSize(o.width, o.height);
   if (o.network) {
     world->device().overrideReachability(*o.network == "none"      ? Reachability::NotReachable
                                          : *o.network == "carrier" ? Reachability::ViaCarrierData
                                                                    : Reachability::ViaLocalNetwork);
   }
   if (o.memoryMB) world->device().overrideSystemMemoryMB(*o.memoryMB);
-  if (!WorldInternals::loader(*world).readBuildList()) {
+  SettingsPanel::applySaved(*world);
+  // The content check reports a broken build list with every other broken file.
+  if (!o.checkContent && !WorldInternals::loader(*world).readBuildList()) {
     err << "roadhaul: the content has no readable build list\n";
     return nullptr;
   }
@@ -80,6 +103,21 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  // Said before anything loads, so a shell without a display gets its answer at once.
+  const bool window = !o.headless && !o.printSaves && !o.printAnalytics && !o.checkContent && o.scenario.empty();
+  if (window) {
+    if (std::string problem = windowProblem(!o.screenshot.empty()); !problem.empty()) {
+      err << "roadhaul: " << problem << "\n";
+      return 2;
+    }
+  }
+  if (!o.scenario.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(o.scenario, ec) || access(o.scenario.c_str(), R_OK) != 0) {
+      err << "roadhaul: --scenario " << o.scenario << ": " << (fs::is_directory(o.scenario, ec) ? "is a folder, not a scenario script" : fs::exists(o.scenario, ec) ? "cannot be read" : "no such file") << "\n";
+      return 2;
+    }
+  }
   if (!o.scenario.empty() && !o.printSaves && !o.printAnalytics && !o.checkContent && o.play.empty())
     return runScenarioProgram(o, out, err);
   auto world = makeGameWorld(o, err);

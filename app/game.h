@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 
@@ -16,6 +17,11 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err);
 struct WindowOptions;
 // The window settings the command line asks for.
 WindowOptions windowOptions(const Options& options);
+
+// Where the game's content is: `given` (--content-dir) when set; else share/roadhaul beside the
+// program's own folder (an installed game: bin/../share/roadhaul); else content/ beside it (a build
+// folder inside the source tree); else the source tree it was built from.
+std::string contentLocation(const std::string& given);
 
 // A world set up as the game sets it up: content, build list, saves, device overrides.
 std::unique_ptr<World> makeGameWorld(const Options& options, std::ostream& err);

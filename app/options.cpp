@@ -1,7 +1,11 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "game/shell/key_layout.h"
+#include "game/shell/progress_record.h"
 
 namespace rh {
 
@@ -17,13 +21,15 @@ fixed frame time, for tests, bots and benchmarks.
   --scene NAME           start in a scene of the build list instead of the start-up scene
   --scene-file FILE      start in any scene file
   --seconds N            run N seconds of game time, then exit
-  --frame-time S         headless frame duration in seconds (default 1/60)
+  --frame-time S         headless frame duration in seconds, 0.0001 to 1 (default 1/60)
   --scenario FILE        run a scenario script (see docs/scenarios.md); exits non-zero on a failed check;
                          without --headless it runs in a window (and can take screenshots)
   --record FILE          write what the player does (keys, clicks and touches, controllers; with
                          --autopilot the vehicle's inputs) as a scenario that replays the session
   --play MODE:LEVEL      start level LEVEL of mode MODE as a player would from the menu
   --autopilot            with --play: the autopilot drives the player's vehicle
+  --pilot KIND           with --play: auto (the autopilot) or human (drives with the on-screen
+                         buttons, re-deciding every 0.2 s as a player does)
   --vehicle-test KIND    drive truck, tanker, car or bike on a flat plane and print its figures
   --screenshot FILE      write a PNG of the window after --after seconds of game time, then exit
   --after SECONDS        when to take the screenshot (default 3)
@@ -39,7 +45,12 @@ fixed frame time, for tests, bots and benchmarks.
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
-)";
+
+Without a display (neither DISPLAY nor WAYLAND_DISPLAY) the game says so and exits with 2; set
+SDL_VIDEODRIVER=offscreen to draw off screen anyway (--screenshot does by itself). --play exits
+with 0 when the level is won, 1 when it is lost or its time runs out, 3 when it is still going.
+
+)" + keys::helpText();
 }
 
 std::string defaultDataDir() {
@@ -58,8 +69,9 @@ bool number(const std::string& s, double& out) {
 bool integer(const std::string& s, long long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+  return end && *end == '\0' && errno != ERANGE;  // a value past the type's range is refused, not clamped
 }
 }  // namespace
 
@@ -70,6 +82,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     auto value = [&](const char* what) -> std::optional<std::string> {
       if (i + 1 >= args.size()) {
         error = a + " needs " + what;
+        return std::nullopt;
+      }
+      // An empty value would read as "not given" (or the default) and hide the slip.
+      if (args[i + 1].empty()) {
+        error = a + " needs " + what + ", got an empty value";
         return std::nullopt;
       }
       return args[++i];
@@ -94,6 +111,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--pilot") {
+      auto v = value("auto or human");
+      if (!v) return std::nullopt;
+      if (*v != "auto" && *v != "human") return bad(*v, "auto or human");
+      o.autopilot = *v == "auto";
+      o.humanPilot = *v == "human";
+    }
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
     else if (a == "--content-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
@@ -115,7 +139,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       auto v = value("a number of seconds");
       if (!v) return std::nullopt;
       double d = 0;
-      if (!number(*v, d) || d < 0 || (a == "--frame-time" && (d <= 0 || d > 1))) return bad(*v, a == "--frame-time" ? "seconds between 0 and 1" : "a number of seconds, 0 or more");
+      // Frames shorter than 0.1 ms would round to nothing as a float and never advance the game.
+      if (!number(*v, d) || d < 0 || d > 1e6 || (a == "--frame-time" && (d < 1e-4 || d > 1)))
+        return bad(*v, a == "--frame-time" ? "seconds from 0.0001 to 1" : "a number of seconds from 0 to 1000000");
       if (a == "--seconds") o.seconds = d;
       else if (a == "--after") o.after = d;
       else o.frameTime = d;
@@ -146,9 +172,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       long long m = 0, l = 0;
       if (c == std::string::npos || !integer(v->substr(0, c), m) || !integer(v->substr(c + 1), l) || m < 1 || m > 5 || l < 0)
         return bad(*v, "MODE:LEVEL with MODE 1 to 5 and LEVEL 0 or more (for example 4:0)");
-      static const int counts[] = {37, 15, 20, 50, 50};
-      if (l >= counts[m - 1]) {
-        error = "--play " + *v + ": mode " + std::to_string(m) + " has levels 0 to " + std::to_string(counts[m - 1] - 1);
+      const int count = progress::modeInfo(static_cast<int>(m))->levels;
+      if (l >= count) {
+        error = "--play " + *v + ": mode " + std::to_string(m) + " has levels 0 to " + std::to_string(count - 1);
         return std::nullopt;
       }
       o.play = *v;

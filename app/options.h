@@ -18,7 +18,8 @@ struct Options {
   bool fps = false;   // the frame-time overlay
   int msaa = -1;      // samples per pixel; -1: chosen by the renderer
   bool verbose = false;
-  bool autopilot = false;
+  bool autopilot = false;     // --autopilot, or --pilot auto
+  bool humanPilot = false;    // --pilot human
   std::string dataDir;        // empty: the player's data folder
   std::string contentDir;     // empty: the shipped content/
   std::string scene;          // a scene of the build list

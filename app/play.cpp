@@ -5,7 +5,9 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/recorder.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
+#include "game/session/autopilot_press.h"
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -21,14 +23,24 @@ struct ModeNames {
   const char* pick;
   const char* hud;
   bool bike;  // the mode's own vehicle is a motorbike
+  // The vehicle stands ready while the level opens (an intro, an objective panel): the autopilot
+  // takes the wheel only once the player is given the driving controls.
+  bool waitsForControls;
 };
 const ModeNames kNames[] = {
-    {"SelectLevel", "UiManager", false},
-    {"SelectLevelOffroad", "GameManagerOffroad", false},
-    {"SelectLevelBike", "UiManagerBike", true},
-    {"SelectLevelParking", "UiManagerParking", false},
-    {"SelectLevelBikeParking", "UiManagerBikeParking", true},
+    {"SelectLevel", "UiManager", false, false},
+    {"SelectLevelOffroad", "GameManagerOffroad", false, true},
+    {"SelectLevelBike", "UiManagerBike", true, false},
+    {"SelectLevelParking", "UiManagerParking", false, false},
+    {"SelectLevelBikeParking", "UiManagerBikeParking", true, false},
 };
+
+bool controlsShown(World& w) {
+  for (GameObject* r : w.roots())
+    for (VehicleControls* c : r->getComponentsInChildren<VehicleControls>())
+      if (c->isActiveAndEnabled()) return true;
+  return false;
+}
 
 Component* findByType(GameObject* o, std::string_view type) {
   for (const auto& c : o->components())
@@ -52,10 +64,41 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 }
 
 
+// Every button the autopilot presses, active or not.
+void collectPresses(GameObject* o, std::vector<AutopilotPress*>& out) {
+  if (auto* p = o->getComponent<AutopilotPress>()) out.push_back(p);
+  for (GameObject* child : o->children()) collectPresses(child, out);
+}
+
 }  // namespace
 
-PlaySession::PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds)
-    : world_(world), mode_(mode), level_(level), autopilot_(autopilot), limit_(limitSeconds) {}
+const char* PlaySession::pilotName(Pilot p) {
+  switch (p) {
+    case Pilot::Auto: return "the autopilot";
+    case Pilot::Human: return "the human-like pilot";
+    case Pilot::None: break;
+  }
+  return "the player";
+}
+
+// The buttons a player presses during a mission (a cut-scene's fill button), pressed through the
+// same hit test as a touch once they have been on screen for their time.
+void PlaySession::pressButtons() {
+  std::vector<AutopilotPress*> presses;
+  for (GameObject* r : world_.roots()) collectPresses(r, presses);
+  for (AutopilotPress* p : presses) {
+    if (!p->isActiveAndEnabled() || !p->due()) continue;
+    p->markPressed();
+    UiSystem* ui = world_.system<UiSystem>();
+    if (ui && ui->tap(p->gameObject()))
+      world_.log().info(std::string("play: ") + pilotName(pilot_) + " pressed \"" + p->gameObject().path() + "\"");
+    else
+      world_.log().warn(std::string("play: ") + pilotName(pilot_) + " could not press \"" + p->gameObject().path() + "\"");
+  }
+}
+
+PlaySession::PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds)
+    : world_(world), mode_(mode), level_(level), pilot_(pilot), limit_(limitSeconds) {}
 
 void PlaySession::begin() {
   if (!world_.scenes().load(progress::kMenuScene)) world_.scenes().load(1);
@@ -118,20 +161,25 @@ bool PlaySession::afterFrame(float dt) {
       return false;
     case Phase::Level: {
       levelSeconds_ += dt;
-      // The autopilot drives whichever vehicle the player drives now: along a chain of vehicles
-      // it follows the control hand-over to each in turn.
-      if (autopilot_) {
+      // The pilot drives whichever vehicle the player drives now: along a chain of vehicles it
+      // follows the control hand-over to each in turn.
+      if (pilot_ != Pilot::None) {
         MotorbikeController* bike = MotorbikeController::activePlayer();
         CarController* car = CarController::activePlayer();
         GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
         GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
         GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
                                                      : (carObject ? carObject : bikeObject);
-        if (vehicle && !vehicle->getComponent<AutoDriver>()) {
-          vehicle->addComponent<AutoDriver>();
+        if (kNames[mode_ - 1].waitsForControls && !controlsShown(world_)) vehicle = nullptr;
+        const bool human = pilot_ == Pilot::Human;
+        if (vehicle && !(human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
+                               : static_cast<Component*>(vehicle->getComponent<AutoDriver>()))) {
+          if (human) vehicle->addComponent<HumanDriver>();
+          else vehicle->addComponent<AutoDriver>();
           attached_ = true;
-          world_.log().info("play: the autopilot drives \"" + vehicle->path() + "\"");
+          world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
         }
+        pressButtons();
       }
       std::string r = levelResult();
       if (r.empty() && levelSeconds_ < limit_) return false;
@@ -145,14 +193,23 @@ bool PlaySession::afterFrame(float dt) {
   return true;
 }
 
+int playExitCode(const std::string& result) {
+  if (result == PlaySession::kSuccess) return 0;
+  if (result == PlaySession::kFail || result == PlaySession::kTimeUp) return 1;
+  return 3;
+}
+
 int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
-  PlaySession session(w, o.playMode, o.playLevel, o.autopilot, o.seconds.value_or(600));
+  const auto pilot = o.humanPilot ? PlaySession::Pilot::Human
+                     : o.autopilot  ? PlaySession::Pilot::Auto
+                                    : PlaySession::Pilot::None;
+  PlaySession session(w, o.playMode, o.playLevel, pilot, o.seconds.value_or(600));
   session.begin();
   bool reported = false;
   auto before = [&] { if (recorder) recorder->beforeFrame(); };
   if (!o.headless) {
     // In the window the game simply goes on after the level's end.
-    return runWindow(w, windowOptions(o), [&] {
+    int code = runWindow(w, windowOptions(o), [&] {
       if (!reported && session.afterFrame(w.time().unscaledDeltaTime())) {
         reported = true;
         w.log().info("play: level " + std::to_string(o.playLevel) + " of mode " + std::to_string(o.playMode) + ": " +
@@ -160,6 +217,8 @@ int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
       }
       if (recorder) recorder->afterFrame();
     }, before);
+    if (code != 0) return code;
+    return playExitCode(reported ? session.result() : PlaySession::kRunning);
   }
   const float dt = static_cast<float>(o.frameTime);
   while (!w.quitRequested()) {
@@ -173,7 +232,7 @@ int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
                    ": " + session.result() + " after " + std::to_string(session.levelSeconds()) + " s");
       if (o.headless) {
         out << "result: " << session.result() << "\n";
-        return 0;
+        return playExitCode(session.result());
       }
     }
   }

@@ -21,7 +21,14 @@ class PlaySession {
   static constexpr const char* kTimeUp = "timeup";
   static constexpr const char* kRunning = "running";
 
-  PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds = 600);
+  // Who drives the player's vehicle: the player (or a scenario), the autopilot, or the human-like
+  // pilot on the on-screen buttons.
+  enum class Pilot { None, Auto, Human };
+  static const char* pilotName(Pilot p);
+
+  PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds = 600);
+  PlaySession(World& world, int mode, int level, bool autopilot, double limitSeconds = 600)
+      : PlaySession(world, mode, level, autopilot ? Pilot::Auto : Pilot::None, limitSeconds) {}
 
   // Loads the menu; the pick follows in the frames after it.
   void begin();
@@ -32,16 +39,17 @@ class PlaySession {
   const std::string& result() const { return result_; }
   bool inLevel() const { return phase_ == Phase::Level; }
   double levelSeconds() const { return levelSeconds_; }
-  bool autopilotAttached() const { return attached_; }
+  bool autopilotAttached() const { return attached_; }  // a pilot (either kind) drives
 
  private:
   enum class Phase { Menu, Loading, Level, Done };
   void pick();
+  void pressButtons();
   std::string levelResult() const;
 
   World& world_;
   int mode_, level_;
-  bool autopilot_;
+  Pilot pilot_;
   double limit_;
   Phase phase_ = Phase::Menu;
   double phaseSeconds_ = 0, levelSeconds_ = 0;
@@ -49,8 +57,12 @@ class PlaySession {
   std::string result_;
 };
 
-// Runs --play to its end: headless, prints one "result: ..." line and returns 0; in the window the
-// game simply goes on after the result.
+// The exit code of a --play run for its result: 0 success, 1 failure or time-up, 3 still running
+// when the time given ended (or the level never loaded).
+int playExitCode(const std::string& result);
+
+// Runs --play to its end: headless, prints one "result: ..." line and returns playExitCode; in the
+// window the game simply goes on after the result, and closing it gives the level's code.
 // With a recorder, every frame's input and the autopilot's inputs go into it.
 int runPlay(World& world, const Options& options, std::ostream& out, Recorder* recorder = nullptr);
 

@@ -19,10 +19,6 @@ using scenario::numberWord;
 
 namespace {
 
-const char* kKeyNames[] = {"up", "down", "left", "right", "w", "a", "s", "d",
-                           "space", "escape", "enter", "h", "c", "r", "p", "m"};
-static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
-
 // The player's vehicle the autopilot drives: the one with an AutoDriver that has driven.
 AutoDriver* drivingAutopilot() {
   for (Component* c : {static_cast<Component*>(CarController::activePlayer()),
@@ -68,7 +64,7 @@ void Recorder::beforeFrame() {
   for (size_t k = 0; k < held_.size(); ++k) {
     Key key = static_cast<Key>(k);
     bool now = in.key(key), down = in.keyDown(key), up = in.keyUp(key);
-    std::string name = kKeyNames[k];
+    std::string name(keyInfo(key).name);
     if (!held_[k] && now) frameLines_.push_back("key down " + name);
     else if (held_[k] && !now) frameLines_.push_back("key up " + name);
     else if (!held_[k] && !now && down) frameLines_.insert(frameLines_.end(), {"key down " + name, "key up " + name});

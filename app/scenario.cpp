@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -89,6 +90,10 @@ Component* findType(GameObject& o, const TypeInfo& t, bool activeOnly) {
   return nullptr;
 }
 
+// A script waits at most an hour of game time in one line, so that a typing slip cannot run forever.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long long kMaxFrames = 1000000;
+
 Value toValue(World& w, const std::string& word) {
   if (quoted(word)) return Value::ofString(plain(word));
   long long n = 0;
@@ -101,15 +106,7 @@ Value toValue(World& w, const std::string& word) {
   return Value::ofString(word);
 }
 
-std::optional<Key> keyNamed(const std::string& n) {
-  static const std::pair<const char*, Key> keys[] = {
-      {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right}, {"w", Key::W},
-      {"a", Key::A}, {"s", Key::S}, {"d", Key::D}, {"space", Key::Space}, {"escape", Key::Escape},
-      {"enter", Key::Enter}, {"h", Key::H}, {"c", Key::C}, {"r", Key::R}, {"p", Key::P}, {"m", Key::M}};
-  for (auto& [name, k] : keys)
-    if (n == name) return k;
-  return std::nullopt;
-}
+std::optional<Key> keyNamed(const std::string& n) { return keyByName(n); }
 
 // Where each command names an object, so `first TYPE` there can be read as one address.
 int addressAt(const std::vector<std::string>& w) {
@@ -275,6 +272,11 @@ void Scenario::frames(long long n) {
 }
 
 bool Scenario::runFile(const std::string& file, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err << file << ": is a folder, not a scenario script\n";
+    return false;
+  }
   std::ifstream in(file);
   if (!in) {
     err << file << ": cannot read the scenario\n";
@@ -444,12 +446,14 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "wait") {
     double s = 0;
     if (!need(2, "wait SECONDS") || !toNumber(w[1], s) || s < 0) { failure = "usage: wait SECONDS"; return false; }
+    if (s > kMaxWaitSeconds) { failure = "wait " + w[1] + ": at most 3600 seconds in one line"; return false; }
     frames(std::llround(s / frameTime_));
     return true;
   }
   if (cmd == "frames") {
     long long n = 0;
     if (!need(2, "frames N") || !toInt(w[1], n) || n < 0) { failure = "usage: frames N"; return false; }
+    if (n > kMaxFrames) { failure = "frames " + w[1] + ": at most 1000000 frames in one line"; return false; }
     frames(n);
     return true;
   }
@@ -458,7 +462,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     GameObject* o = findAddressed(world_, plain(w[1]));
     if (!o) { failure = missingObject(plain(w[1])); return false; }
     UiSystem* ui = world_.system<UiSystem>();
-    size_t logged = world_.log().lines().size();
+    size_t logged = world_.log().written();
     bool ok = false;
     if (cmd == "tap") {
       ok = ui->tap(*o);
@@ -467,7 +471,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
       ok = true;
     }
     if (!ok) {
-      std::string why = world_.log().lines().size() > logged ? world_.log().lines().back().text : "it is not on screen";
+      std::string why = world_.log().written() > logged ? world_.log().lines().back().text : "it is not on screen";
       failure = "cannot " + cmd + " " + plain(w[1]) + ": " + why;
       return false;
     }
@@ -656,6 +660,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     if (w.size() < 4 || w[w.size() - 2] != "within") { failure = "usage: until CHECK... within SECONDS"; return false; }
     double s = 0;
     if (!toNumber(w.back(), s) || s < 0) { failure = "usage: until CHECK... within SECONDS"; return false; }
+    if (s > kMaxWaitSeconds) { failure = "within " + w.back() + ": at most 3600 seconds"; return false; }
     std::vector<std::string> c(w.begin(), w.end() - 2);
     long long limit = std::llround(s / frameTime_);
     for (long long i = 0;; ++i) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets.h"
 
@@ -34,6 +35,10 @@ class AssetLibrary {
   // A picture decoded from memory (PNG or JPEG), not kept in the library.
   std::shared_ptr<Texture> decodePicture(const std::vector<unsigned char>& bytes, std::string name) const;
 
+  // Reads every definition file and makes every asset they define: one message per fault, naming the
+  // file and line (what the content check reports).
+  std::vector<std::string> checkDefinitions();
+
   // The last reason a load failed (for the scene loader's messages).
   const std::string& lastError() const { return lastError_; }
 
@@ -49,7 +54,13 @@ class AssetLibrary {
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
   std::string lastError_;
   bool definitionsRead_ = false;
-  std::map<std::string, std::string, std::less<>> definitions_;  // "kind:name" -> JSON text
+  struct Definition {
+    std::string json;   // the definition's value, as JSON text
+    std::string where;  // "file:line" of it
+  };
+  void readDefinitions();
+  std::map<std::string, Definition, std::less<>> definitions_;  // "kind:name" -> definition
+  std::vector<std::string> definitionErrors_;
 };
 
 }  // namespace rh

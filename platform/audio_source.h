@@ -18,6 +18,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
+  bool music = false;  // follows the player's music volume rather than the sound volume
 
   void Play();
   void Stop();

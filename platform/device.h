@@ -35,9 +35,25 @@ class Device {
   int vibrations() const { return vibrations_; }
 
   // Opens an http or https address with the system's opener, passed as one argument, never
-  // through a shell; anything else is refused and logged. Headless, links are only recorded.
+  // through a shell; anything else is refused and logged. Headless, links are only recorded
+  // (unless an opener was set with setLinkOpener). False when it was refused or no opener could
+  // be started; the player is then told with a notice.
   bool openUrl(std::string_view url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // The program links are handed to (default xdg-open); setting one also opens links headless.
+  void setLinkOpener(std::string program);
+  // Reaps openers that have finished; one that failed (no browser behind xdg-open) becomes a
+  // notice. Called once a frame by the window.
+  void collectLinkOpeners();
+
+  // What the player should be told on screen (a link that could not be opened). The interface
+  // shows the newest; `serial` counts the notices so far (0: none yet).
+  struct Notice {
+    std::string text;
+    uint64_t serial = 0;
+  };
+  const Notice& notice() const { return notice_; }
+  void notify(std::string text);
 
   // Ends the application at the end of the frame.
   void quit();
@@ -55,6 +71,14 @@ class Device {
   bool neverSleep_ = false;
   int vibrations_ = 0;
   std::vector<std::string> opened_;
+  std::string opener_ = "xdg-open";
+  bool openerSet_ = false;
+  struct Running {
+    int pid;
+    std::string url;
+  };
+  std::vector<Running> openers_;
+  Notice notice_;
 };
 
 }  // namespace rh

@@ -97,7 +97,8 @@ class CapsuleCollider : public Collider {
   float height = 2;  // along the object's Y axis, end to end
 };
 
-// A static collider made from a model's triangles (roads, ramps, terrain).
+// A static collider made from a model's triangles at its object's scale (terrain: "hill",
+// "ridge"); "plane", or a name the model library does not know, is one flat quad (roads, grounds).
 class MeshCollider : public Collider {
  public:
   std::string mesh = "plane";
@@ -120,12 +121,14 @@ class CharacterJoint : public Component {
   Vec3 anchor;           // pivot in this object's space
   Vec3 connectedAnchor;  // pivot in the connected body's object space
 
-  // Connects (or reconnects) to `body`; the pivot keeps the bodies where they are now.
+  // Connects (or reconnects) to `body` at the next physics step; the pivot keeps the bodies where
+  // they are then. The joint is made again whenever one of its bodies is (a vehicle switched off
+  // and on again), and goes while this component is off.
   void connect(Rigidbody* body);
-  unsigned long long joint = 0;
+  unsigned long long joint = 0;  // the physics world's id, 0 while not connected
 
  protected:
-  void start() override;
+  void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
 };

@@ -30,8 +30,11 @@ class Prefs {
 
   // Opens (or creates) `dataDir/saves.sqlite3`, creating the folder with its parents, and loads every entry.
   // A file that is not a readable store is moved aside to `saves.sqlite3.broken-<UTC time>` (never deleted),
-  // with a warning, and play starts fresh. Returns false only when no file at all could be opened: the
-  // store then works in memory for this run and the log says so. Replaces whatever was in memory.
+  // with a warning, and play starts fresh. A store that can be read but not written (a read-only folder or
+  // file, another process holding it locked) is opened read-only with a warning: its entries load, and
+  // changes wait in memory until writing works (see writesFailing()). Returns false only when no file at
+  // all could be opened: the store then works in memory and the log says so; the file is tried again
+  // later as well. Replaces whatever was in memory.
   bool open(const std::string& dataDir);
   // Releases the file (everything is already saved) and forgets the entries.
   void close();
@@ -46,6 +49,17 @@ class Prefs {
   // is kept in memory, so reads in this run still see it; it is saved again once writing works.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
+  // True while changes made in this run are not reaching the save file (the store is read-only or locked,
+  // could not be opened, or the last write failed); they are kept in memory and retried on the next write.
+  // False before open() and after close(). The game shows the player that progress is not being saved.
+  bool writesFailing() const;
+  // Tries at once to reach the file for writing again when writes are failing; the entries of the file
+  // then load, under the changes of this run, which are saved. True when writes reach the file now.
+  // Each write tries the same by itself, at most once a second.
+  bool retry();
+  // retry(), at most once a second and only while writes are failing: the frame loop calls it, so a
+  // store that was locked at start-up is picked up once it is free.
+  void retryIfFailing();
   // For tools and tests: the game itself reads absent keys as their default.
   bool hasKey(std::string_view key) const;
 

@@ -107,10 +107,15 @@ class Registry {
   std::vector<Entry> types_;
 };
 
+// A C++ type's name as written in the source ("rh::UiManagerParking"), for messages.
+std::string readableTypeName(const std::type_info& t);
+
 template <class T>
 const TypeInfo& typeOf() {
   static const TypeInfo* info = Registry::global().find(std::type_index(typeid(T)));
-  if (!info) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+  if (!info)
+    throw std::logic_error("component type not registered: " + readableTypeName(typeid(T)) +
+                           " (add RH_COMPONENT(Type) { ... } to its source file)");
   return *info;
 }
 

@@ -41,6 +41,10 @@ class CanvasScaler : public Component {
   // ScaleWithScreenSize, 0..1: 0 scales with the width, 1 with the height, between them a
   // geometric blend: scale = exp(lerp(log(w / rw), log(h / rh), match)).
   float matchWidthOrHeight = 0;
+  // ScaleWithScreenSize: true matches the width on screens narrower than the reference and the
+  // height on wider ones (whatever matchWidthOrHeight says), so the whole reference layout is
+  // always on screen, from 4:3 tablets to 20:9 phones.
+  bool adaptToAspect = false;
   // ConstantPixelSize: pixels per canvas unit.
   float scaleFactor = 1;
 

@@ -171,6 +171,7 @@ class SteeringWheelInput : public Selectable {
 class AutopilotRoute : public Component {
  public:
   float goalRadius = 1.5f;
+  int reverseFrom = -1;  // children from this index on are driven in reverse (-1: all forwards)
   std::vector<Vec3> points() const;
 };
 
@@ -192,6 +193,32 @@ class AutoDriver : public Component {
 
  private:
   bool arrived_ = false;
+};
+
+// Drives the vehicle on its object like a player with the on-screen buttons: every 0.2 s of game
+// time it looks at the vehicle's position, heading and speed and the route ahead (the scene's first
+// active AutopilotRoute, as the guide arrows show it), then holds left, right or neither, gas,
+// brake or handbrake on the scene's active VehicleControls until the next look.
+class HumanDriver : public Component {
+ public:
+  bool arrived() const { return arrived_; }
+  int looks() const { return looks_; }  // decisions taken so far
+  void* driver = nullptr;
+
+ protected:
+  void start() override;
+  void update() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  void release();
+  void forget();  // lets go of nothing: the buttons were released for it
+  float sinceLook_ = 0;
+  int looks_ = 0;
+  bool arrived_ = false;
+  int steer_ = 0;
+  bool gas_ = false, brake_ = false, handbrake_ = false;
 };
 
 }  // namespace rh

@@ -1,9 +1,13 @@
-// Plays the levels of the modes asked for on the autopilot, headless, as a player starts them from
+// Plays the levels of the modes asked for with the autopilot and the human-like pilot, headless, as a player starts them from
 // the menu, and fails when a level cannot be won cleanly within its time: won, no rider fall, and
 // in the parking modes no star lost. Prints, per level, the time allowed and the time used. Levels
 // are shared among several worker processes.
 //
-//   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--content DIR] [--verbose]
+//   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]
+//               [--content DIR] [--verbose]
+//
+// The human-like pilot drives with the on-screen buttons, re-deciding every 0.2 s, as a careful
+// player does; "both" plays every level with each pilot; without --pilot the autopilot alone.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,50 +69,87 @@ T fieldOf(rh::World& w, std::string_view type, std::string_view field, T fallbac
   return f ? *static_cast<T*>(f->address(c)) : fallback;
 }
 
-// One level; returns the report line, and whether it was won cleanly.
 bool trace = false;
 
-bool play(const std::string& content, const Job& job, bool verbose, std::string& line) {
+// One drive through a level.
+struct Run {
+  std::string result;
+  float allowed = -1;  // s
+  float used = 0;      // s the countdown ran (it stops with the result, in parking once parked)
+  float left = 0;      // s on the countdown at the end
+  int hits = 0;
+  int falls = 0;
+  bool clean() const { return result == rh::PlaySession::kSuccess && hits == 0 && falls == 0; }
+  int starsKept() const { return std::max(0, 3 - hits); }
+};
+
+Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pilot, bool verbose) {
+  Run run;
   rh::WorldOptions wo;
   wo.contentDir = content;
   wo.quietLog = !verbose;
   rh::World w(wo);
   w.log().setVerbose(verbose);
   if (!rh::WorldInternals::loader(w).readBuildList()) {
-    line = "no readable build list under " + content;
-    return false;
+    run.result = "no readable build list under " + content;
+    return run;
   }
-  rh::PlaySession session(w, job.mode, job.level, true, 600);
+  rh::PlaySession session(w, job.mode, job.level, pilot, 600);
   session.begin();
   const float dt = 1.0f / 60.0f;
   float timeLeft = 0;
   const ModeCheck& mc = kChecks[job.mode - 1];
-  const char* timer = mc.countdown;
-  bool bike = mc.bike;
-  float timeAllowed = -1;
   while (!w.quitRequested()) {
     w.step(dt);
     if (session.inLevel()) {
-      timeLeft = fieldOf<float>(w, timer, "timeToCompleteLevel", timeLeft);
-      if (timeAllowed < 0) timeAllowed = timeLeft;
+      timeLeft = fieldOf<float>(w, mc.countdown, "timeToCompleteLevel", timeLeft);
+      if (run.allowed < 0) run.allowed = timeLeft;
     }
     if (session.afterFrame(dt)) break;
     if (trace && session.inLevel() && w.time().frameCount() % 15 == 0)
-      if (rh::Component* v = findByType(w, bike ? "MotorbikeController" : "CarController")) {
+      if (rh::Component* v = findByType(w, mc.bike ? "MotorbikeController" : "CarController")) {
         rh::Vec3 p = v->transform().position();
         rh::Vec3 f = v->transform().forward();
         std::printf("  t %5.2f  at %7.2f %7.2f  heading %6.1f\n", session.levelSeconds(), p.x, p.z,
                     std::atan2(f.x, f.z) * rh::kRadToDeg);
       }
   }
-  int hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
-  int falls = fieldOf<int>(w, "BikeFall", "falls", 0);
-  bool clean = session.result() == rh::PlaySession::kSuccess && hits == 0 && falls == 0;
-  char buf[240];
-  std::snprintf(buf, sizeof buf, "%-15s level %2d: %-7s %5.1f s allowed, %5.1f s used, %5.1f s to spare, %d hit(s)%s%s",
-                mc.name, job.level, session.result().c_str(), timeAllowed, session.levelSeconds(), timeLeft, hits,
-                falls > 0 ? ", rider fell" : "", clean ? "" : "  <-- not won cleanly");
+  run.hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
+  run.falls = fieldOf<int>(w, "BikeFall", "falls", 0);
+  run.result = session.result();
+  run.left = timeLeft;
+  run.used = run.allowed >= 0 ? run.allowed - timeLeft : static_cast<float>(session.levelSeconds());
+  return run;
+}
+
+std::string describe(const char* who, const Run& r) {
+  char buf[120];
+  std::snprintf(buf, sizeof buf, ", %s %-7s %5.1f s, %d star(s)%s", who, r.result.c_str(), r.used, r.starsKept(),
+                r.falls > 0 ? ", rider fell" : "");
+  return buf;
+}
+
+// One level with the pilots asked for; returns the report line, and whether every pilot won it
+// cleanly (won, no rider fall, no star lost).
+bool play(const std::string& content, const Job& job, bool autopilot, bool human, bool verbose, std::string& line) {
+  const ModeCheck& mc = kChecks[job.mode - 1];
+  Run a, h;
+  if (autopilot) a = drive(content, job, rh::PlaySession::Pilot::Auto, verbose);
+  if (human) h = drive(content, job, rh::PlaySession::Pilot::Human, verbose);
+  float allowed = std::max(a.allowed, h.allowed);
+  bool clean = (!autopilot || a.clean()) && (!human || h.clean());
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%-15s level %2d: %5.1f s allowed", mc.name, job.level, allowed);
   line = buf;
+  if (autopilot) line += describe("autopilot", a);
+  if (human) {
+    line += describe("human-like", h);
+    if (h.result == rh::PlaySession::kSuccess && allowed > 0) {
+      std::snprintf(buf, sizeof buf, ", %3.0f %% spare", 100.0 * std::max(0.0f, h.left) / allowed);
+      line += buf;
+    }
+  }
+  if (!clean) line += "  <-- not won cleanly";
   return clean;
 }
 
@@ -119,9 +160,11 @@ int main(int argc, char** argv) {
   std::vector<int> modes;
   int first = 0, last = 1 << 20;
   bool verbose = false;
+  bool autopilot = true, human = false;
   std::string content = std::string(RH_SOURCE_DIR) + "/content";
   auto usage = [] {
-    std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--content DIR] [--verbose]\n"
+    std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]\n"
+                 "                   [--content DIR] [--verbose]\n"
                  "  modes: 1 truck transport, 2 offroad, 3 bike transport, 4 truck parking, 5 bike parking\n";
     return 2;
   };
@@ -141,6 +184,12 @@ int main(int argc, char** argv) {
       content = next();
     else if (a == "--verbose")
       verbose = true;
+    else if (a == "--pilot") {
+      std::string p = next();
+      if (p != "auto" && p != "human" && p != "both") return usage();
+      autopilot = p != "human";
+      human = p != "auto";
+    }
     else if (a == "--trace")
       trace = true;
     else if (a == "--levels") {
@@ -170,7 +219,7 @@ int main(int argc, char** argv) {
       int bad = 0;
       for (size_t i = static_cast<size_t>(k); i < all.size(); i += static_cast<size_t>(jobs)) {
         std::string line;
-        if (!play(content, all[i], verbose, line)) ++bad;
+        if (!play(content, all[i], autopilot, human, verbose, line)) ++bad;
         line += "\n";
         ssize_t ignored = write(STDOUT_FILENO, line.data(), line.size());
         (void)ignored;

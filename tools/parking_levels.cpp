@@ -1,7 +1,8 @@
 // Writes the parking yards shared by truck parking and bike parking (content/templates/ParkingLevels/
 // Level1..50.json) from one short description per level, and the two parking scenes that play them
 // (content/scenes/parking_mode.json, bike_parking_mode.json), so every level and both HUDs stay
-// consistent. Run from anywhere: parking_levels [CONTENT_DIR] (default: the source tree's content/).
+// consistent. Run from anywhere: parking_levels [CONTENT_DIR] [--scenes-only] (default: the source
+// tree's content/; --scenes-only writes the two scenes and leaves the yards).
 //
 // A level is a drive from the spawn point along straights and arcs into a painted bay, lined with
 // obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
@@ -22,8 +23,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play.h"
+#include "game/shell/key_layout.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
+#include "game/missions/fail.h"
+#include "game/missions/fail_bike_parking.h"
+#include "game/session/bike_fall.h"
+#include "game/session/time_controller_bike_parking.h"
+#include "game/session/time_controller_parking.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -38,12 +45,14 @@ namespace {
 // ---- the levels -------------------------------------------------------------------------------
 
 // route: "S20" a straight of 20 m, "R90"/"L90" a right/left arc of 90 degrees at the level's
-// radius; the last straight leads into the bay. gap: metres from the lane's middle to the nearest
-// obstacle, which also sets how close obstacles may come to the driven bodies (0.55 x (gap - 1.25),
-// at least 0.6 m); bay: painted bay width; spacing: metres between lining obstacles; lining: c cones,
-// a parked cars, t parked trucks, w walls, one letter per obstacle in turn.
+// radius; "B" a stop, after which the vehicle backs up, the arcs and straights then told in the
+// direction it moves; the last straight leads into the bay. gap: metres from the lane's middle to
+// the nearest obstacle, which also sets how close obstacles may come to the driven bodies
+// (0.55 x (gap - 1.25), at least 0.6 m); bay: painted bay width; spacing: metres between lining
+// obstacles; barriers: moving barriers beside the lane (each is built, or the generator fails);
+// lining: c cones, a parked cars, t parked trucks, w walls, one letter per obstacle in turn.
 struct LevelDesc {
-  const char* route;
+  std::string route;
   float radius;
   float gap;
   float bay;
@@ -52,75 +61,71 @@ struct LevelDesc {
   const char* lining;
 };
 
-const LevelDesc kLevels[50] = {
-    // 1-10: open yards, one or two gentle corners, cones far apart
-    {"S42", 16, 5.5f, 6.5f, 10, 0, "c"},
-    {"S20 R90 S36", 16, 5.4f, 6.4f, 10, 0, "c"},
-    {"S20 L90 S36", 16, 5.3f, 6.3f, 9.5f, 0, "c"},
-    {"S18 R45 S10 L45 S36", 16, 5.2f, 6.2f, 9, 0, "ca"},
-    {"S18 L90 S18 R90 S36", 16, 5.1f, 6.1f, 9, 0, "ca"},
-    {"S20 R90 S16 L90 S36", 15, 5.0f, 6.0f, 8.5f, 1, "ca"},
-    {"S16 L45 S12 R90 S36", 15, 4.9f, 5.9f, 8.5f, 1, "cac"},
-    {"S18 R90 S14 R90 S36", 15, 4.8f, 5.8f, 8, 1, "ca"},
-    {"S16 L90 S14 L90 S36", 15, 4.7f, 5.7f, 8, 1, "cca"},
-    {"S18 R90 S12 L90 S14 R45 S36", 15, 4.6f, 5.6f, 8, 1, "cat"},
-    // 11-20: walls appear, corners tighten
-    {"S22 R90 S36", 14, 4.5f, 5.5f, 7.5f, 1, "cw"},
-    {"S18 L90 S16 R90 S36", 14, 4.4f, 5.4f, 7.5f, 1, "caw"},
-    {"S18 R45 S12 L90 S12 R45 S36", 14, 4.3f, 5.4f, 7, 1, "cac"},
-    {"S16 R90 S14 L90 S14 L90 S36", 14, 4.2f, 5.3f, 7, 2, "caw"},
-    {"S18 L90 S12 L90 S16 R90 S36", 14, 4.1f, 5.3f, 7, 2, "cat"},
-    {"S16 R90 S12 R90 S12 L90 S36", 13.5f, 4.0f, 5.2f, 6.5f, 2, "cwa"},
-    {"S20 L45 S10 L45 S12 R90 S36", 13.5f, 3.95f, 5.2f, 6.5f, 2, "ccat"},
-    {"S16 R90 S16 L90 S10 L90 S36", 13.5f, 3.9f, 5.1f, 6.5f, 2, "caw"},
-    {"S16 L90 S12 R90 S12 R90 S36", 13, 3.85f, 5.1f, 6, 2, "cawt"},
-    {"S14 R90 S12 L90 S12 L45 S10 R45 S36", 13, 3.8f, 5.0f, 6, 2, "caca"},
-    // 21-30: lanes lined with parked cars, S-bends
-    {"S20 R90 S14 L90 S36", 13, 3.75f, 5.0f, 6, 2, "aca"},
-    {"S16 L90 S12 L90 S12 R90 S36", 12.5f, 3.7f, 4.95f, 5.5f, 2, "acw"},
-    {"S16 R45 S10 L90 S10 R45 S36", 12.5f, 3.65f, 4.9f, 5.5f, 2, "awa"},
-    {"S16 R90 S12 R90 S14 L90 S36", 12.5f, 3.6f, 4.9f, 5.5f, 3, "atc"},
-    {"S16 L90 S12 R90 S12 R90 S12 L90 S36", 12.5f, 3.55f, 4.85f, 5.5f, 3, "acw"},
-    {"S18 R90 S10 L90 S12 L90 S10 R90 S36", 12, 3.5f, 4.85f, 5, 3, "aca"},
-    {"S14 L45 S10 R90 S10 L90 S10 R45 S36", 12, 3.45f, 4.8f, 5, 3, "awc"},
-    {"S16 R90 S12 L90 S12 R90 S36", 12, 3.4f, 4.8f, 5, 3, "atw"},
-    {"S16 L90 S14 L90 S12 R90 S12 R90 S36", 12, 3.35f, 4.75f, 5, 3, "acat"},
-    {"S14 R90 S10 L90 S10 R90 S10 L90 S36", 12, 3.3f, 4.75f, 5, 3, "awca"},
-    // 31-40: narrow lanes, more barriers
-    {"S18 L90 S12 R90 S36", 11.5f, 3.25f, 4.7f, 4.5f, 3, "acw"},
-    {"S16 R90 S12 R90 S12 L90 S10 L90 S36", 11.5f, 3.2f, 4.7f, 4.5f, 3, "awa"},
-    {"S14 L45 S10 L45 S10 R90 S10 R90 S36", 11.5f, 3.15f, 4.65f, 4.5f, 3, "atc"},
-    {"S16 R90 S10 L90 S12 L90 S12 R90 S36", 11.5f, 3.1f, 4.65f, 4.5f, 3, "acaw"},
-    {"S14 L90 S10 R90 S10 R90 S10 L90 S36", 11, 3.05f, 4.6f, 4.5f, 3, "awat"},
-    {"S16 R45 S10 L90 S10 L90 S10 R45 S36", 11, 3.0f, 4.6f, 4, 3, "acw"},
-    {"S16 L90 S12 L90 S12 R90 S10 R90 S36", 11, 2.95f, 4.55f, 4, 4, "aca"},
-    {"S14 R90 S10 R90 S12 L90 S10 L90 S36", 11, 2.9f, 4.55f, 4, 4, "awt"},
-    {"S14 L90 S10 R90 S10 L90 S10 R90 S36", 11, 2.85f, 4.5f, 4, 4, "acwa"},
-    {"S14 R90 S12 L90 S10 R45 S10 L45 S36", 10.5f, 2.8f, 4.5f, 4, 4, "awca"},
-    // 41-50: tight yards, full lining, four corners
-    {"S16 L90 S12 R90 S12 L90 S36", 10.5f, 2.78f, 4.45f, 3.8f, 4, "acw"},
-    {"S14 R90 S10 L90 S12 L90 S10 R90 S36", 10.5f, 2.76f, 4.45f, 3.8f, 4, "awa"},
-    {"S14 L90 S10 L90 S12 R90 S10 R90 S36", 10.5f, 2.74f, 4.4f, 3.8f, 4, "atw"},
-    {"S14 R45 S10 R45 S10 L90 S10 L90 S36", 10.5f, 2.72f, 4.4f, 3.6f, 4, "acaw"},
-    {"S14 L90 S10 R90 S10 R90 S10 L90 S36", 10, 2.7f, 4.4f, 3.6f, 4, "awat"},
-    {"S14 R90 S10 L90 S10 L90 S10 R90 S36", 10, 2.68f, 4.35f, 3.6f, 4, "awcw"},
-    {"S14 L90 S12 L90 S10 R90 S10 R90 S36", 10, 2.66f, 4.35f, 3.5f, 4, "atwa"},
-    {"S14 R90 S10 R90 S10 L90 S10 L90 S36", 10, 2.64f, 4.3f, 3.5f, 4, "awta"},
-    {"S14 L90 S10 R90 S10 L90 S10 R90 S36", 10, 2.62f, 4.3f, 3.5f, 4, "acwa"},
-    {"S14 R90 S10 L90 S10 R90 S10 L90 S36", 10, 2.6f, 4.3f, 3.5f, 4, "awta"},
-};
+// How the bay is reached, by slot: straight ahead, turning in from the side, at an angle, or backed
+// into after driving past it.
+enum class BayKind { NoseIn, SideOn, Angled, Reverse };
+const BayKind kBayBySlot[10] = {BayKind::NoseIn, BayKind::SideOn,  BayKind::Angled, BayKind::NoseIn,
+                                BayKind::Reverse, BayKind::SideOn, BayKind::Angled, BayKind::Reverse,
+                                BayKind::SideOn,  BayKind::Reverse};
+const char* const kLiningByRun[5] = {"c", "cac", "caw", "acwt", "awta"};
 
-// The ten time slots of each mode (slot = level index % 10), seconds: less time from slot to slot.
-const int kTruckTimes[10] = {90, 86, 82, 78, 75, 72, 69, 66, 63, 60};
-const int kBikeTimes[10] = {75, 72, 69, 66, 63, 60, 57, 54, 52, 50};
+// The level's description from its place: within each run of ten the route grows (more corners,
+// longer straights) so the time to spare shrinks; from run to run the corners tighten, the lanes
+// and bays narrow, the lining crowds closer and the barriers multiply. `variant` picks another
+// turn sequence when a route would cross itself.
+LevelDesc describe(int index, int variant = 0) {
+  const int run = index / 10, slot = index % 10;
+  LevelDesc d;
+  d.radius = 16.0f - 1.2f * run - 0.12f * slot;
+  d.gap = 5.4f - 0.5f * run - 0.04f * slot;
+  d.bay = 6.4f - 0.35f * run - 0.03f * slot;
+  d.spacing = 10.0f - 1.4f * run - 0.1f * slot;
+  d.barriers = run == 0 ? 0 : std::min(run, 1 + slot / 3);  // longer routes have room for more
+  d.lining = kLiningByRun[run];
+  // Corners: one more every second slot, and one more from the third run on; straights lengthen
+  // along the run. Lengths and angles follow the slot (so each slot's levels take about as long in
+  // every run), the first straight grows by a metre a run (no two routes alike), and the turns'
+  // directions are rolled.
+  const int corners = 1 + slot / 2 + (run >= 2 ? 1 : 0);
+  unsigned h = 2654435761u * static_cast<unsigned>(index + 1) + 40503u * static_cast<unsigned>(variant);
+  auto roll = [&] {
+    h = h * 1103515245u + 12345u;
+    return (h >> 16) & 0x7fff;
+  };
+  std::ostringstream r;
+  r << "S" << 14 + slot + run;
+  int lastSign = (roll() & 1) ? 1 : -1;
+  for (int c = 0; c < corners; ++c) {
+    // Mostly alternating, so the yard winds on instead of closing in on itself.
+    int sign = (roll() % 4 == 0) ? lastSign : -lastSign;
+    lastSign = sign;
+    int angle = c % 2 ? 45 : 90;
+    r << " " << (sign > 0 ? "R" : "L") << angle << " S" << 10 + slot / 3 + c % 3;
+  }
+  switch (kBayBySlot[slot]) {
+    case BayKind::NoseIn: r << " S" << 18 + slot; break;
+    case BayKind::SideOn: r << " S" << 8 + slot << " " << ((roll() & 1) ? "R" : "L") << "90 S14"; break;
+    case BayKind::Angled: r << " S" << 8 + slot << " " << ((roll() & 1) ? "R" : "L") << "45 S16"; break;
+    case BayKind::Reverse: r << " S" << 16 + slot << " B " << ((roll() & 1) ? "R" : "L") << "90 S13"; break;
+  }
+  d.route = r.str();
+  // The very first yard: straight ahead into the bay, to learn the pedals.
+  if (index == 0) d.route = "S40";
+  return d;
+}
+
+// Spare time the human-like pilot should have, by slot: from about half the time at a run's first
+// level to under a quarter at its last.
+const float kSpareBySlot[10] = {0.58f, 0.54f, 0.50f, 0.46f, 0.42f, 0.38f, 0.34f, 0.29f, 0.23f, 0.15f};
 
 // ---- geometry --------------------------------------------------------------------------------
 
 struct Sample {
   Vec3 p;
-  float heading;  // degrees, 0 = +Z, 90 = +X
+  float heading;  // direction of travel, degrees, 0 = +Z, 90 = +X
   bool arc;
   float inside;  // +1 when the arc turns right (inside is +X side of the heading), -1 left, 0 straight
+  bool reverse = false;  // reached backing up
 };
 
 Vec3 dirOf(float headingDeg) {
@@ -140,14 +145,21 @@ std::vector<Sample> tracePath(const LevelDesc& d) {
   out.push_back({p, heading, false, 0});
   std::istringstream in(d.route);
   std::string tok;
+  bool reverse = false;
   while (in >> tok) {
     char kind = tok[0];
+    if (kind == 'B') {
+      // Stop and back up: the direction of travel turns round where the vehicle stands.
+      reverse = true;
+      heading += 180;
+      continue;
+    }
     float v = std::stof(tok.substr(1));
     if (kind == 'S') {
       int n = static_cast<int>(std::round(v / 0.5f));
       for (int i = 0; i < n; ++i) {
         p = p + dirOf(heading) * 0.5f;
-        out.push_back({p, heading, false, 0});
+        out.push_back({p, heading, false, 0, reverse});
       }
     } else {
       float sign = kind == 'R' ? 1.0f : -1.0f;
@@ -160,7 +172,7 @@ std::vector<Sample> tracePath(const LevelDesc& d) {
         float chord = 2 * d.radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
         p = p + dirOf(mid) * chord;
         heading += step;
-        out.push_back({p, heading, true, sign});
+        out.push_back({p, heading, true, sign, reverse});
       }
     }
   }
@@ -189,9 +201,13 @@ json vec2(float x, float y) { return json::array({x, y}); }
 
 json object(const std::string& name) { return json{{"name", name}}; }
 
-json mesh(const std::string& model, std::vector<std::string> materials, bool shadow = false) {
+// shadow: the footprint of the shadow it casts, width and length (none when empty).
+json mesh(const std::string& model, std::vector<std::string> materials, std::vector<float> shadow = {}) {
   json m{{"type", "MeshRenderer"}, {"mesh", model}, {"materials", materials}};
-  if (shadow) m["castShadow"] = true;
+  if (!shadow.empty()) {
+    m["castShadow"] = true;
+    m["shadowSize"] = json::array({shadow[0], shadow[1]});
+  }
   return m;
 }
 
@@ -333,7 +349,7 @@ struct Yard {
         o["tag"] = "Hurdles";
         o["position"] = vec(at);
         o["rotation"] = vec(rot);
-        o["components"] = {mesh("car", {kCarColours[next() % 8], "#222428"}, true),
+        o["components"] = {mesh("car", {kCarColours[next() % 8], "#222428"}, {2.0f, 4.5f}),
                            box({2.0f, 1.5f, 4.5f}, {0, 0.75f, 0})};
         break;
       case 't':
@@ -341,7 +357,7 @@ struct Yard {
         o["tag"] = "Hurdles";
         o["position"] = vec(at);
         o["rotation"] = vec(rot);
-        o["components"] = {mesh("truck", {kCarColours[next() % 8], "#303236"}, true),
+        o["components"] = {mesh("truck", {kCarColours[next() % 8], "#303236"}, {2.6f, 8.6f}),
                            box({2.5f, 3.2f, 8.4f}, {0, 1.6f, 0})};
         break;
       default:  // wall
@@ -410,43 +426,54 @@ struct Yard {
     }
   }
 
-  // Moving barriers at side openings along straights, beyond the lining.
-  void addBarriers() {
+  // Moving barriers at side openings along straights, beyond the lining: a boom on a post that
+  // lifts or swings away from the lane, or stands still. The boom itself is the "barrier" trigger
+  // and carries the animation, so what a vehicle touches is where the boom is. Returns how many
+  // were built; every one the description asks for must be.
+  int addBarriers() {
     int made = 0;
     for (size_t i = path.size() / 5; i < path.size() * 4 / 5 && made < d.barriers; i += 7) {
       const Sample& s = path[i];
-      if (s.arc) continue;
+      if (s.arc || s.reverse) continue;
       float side = (next() & 1) ? 1.0f : -1.0f;
-      Vec3 at = s.p + rightOf(s.heading) * (side * (d.gap + 1.4f));
-      bool ok = true;
-      for (float t : {-1.0f, 0.0f, 1.0f}) ok = ok && clear(at + dirOf(s.heading) * (1.6f * t), 0.5f, 0.8f);
+      // At the lane's edge, or a little further out where a driven line swings wide.
+      Vec3 at;
+      bool ok = false;
+      for (float push = 0; push <= 1.51f && !ok; push += 0.5f) {
+        at = s.p + rightOf(s.heading) * (side * (d.gap + 1.4f + push));
+        ok = true;
+        for (float t : {-1.0f, 0.0f, 1.0f}) ok = ok && clear(at + dirOf(s.heading) * (1.6f * t), 0.5f, 0.8f);
+      }
       if (!ok) continue;
       std::string n = std::to_string(made + 1);
       json b = object("Barrier" + n);
-      b["tag"] = "barrier";
       b["position"] = vec(at);
       b["rotation"] = vec({0, s.heading + (side > 0 ? 90.0f : -90.0f), 0});
-      // Two of three barriers move: a lifting boom, a swinging gate; the third stands still.
-      b["components"] = {box({3.2f, 2.0f, 1.0f}, {0, 1.0f, 0}, true), mesh("box", {"#ffd21f"})};
-      if (made % 3 != 2)
-        b["components"].push_back(json{{"type", "Animator"},
-                                       {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
-                                       {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}});
+      json post = object("Post");
+      post["position"] = vec({-1.5f, 0, 0});
+      post["scale"] = vec({0.25f, 1.1f, 0.25f});
+      post["components"] = {mesh("box", {"#5a5f66"})};
       json pole = object("Pole");
+      pole["tag"] = "barrier";
       pole["position"] = vec({-1.5f, 1.0f, 0});
-      pole["components"] = {mesh("barrier", {"#e02020", "#ffffff"})};
-      b["children"] = {pole};
+      pole["components"] = {box({3.2f, 0.6f, 0.6f}, {1.5f, 0, 0}, true), mesh("barrier", {"#e02020", "#ffffff"})};
+      // Two of three barriers move: a lifting boom, a swinging gate; the third stands still.
+      if (made % 3 != 2)
+        pole["components"].push_back(json{{"type", "Animator"},
+                                          {"controller", made % 3 ? "barrier_swing" : "barrier_lift"},
+                                          {"speed", 0.6f + 0.1f * static_cast<float>(index % 5)}});
+      b["children"] = {post, pole};
       barriers.push_back(b);
       placed.push_back({at, 2.0f});
       ++made;
       i += 20;
     }
+    return made;
   }
 };
 
 // The level's template; `driven` empty gives the bare yard the autopilot first drives through.
-json levelTemplate(int index, const std::vector<Pose>& driven) {
-  const LevelDesc& d = kLevels[index];
+json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& driven) {
   Yard y(d, index);
   y.driven = driven;
   const Sample& end = y.path.back();
@@ -473,7 +500,13 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
   y.addHurdle('w', back, end.heading);
   y.placed.push_back({back, 1.9f});
   if (!driven.empty()) {
-    y.addBarriers();
+    const int built = y.addBarriers();
+    if (built < d.barriers) {
+      // A level the description asks barriers of is never shipped without them.
+      std::cerr << "parking_levels: level " << index + 1 << " (\"" << d.route << "\"): room for only " << built
+                << " of its " << d.barriers << " barrier(s)\n";
+      return json();
+    }
     y.line();
   }
 
@@ -506,7 +539,8 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
       Vec3 p = a + dlt * ((i + 0.5f) / n);
       json k = object("Kerb" + std::to_string(++kerbs));
       k["position"] = vec(p);
-      k["rotation"] = vec({0, std::atan2(dlt.x, dlt.z) * rh::kRadToDeg + 90, 0});
+      // The kerb model is long along its own Z: turned to the edge's direction it runs along it.
+      k["rotation"] = vec({0, std::atan2(dlt.x, dlt.z) * rh::kRadToDeg, 0});
       k["components"] = {mesh("kerb", {"ParkingBand", "#f4f4f4"})};
       yardChildren.push_back(k);
     }
@@ -547,16 +581,21 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
   barriers["children"] = y.barriers;
   children.push_back(barriers);
 
-  // The autopilot's route: the lane's middle every 3 m (2 m on arcs), ending at the goal.
+  // The pilots' route: the lane's middle every 3 m (2 m on arcs), ending at the goal. Where the
+  // vehicle stops to back up, that point is on the route, and the points after it are driven in
+  // reverse.
   json route = object("Route");
-  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
   json points = json::array();
   float along = 0, nextAt = 3;
+  int reverseFrom = -1;
   Vec3 last = y.path.front().p;
-  for (const Sample& s : y.path) {
+  for (size_t i = 0; i < y.path.size(); ++i) {
+    const Sample& s = y.path[i];
     along += std::hypot(s.p.x - last.x, s.p.z - last.z);
     last = s.p;
-    if (along + 1e-3f < nextAt) continue;
+    const bool cusp = !s.reverse && i + 1 < y.path.size() && y.path[i + 1].reverse;
+    if (s.reverse && reverseFrom < 0) reverseFrom = static_cast<int>(points.size());
+    if (along + 1e-3f < nextAt && !cusp) continue;
     nextAt = along + (s.arc ? 2.0f : 3.0f);
     if (dot(goal - s.p, fwd) < 1.0f && !s.arc && &s != &y.path.front() &&
         std::hypot(goal.x - s.p.x, goal.z - s.p.z) < 3)
@@ -568,8 +607,32 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
   json g = object("Goal");
   g["position"] = vec(goal);
   points.push_back(g);
+  json routeComponent{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}};
+  if (reverseFrom >= 0) routeComponent["reverseFrom"] = reverseFrom;
+  route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
+
+  // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
+  // vehicle is to back up): what a player reads the route from.
+  json arrows = object("GuideArrows");
+  json arrowList = json::array();
+  float alongArrow = 0, nextArrow = 8;
+  Vec3 lastArrow = y.path.front().p;
+  for (const Sample& s : y.path) {
+    alongArrow += std::hypot(s.p.x - lastArrow.x, s.p.z - lastArrow.z);
+    lastArrow = s.p;
+    if (alongArrow < nextArrow || std::hypot(s.p.x - bayCentre.x, s.p.z - bayCentre.z) < bayLength * 0.5f + 3) continue;
+    nextArrow = alongArrow + 9;
+    json a = object("GuideArrow" + std::to_string(arrowList.size() + 1));
+    a["position"] = vec(s.p + Vec3{0, 0.04f, 0});
+    a["rotation"] = vec({0, s.heading, 0});  // a flat chevron pointing along the lane
+    a["scale"] = vec({1.2f, 1, 1.2f});
+    a["components"] = {mesh("arrow", {s.reverse ? "#ff9d1c" : "#f4f4f4"})};
+    arrowList.push_back(a);
+  }
+  arrows["children"] = arrowList;
+  children.push_back(arrows);
 
   // Scenery outside the kerbs: trees, lamp posts, a building.
   json scenery = object("Scenery");
@@ -580,7 +643,7 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
       json tree = object("Tree" + std::to_string(++t));
       tree["position"] = vec({x, 0, z});
       tree["rotation"] = vec({0, static_cast<float>(y.next() % 360), 0});
-      tree["components"] = {mesh("tree", {"#3f8f3a", "#6b4a2b"}, true)};
+      tree["components"] = {mesh("tree", {"#3f8f3a", "#6b4a2b"}, {3.0f, 3.0f})};
       props.push_back(tree);
     }
   }
@@ -596,7 +659,7 @@ json levelTemplate(int index, const std::vector<Pose>& driven) {
   building["position"] = vec({maxX + 14, 0, centre.z});
   building["rotation"] = vec({0, -90, 0});
   building["scale"] = vec({1.4f, 1, 1.2f});
-  building["components"] = {mesh("building", {"#c9b79c", "#6d7580"}, true)};
+  building["components"] = {mesh("building", {"#c9b79c", "#6d7580"}, {12.0f, 10.0f})};
   props.push_back(building);
   scenery["children"] = props;
   children.push_back(scenery);
@@ -670,6 +733,12 @@ json button(const Mode& m, const std::string& path, const std::string& caption, 
   return o;
 }
 
+// The keys and controller buttons that work a button, from the game's one table of keys.
+json& withKeys(json& o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor(actions)}});
+  return o;
+}
+
 // A driving pedal: held while pressed.
 json pedal(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
            const std::string& down, const std::string& up) {
@@ -705,6 +774,46 @@ json panel(const std::string& name, const std::string& title, const char* titleC
   return o;
 }
 
+// The keys of this HUD, from the pause panel: one row a key, driving first.
+json keysCard(const Mode& m) {
+  std::vector<rh::keys::CardRow> rows = m.bike ? rh::keys::cardRows({"handbrake", "pause", "restart", "home", "next", "back", "keys"})
+                                               : rh::keys::cardRows({"handbrake", "reset", "pause", "restart", "home", "next", "back", "keys"});
+  const float rowHeight = 37, top = -130;
+  json o = object("KeysCard");
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#000000b3")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 660}), image("gen:panel", "#1d2b53f7"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
+  header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
+  json children = json::array({header});
+  json columns = object("Columns");
+  columns["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -94}, {800, 30}, {0.5f, 1})};
+  columns["children"] = {
+      label("Keyboard", "KEYBOARD", 20, "#9fd3ff", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
+      label("Pad", "CONTROLLER", 20, "#9fd3ff", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
+  for (json& l : columns["children"]) l["components"][1]["alignment"] = "MiddleLeft";
+  children.push_back(columns);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    json r = object("Row" + std::to_string(i + 1));
+    r["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, top - rowHeight * static_cast<float>(i)}, {800, rowHeight - 4}, {0.5f, 1})};
+    r["children"] = {label("What", rows[i].text, 24, "#ffffff", rt({0, 0}, {0.5f, 1}, {0, 0}, {0, 0})),
+                     label("Keyboard", rows[i].keyboard, 24, "#ffd21f", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
+                     label("Pad", rows[i].pad, 24, "#7dffa8", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
+    for (json& l : r["children"]) l["components"][1]["alignment"] = "MiddleLeft";
+    children.push_back(r);
+  }
+  json close = button(m, "Canvas/KeysCard/Card/Close", "CLOSE", "#2f8cff",
+                      rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {220, 80}, {0.5f, 0}),
+                      {binding("UiManager", "PanelSwitch", "Close", {ref("Canvas/KeysCard")})});
+  children.push_back(withKeys(close, {"back", "keys"}));
+  card["children"] = children;
+  o["children"] = {card};
+  return o;
+}
+
 json canvas(const Mode& m) {
   const std::string hud = m.hud;
   json c = object("Canvas");
@@ -712,7 +821,8 @@ json canvas(const Mode& m) {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   // ---- the driving HUD ----
@@ -740,6 +850,7 @@ json canvas(const Mode& m) {
   json pause =
       button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
              {binding("UiManager", hud, "PauseButton")}, 40);
+  withKeys(pause, {"pause"});
   pause["active"] = false;
 
   json controls = object("Controls");
@@ -760,6 +871,11 @@ json canvas(const Mode& m) {
             rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
       pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
             rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
+  withKeys(controls["children"].back(), {"handbrake"});
+  if (!m.bike) {  // the truck's on-screen wheel, for the cab controls' wheel steering mode
+    controls["components"][1]["steeringWheel"] = "Canvas/Hud/Controls/SteeringWheel";
+    controls["children"].push_back(json{{"name", "SteeringWheel"}, {"template", "Hud/SteeringWheel"}});
+  }
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
@@ -770,7 +886,7 @@ json canvas(const Mode& m) {
 
   json timeUp = object("TimeUp");
   timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}),
+  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 304}, {640, 84}),
                           image("gen:panel", "#e23b3bf2", false), shadow(true)};
   timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
@@ -794,12 +910,13 @@ json canvas(const Mode& m) {
       label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 40,
             "#ffd21f", fill())};
 
-  json hudChildren = json::array({timer, stars, pause, controls, parkingImage, timeUp, hit, failFx, startFx});
+  json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
+  json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
   if (!m.bike) {
     json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
                         rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                         {binding("UiManager", hud, "ResetPosition")}, 44);
-    hudChildren.push_back(reset);
+    hudChildren.push_back(withKeys(reset, {"reset"}));
   }
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
@@ -817,9 +934,17 @@ json canvas(const Mode& m) {
                             : buttons[i].first == "Home"   ? "HOME"
                             : buttons[i].first == "Resume" ? "RESUME"
                                                            : "RETRY";
-      out.push_back(button(m, path, caption, buttons[i].second.first,
-                           rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
-                           {binding("UiManager", hud, buttons[i].second.second)}));
+      json b = button(m, path, caption, buttons[i].second.first,
+                      rt({0.5f, 0}, {0.5f, 0}, {x, 30}, {w, 100}, {0.5f, 0}),
+                      {binding("UiManager", hud, buttons[i].second.second)});
+      // On the result panels the back key goes home.
+      const std::string& n = buttons[i].first;
+      if (n == "Resume") withKeys(b, {"resume"});
+      else if (n == "Restart") withKeys(b, {"restart"});
+      else if (n == "Next") withKeys(b, {"next"});
+      else if (panel == "PausePannel") withKeys(b, {"home"});
+      else withKeys(b, {"home", "back"});
+      out.push_back(b);
     }
     return out;
   };
@@ -827,7 +952,11 @@ json canvas(const Mode& m) {
                                        {"Restart", {"#ff9d1c", "RestartButton"}},
                                        {"Home", {"#2f8cff", "HomeButton"}}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
-                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
+  json keysButton = button(m, "Canvas/PausePannel/Card/Keys", "KEYS", "#5b6b8c",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {220, 76}),
+                           {binding("UiManager", "PanelSwitch", "Open", {ref("Canvas/KeysCard")})}, 26);
+  pauseBody.push_back(withKeys(keysButton, {"keys"}));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
 
   json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}},
@@ -845,6 +974,8 @@ json canvas(const Mode& m) {
       label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60}))};
   json timeRow =
       label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60}));
+  completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
+                               rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
   completeBody.push_back(coinRow);
   completeBody.push_back(timeRow);
   json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
@@ -855,7 +986,13 @@ json canvas(const Mode& m) {
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
 
-  c["children"] = {hudObj, pausePanel, completePanel, failPanel};
+  // An interstitial when a result panel opens; the medium rectangle while paused.
+  pausePanel["components"].push_back(json{{"type", "ShowMediumRectangle"}});
+  completePanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
+  failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
+  // The time-up banner is drawn over the fail panel that follows it, above the panel's card.
+  c["children"] = {hudObj, pausePanel, completePanel, failPanel, timeUp, keysCard(m)};
+  if (!m.bike) c["children"].push_back(json{{"name", "CabControls"}, {"template", "Hud/CabControls"}});
   return c;
 }
 
@@ -876,7 +1013,7 @@ json truck() {
       json{{"type", "Rigidbody"}, {"mass", 8000}},
       box({2.5f, 2.6f, 8.4f}, {0, 1.3f, 0}),
       json{{"type", "CarController"}, {"kind", "Truck"}, {"engineVolume", 0.6f}},
-      mesh("truck", {"#e8a317", "#d5d8dc"}, true),
+      mesh("truck", {"#e8a317", "#d5d8dc"}, {2.6f, 8.6f}),
       json{{"type", "AudioSource"}, {"clip", "synth:crash"}, {"volume", 0.9f}},
       json{{"type", "ParkingPointColliderParking"}},
       json{{"type", "Fail"},
@@ -913,7 +1050,9 @@ json truck() {
   win["position"] = vec({0, 7, 0});
   win["components"] = {
       json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 80}, {"area", vec({5, 0, 6})}}};
-  t["children"] = {indicator, head, tail, exhaust, beacon, cam, win};
+  // The cab controls' extra views, indicator lamps and wiper.
+  json cab{{"name", "CabKit"}, {"template", "Vehicles/CabKitTruck"}};
+  t["children"] = {indicator, head, tail, exhaust, beacon, cam, win, cab};
   return t;
 }
 
@@ -935,7 +1074,7 @@ json bike() {
   // The body's parts: frame, headlamp and the rider (the third, who is gone after a wreck).
   json body = object("Body");
   json frame = object("Frame");
-  frame["components"] = {mesh("motorbike", {"#d8232a", "#202226"}, true)};
+  frame["components"] = {mesh("motorbike", {"#d8232a", "#202226"}, {0.7f, 2.1f})};
   json lamp = object("Headlamp");
   lamp["position"] = vec({0, 0.95f, 0.95f});
   lamp["scale"] = vec({0.18f, 0.18f, 0.08f});
@@ -956,7 +1095,7 @@ json bike() {
   return b;
 }
 
-json scene(const Mode& m) {
+json scene(const Mode& m, const std::vector<int>& times) {
   json objects = json::array();
   json ground = object("Ground");
   ground["scale"] = vec({900, 1, 900});
@@ -996,23 +1135,25 @@ json scene(const Mode& m) {
          {"Timer", "Canvas/Hud/Timer"},
          {"ParkingImage", "Canvas/Hud/ParkingImage"},
          {"soundFx", "SoundFx"},
-         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}};
+         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"},
+         {"failReasonText", "Canvas/FailPannel/Card/Hint"},
+         {"winStarsText", "Canvas/CompletePannel/Card/Stars"},
+         {"levelNumberText", "Canvas/Hud/LevelNumber"}};
   if (m.bike) {
     h["start_effect"] = "Canvas/Hud/StartEffect";
     h["winParticles"] = "PlayerBike/WinParticles";
   } else {
     h["starteffect"] = "Canvas/Hud/StartEffect";
   }
-  hud["components"] = {h};
+  hud["components"] = {h, json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
   json timer = object("TimeController");
-  const int* times = m.bike ? kBikeTimes : kTruckTimes;
   timer["components"] = {json{{"type", m.timer},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+                              {"timeToCompleteLevels", times}}};
   objects.push_back(timer);
 
   if (!m.bike) {
@@ -1055,19 +1196,35 @@ json scene(const Mode& m) {
   return json{{"objects", objects}};
 }
 
-// The autopilot's drive through level `index` of `mode` (4 truck, 5 bike), as body rectangles.
-std::vector<Pose> drive(const std::string& content, int mode, int index) {
+// One pilot's drive through level `index` of `mode` (4 truck, 5 bike): the body rectangles along
+// the way and the seconds until it was parked; empty when it did not park cleanly.
+struct Drive {
+  std::vector<Pose> poses;
+  float parkedAfter = 0;
+  bool won = false;
+};
+
+Drive drive(const std::string& content, int mode, int index, rh::PlaySession::Pilot pilot) {
   rh::WorldOptions wo;
   wo.contentDir = content;
   wo.quietLog = true;
   rh::World w(wo);
-  std::vector<Pose> out;
+  Drive out;
   if (!rh::WorldInternals::loader(w).readBuildList()) return out;
-  rh::PlaySession session(w, mode, index, true, 300);
+  rh::PlaySession session(w, mode, index, pilot, 300);
   session.begin();
   const float dt = 1.0f / 60.0f;
+  float allowed = -1, left = 0;
   while (!w.quitRequested()) {
     w.step(dt);
+    if (session.inLevel()) {
+      if (mode == 5) {
+        if (auto* t = w.findComponent<rh::TimeControllerBikeParking>()) left = t->timeToCompleteLevel;
+      } else if (auto* t = w.findComponent<rh::TimeControllerParking>()) {
+        left = t->timeToCompleteLevel;
+      }
+      if (allowed < 0) allowed = left;
+    }
     if (session.afterFrame(dt)) break;
     if (!session.autopilotAttached()) continue;
     rh::Component* v = mode == 5 ? static_cast<rh::Component*>(rh::MotorbikeController::activePlayer())
@@ -1076,40 +1233,161 @@ std::vector<Pose> drive(const std::string& content, int mode, int index) {
     rh::Transform& t = v->transform();
     Vec3 f = t.forward(), r = t.right();
     f.y = r.y = 0;
-    out.push_back(
+    out.poses.push_back(
         {t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
   }
-  if (session.result() != rh::PlaySession::kSuccess) out.clear();
+  int hits = 0, falls = 0;
+  if (auto* f = w.findComponent<rh::Fail>(true)) hits = f->starscount;
+  if (auto* f = w.findComponent<rh::FailBikeParking>(true)) hits = f->starscount;
+  if (auto* b = w.findComponent<rh::BikeFall>(true)) falls = b->falls;
+  out.won = session.result() == rh::PlaySession::kSuccess && hits == 0 && falls == 0;
+  out.parkedAfter = allowed - left;
+  if (!out.won) out.poses.clear();
+  return out;
+}
+
+// True when the lane never comes back near itself: parts of the route more than 30 m apart along
+// it keep room for their lining between them.
+bool windsClear(const LevelDesc& d) {
+  std::vector<Sample> path = tracePath(d);
+  std::vector<float> along(path.size(), 0);
+  for (size_t i = 1; i < path.size(); ++i)
+    along[i] = along[i - 1] + std::hypot(path[i].p.x - path[i - 1].p.x, path[i].p.z - path[i - 1].p.z);
+  // Backing into the bay swings back past the lane that led to the stop: that stretch is meant to
+  // be near.
+  float cusp = 1e9f;
+  for (size_t i = 1; i < path.size(); ++i)
+    if (path[i].reverse && !path[i - 1].reverse) cusp = along[i - 1];
+  const float room = 2 * (d.gap + 5.0f);
+  for (size_t i = 0; i < path.size(); i += 4)
+    for (size_t j = i + 1; j < path.size(); j += 4) {
+      if (along[j] - along[i] <= 30) continue;
+      if (path[j].reverse && !path[i].reverse && cusp - along[i] < 45) continue;
+      if (std::hypot(path[i].p.x - path[j].p.x, path[i].p.z - path[j].p.z) < room) return false;
+    }
+  return true;
+}
+
+// The 50 descriptions: the first variant of each whose lane winds clear of itself; no two alike.
+std::vector<LevelDesc> describeAll() {
+  std::vector<LevelDesc> out;
+  for (int i = 0; i < 50; ++i) {
+    LevelDesc d = describe(i);
+    int variant = 1;
+    for (; variant < 200 && !windsClear(d); ++variant) d = describe(i, variant);
+    if (std::getenv("PL_DEBUG")) std::fprintf(stderr, "level %d variant %d clear %d %s\n", i + 1, variant, windsClear(d), d.route.c_str());
+    out.push_back(d);
+  }
   return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  // --check-barriers ROUTE N: only builds the barriers of a level with that route (and the first
+  // level's other figures) and tells whether all N fit; exit 1 when they do not.
+  if (argc == 4 && std::string(argv[1]) == "--check-barriers") {
+    LevelDesc d = describe(0);
+    d.route = argv[2];
+    d.barriers = std::atoi(argv[3]);
+    const std::vector<Pose> faraway = {{{1e4f, 0, 1e4f}, {0, 0, 1}, {1, 0, 0}, 1, 1}};
+    bool built = !levelTemplate(d, 0, faraway).is_null();
+    std::cout << (built ? "parking_levels: every barrier placed\n" : "");
+    return built ? 0 : 1;
+  }
+  // parking_levels [CONTENT_DIR] [--scenes-only]: the scenes alone need no drives; they keep the slot
+  // times the last full run measured (read back from the scenes it wrote).
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool scenesOnly = std::erase(args, std::string("--scenes-only")) > 0;
+  fs::path content = !args.empty() ? fs::path(args[0]) : fs::path(RH_SOURCE_DIR) / "content";
   const std::string banner =
       "// Made by tools/parking_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
   Mode truckMode{false, "UiManagerParking", "GameControllerParking", "TimeControllerParking"};
   Mode bikeMode{true, "UiManagerBikeParking", "GameControllerBikeParking", "TimeControllerBikeParking"};
-  ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode));
-  ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode));
+  if (scenesOnly) {
+    auto measured = [&](const char* file, const char* timer) {
+      std::ifstream in(content / "scenes" / file);
+      json j = json::parse(in, nullptr, false, true);
+      if (!j.is_discarded())
+        for (const json& o : j["objects"])
+          for (const json& c : o.value("components", json::array()))
+            if (c.value("type", "") == timer) return c["timeToCompleteLevels"].get<std::vector<int>>();
+      return std::vector<int>(10, 60);
+    };
+    // Read both before writing either (the same file may be read and written).
+    const std::vector<int> truckTimes = measured("parking_mode.json", "TimeControllerParking");
+    const std::vector<int> bikeTimes = measured("bike_parking_mode.json", "TimeControllerBikeParking");
+    ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, truckTimes));
+    ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, bikeTimes));
+    std::cout << (ok ? "parking_levels: wrote 2 scenes under " : "parking_levels: FAILED under ") << content.string() << "\n";
+    return ok ? 0 : 1;
+  }
+  const std::vector<LevelDesc> levels = describeAll();
+  for (size_t i = 0; i < levels.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (levels[i].route == levels[j].route) {
+        std::cerr << "parking_levels: levels " << j + 1 << " and " << i + 1 << " share the route \"" << levels[i].route
+                  << "\"\n";
+        return 1;
+      }
+  // The drives run with room to spare; the times are set from them at the end.
+  const std::vector<int> roomy(10, 600);
+  ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, roomy));
+  ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, roomy));
+  using Pilot = rh::PlaySession::Pilot;
+  std::vector<float> truckHuman(50, 0), bikeHuman(50, 0);
   for (int i = 0; i < 50 && ok; ++i) {
+    const LevelDesc& d = levels[static_cast<size_t>(i)];
     fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
-    // The bare yard first: the lining keeps clear of the lines the truck and the bike drive in it.
-    ok &= writeFile(file, banner, levelTemplate(i, {}));
-    std::vector<Pose> driven = drive(content.string(), 4, i);
-    std::vector<Pose> bike = drive(content.string(), 5, i);
-    if (driven.empty() || bike.empty()) {
-      std::cerr << "parking_levels: the autopilot could not drive level " << i << "\n";
+    // The bare yard first: the lining keeps clear of the lines both pilots drive in it, truck and bike.
+    ok &= writeFile(file, banner, levelTemplate(d, i, {}));
+    std::vector<Pose> driven;
+    for (int mode : {4, 5})
+      for (Pilot pilot : {Pilot::Auto, Pilot::Human}) {
+        Drive r = drive(content.string(), mode, i, pilot);
+        if (!r.won) {
+          std::cerr << "parking_levels: " << rh::PlaySession::pilotName(pilot) << " could not park the "
+                    << (mode == 5 ? "bike" : "truck") << " in level " << i + 1 << " (\"" << d.route << "\")\n";
+          ok = false;
+        }
+        if (pilot == Pilot::Human) (mode == 5 ? bikeHuman : truckHuman)[static_cast<size_t>(i)] = r.parkedAfter;
+        driven.insert(driven.end(), r.poses.begin(), r.poses.end());
+      }
+    if (!ok) break;
+    json level = levelTemplate(d, i, driven);
+    if (level.is_null()) {
       ok = false;
       break;
     }
-    driven.insert(driven.end(), bike.begin(), bike.end());
-    ok &= writeFile(file, banner, levelTemplate(i, driven));
+    ok &= writeFile(file, banner, level);
   }
-  std::cout << (ok ? "parking_levels: wrote 50 parking yards and 2 scenes under "
-                   : "parking_levels: FAILED under ")
+  // Each slot's time leaves the human-like pilot the slot's share to spare on the slowest of its
+  // five levels.
+  auto times = [](const std::vector<float>& used) {
+    std::vector<int> t(10, 0);
+    for (int i = 0; i < 50; ++i) {
+      int slot = i % 10;
+      t[static_cast<size_t>(slot)] = std::max(
+          t[static_cast<size_t>(slot)],
+          static_cast<int>(std::ceil(used[static_cast<size_t>(i)] / (1.0f - kSpareBySlot[slot]))));
+    }
+    return t;
+  };
+  if (ok) {
+    const std::vector<int> truckTimes = times(truckHuman), bikeTimes = times(bikeHuman);
+    ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, truckTimes));
+    ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, bikeTimes));
+    for (int i = 0; i < 50; ++i) {
+      const size_t k = static_cast<size_t>(i % 10);
+      std::printf("level %2d  %-60s truck %5.1f of %3d s (%2.0f %% spare)  bike %5.1f of %3d s (%2.0f %% spare)\n",
+                  i + 1, levels[static_cast<size_t>(i)].route.c_str(), truckHuman[static_cast<size_t>(i)],
+                  truckTimes[k], 100 * (1 - truckHuman[static_cast<size_t>(i)] / truckTimes[k]),
+                  bikeHuman[static_cast<size_t>(i)], bikeTimes[k],
+                  100 * (1 - bikeHuman[static_cast<size_t>(i)] / bikeTimes[k]));
+    }
+  }
+  std::cout << (!ok ? "parking_levels: FAILED under " : "parking_levels: wrote 50 parking yards and 2 scenes under ")
             << content.string() << "\n";
   return ok ? 0 : 1;
 }

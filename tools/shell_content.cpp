@@ -2,12 +2,15 @@
 // pictures and the buttons laid over them agree:
 //   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked
 //   shipped/UserSplash.jpg                 the splash with the game's title
-//   pictures/ui/*                          menu background, icons, lock, coin, promotion icons
+//   pictures/ui/*                          menu background, icons, lock, coin, promotion icons, the
+//                                          program's icon (icon.png, also installed for desktop menus)
 //   scenes/startup.json, scenes/main_menu.json
 //
 // usage: shell_content CONTENT_DIR [--scenes-only]
 // Needs stb (image writing, TrueType) and the DejaVu fonts. Output is deterministic: run it after a
 // change here and commit what it wrote.
+#include "game/shell/key_layout.h"
+
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 
@@ -23,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/shell/progress_record.h"
 
 namespace fs = std::filesystem;
 using J = nlohmann::ordered_json;
@@ -358,9 +363,10 @@ struct ConsentLayout {
   Box card{200, 70, 1080, 650};
   Box tickBox{270, 426, 328, 484};
   Box tickArea{256, 412, 1024, 498};     // the tap target: the box and its sentence
-  Pt ok{640, 576};                       // OK button centre, 300 x 84
-  Pt privacy{350, 576};                  // text links either side of OK, 220 x 56
-  Pt moreGames{930, 576};
+  Pt decline{490, 556};                  // the two answers, 260 x 84 each
+  Pt ok{790, 556};
+  Pt privacy{420, 622};                  // text links under them, 220 x 44
+  Pt moreGames{860, 622};
 };
 const ConsentLayout kConsent;
 
@@ -495,6 +501,19 @@ bool flatFace(const fs::path& file, int w, int h, float r) {
   return writePng(file, p);
 }
 
+// The program's icon for desktop menus: a truck under the evening sky on a rounded square.
+bool appIcon(const fs::path& file) {
+  Picture p(256, 256);
+  const Shape square = roundRect(8, 8, 248, 248, 52);
+  draw(p, square, [](float, float y) { return mix(hex("#1b2f7a"), hex("#ff8e4a"), (y - 8) / 240); });
+  draw(p, circle(176, 116, 34), hex("#ffd37a"));
+  // The road stays inside the rounded square.
+  draw(p, {{8, 170, 248, 248}, [&](float x, float y) { return y >= 170 && square.in(x, y); }}, hex("#262a40"));
+  for (float x = 30; x < 220; x += 52) draw(p, roundRect(x, 204, x + 30, 209, 2.5f), hex("#ffd23f", 0.9f));
+  drawTruck(p, 30, 190, 0.44f, hex("#0b1026"), hex("#ffcf7a"), true);
+  return writePng(file, p);
+}
+
 bool backdrop(const fs::path& file) {
   Picture p(8, 256);
   vertical(p, consentSky);
@@ -507,7 +526,7 @@ bool pictures(const fs::path& content) {
   const fs::path ui = content / "pictures/ui";
   bool ok = consentPicture(content / "shipped/ConsentS1.jpg", false) && consentPicture(content / "shipped/ConsentS2.jpg", true) &&
             splash(content / "shipped/UserSplash.jpg") && writeJpg(ui / "menu_background.jpg", landscape(1600, 1010, 0.75f, 420, 7)) &&
-            backdrop(ui / "backdrop.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
+            backdrop(ui / "backdrop.png") && appIcon(ui / "icon.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
             buttonFace(ui / "card.png", 224, 380, 30) && buttonFace(ui / "tile.png", 100, 84, 18) &&
             buttonFace(ui / "tile_wide.png", 160, 96, 20) && flatFace(ui / "sheet.png", 780, 520, 40) &&
             flatFace(ui / "chip.png", 240, 68, 30) && flatFace(ui / "bar.png", 900, 44, 22);
@@ -584,13 +603,37 @@ J button(std::vector<J> onClick, bool interactable = true) {
 // A screen canvas laid out for 1280 x 720 and scaled with the screen's height.
 std::vector<J> canvasComponents() {
   return {component("Canvas"),
-          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}}),
+          component("CanvasScaler", {{"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", vec(1280, 720)}, {"matchWidthOrHeight", 1}, {"adaptToAspect", true}}),
           component("GraphicRaycaster")};
 }
 
 // A label filling its parent.
 J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
   return object("Label", {stretch(), text(s, size, colour), shadow()});
+}
+
+// The keys and controller buttons that work a button, from the game's one table of keys.
+J withKeys(J o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(component("KeyShortcut", {{"keys", rh::keys::keysFor(actions)}}));
+  return o;
+}
+
+// Strips along the bottom that tell the player what the game could not do (a link no program
+// opened, saves that cannot be written). They let touches through.
+J notices() {
+  const std::string self = "Canvas/Notices";
+  auto strip = [](const char* name, double y, const char* colour) {
+    return object(name, {rectAt(0, y, 1100, 58, 0.5, 0), image("ui_chip", colour, false)},
+                  {object("Text", {stretch(12), component("Text", {{"text", ""}, {"fontSize", 24}, {"alignment", "MiddleCenter"},
+                                                                    {"color", "#ffffff"}, {"raycastTarget", false},
+                                                                    {"resizeTextForBestFit", true}, {"resizeTextMinSize", 12},
+                                                                    {"resizeTextMaxSize", 24}})})},
+                  false);
+  };
+  return object("Notices", {stretch(), component("NoticeBanner", {{"notice", self + "/Notice"}, {"noticeText", self + "/Notice/Text"},
+                                                                  {"savesWarning", self + "/SavesWarning"},
+                                                                  {"savesText", self + "/SavesWarning/Text"}})},
+                {strip("SavesWarning", 44, "#c62828f2"), strip("Notice", 112, "#1b2a4af2")});
 }
 
 // ---- the start-up scene ----
@@ -647,11 +690,15 @@ J startupScene() {
     std::vector<J> children = {
         object("TickBox", {at(tick, L.tickArea.x1 - L.tickArea.x0, L.tickArea.y1 - L.tickArea.y0), image(nullptr, "#ffffff00"),
                            button({startup(ticked ? "On_Untickbutton" : "On_tickbutton")})}),
-        object("Ok", {at(L.ok, 300, 84), image("ui_button", "#35c759"), button({startup("Okbutton")}, ticked), shadow(0, -5, 0.3)},
-               {label("OK", 40)}),
-        object("Privacy", {at(L.privacy, 220, 56), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
+        // Agreeing takes the tick; declining is always there, and is what the back key does.
+        object("Ok", {at(L.ok, 260, 84), image("ui_button", "#35c759"), button({startup("Okbutton")}, ticked), shadow(0, -5, 0.3)},
+               {label("AGREE", 36)}),
+        withKeys(object("Decline", {at(L.decline, 260, 84), image("ui_button", "#8a94ad"), button({startup("Declinebutton")}), shadow(0, -5, 0.3)},
+                        {label("NO, THANKS", 32)}),
+                 {"back"}),
+        object("Privacy", {at(L.privacy, 220, 44), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
                {object("Label", {stretch(), text("Privacy Policy", 24, "#2d8cff")})}),
-        object("MoreGames", {at(L.moreGames, 220, 56), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
+        object("MoreGames", {at(L.moreGames, 220, 44), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
                {object("Label", {stretch(), text("More Games", 24, "#2d8cff")})}),
     };
     // The picture arrives from the shipped files at run time.
@@ -670,7 +717,7 @@ J startupScene() {
                  object("UserSplash", {rectAt(0, 0, 1600, 720), image("startup_splash")},
                         {object("Loading", {rectAt(40, 54, 420, 60, 0.5, 0), text("LOADING", 34, "#ffffff", "MiddleLeft"), shadow(),
                                             component("LoadingAnim", {{"loadingTxt", "Canvas/UserSplash/Loading"}, {"loadingTime", 0.5}})})}),
-                 consent("ConsentUntick", false), consent("ConsentTick", true)});
+                 consent("ConsentUntick", false), consent("ConsentTick", true), notices()});
   return J{{"objects", J::array({root, adsManager(), ui})}};
 }
 
@@ -686,15 +733,16 @@ struct ModeStyle {
   const char* pick;      // MainMenuHandler method
   const char* colour;
   const char* icon;
-  int levels, columns;
+  int columns;
+  int levels() const { return rh::progress::modeInfo(mode)->levels; }  // the mode table keeps the counts
 };
 
 const ModeStyle kModes[] = {
-    {1, "TruckTransport", "TruckTransportLevels", "TruckLock", "TRUCK\nTRANSPORT", "TRUCK TRANSPORT", "SelectLevel", "#ff8c1a", "ui_mode_truck", 37, 10},
-    {2, "Offroad", "OffroadLevels", "OffroadLock", "OFFROAD", "OFFROAD", "SelectLevelOffroad", "#3bb54a", "ui_mode_offroad", 15, 5},
-    {3, "BikeTransport", "BikeTransportLevels", "BikeLock", "BIKE\nTRANSPORT", "BIKE TRANSPORT", "SelectLevelBike", "#2d8cff", "ui_mode_bike", 20, 5},
-    {4, "TruckParking", "TruckParkingLevels", "ParkingLock", "TRUCK\nPARKING", "TRUCK PARKING", "SelectLevelParking", "#8e5cff", "ui_mode_parking", 50, 10},
-    {5, "BikeParking", "BikeParkingLevels", "BikeParkingLock", "BIKE\nPARKING", "BIKE PARKING", "SelectLevelBikeParking", "#ff4f9a", "ui_mode_bike_parking", 50, 10},
+    {1, "TruckTransport", "TruckTransportLevels", "TruckLock", "TRUCK\nTRANSPORT", "TRUCK TRANSPORT", "SelectLevel", "#ff8c1a", "ui_mode_truck", 10},
+    {2, "Offroad", "OffroadLevels", "OffroadLock", "OFFROAD", "OFFROAD", "SelectLevelOffroad", "#3bb54a", "ui_mode_offroad", 5},
+    {3, "BikeTransport", "BikeTransportLevels", "BikeLock", "BIKE\nTRANSPORT", "BIKE TRANSPORT", "SelectLevelBike", "#2d8cff", "ui_mode_bike", 5},
+    {4, "TruckParking", "TruckParkingLevels", "ParkingLock", "TRUCK\nPARKING", "TRUCK PARKING", "SelectLevelParking", "#8e5cff", "ui_mode_parking", 10},
+    {5, "BikeParking", "BikeParkingLevels", "BikeParkingLock", "BIKE\nPARKING", "BIKE PARKING", "SelectLevelBikeParking", "#ff4f9a", "ui_mode_bike_parking", 10},
 };
 
 J menuCall(const char* method, J args = J::array()) { return call("MenuManager", "MainMenuHandler", method, args); }
@@ -708,7 +756,7 @@ J bigButton(const std::string& name, double x, double y, double w, double h, con
 }
 
 J backButton(std::vector<J> onClick) {
-  return bigButton("Back", 110, -64, 160, 76, "#ff4d4f", "BACK", 30, std::move(onClick), 0, 1);
+  return withKeys(bigButton("Back", 110, -64, 160, 76, "#ff4d4f", "BACK", 30, std::move(onClick), 0, 1), {"back"});
 }
 
 J heading(const std::string& s, double y = -64) {
@@ -728,7 +776,7 @@ J modePanel() {
         m.card, {rectAt((m.mode - 3) * step, 0, 224, 380), image("ui_card", m.colour), button(onClick), shadow(0, -7, 0.35)},
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
          object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
-         object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels) + " LEVELS", 22, "#ffffffd9")}),
+         object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
                 {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
@@ -754,10 +802,10 @@ J levelGrid(const ModeStyle& m) {
   const bool wide = m.columns == 10;
   const double w = wide ? 100 : 160, h = wide ? 84 : 96, sx = wide ? 114 : 182, sy = wide ? 98 : 112;
   const char* face = wide ? "ui_tile" : "ui_tile_wide";
-  const int rows = (m.levels + m.columns - 1) / m.columns;
+  const int rows = (m.levels() + m.columns - 1) / m.columns;
   std::vector<J> buttons;
   J levels = J::array(), locks = J::array();
-  for (int i = 0; i < m.levels; ++i) {
+  for (int i = 0; i < m.levels(); ++i) {
     const int col = i % m.columns, row = i / m.columns;
     const double x = (col - (m.columns - 1) / 2.0) * sx, y = ((rows - 1) / 2.0 - row) * sy;
     const std::string name = "Level" + std::to_string(i), lock = m.lockPrefix + std::to_string(i);
@@ -803,10 +851,11 @@ J mainPanel() {
   return object("MainMenu", {stretch()},
                 {object("Title", {rectAt(0, -118, 1000, 150, 0.5, 1), text("ROADHAUL", 112), shadow(4, -6, 0.5)}),
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
-                 bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}),
+                 withKeys(bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}), {"confirm"}),
                  bigButton("Shop", -290, -110, 250, 84, "#ff9f1c", "SHOP", 32, {menuCall("EnableMenu", J::array({objectRef("Canvas/ShopPanel")}))}),
                  bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
-                 bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), promo});
+                 withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}),
+                 bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1), promo});
 }
 
 J topBar() {
@@ -826,16 +875,54 @@ J shopPanel() {
                    bigButton("RateUs", -145, -100, 270, 84, "#ffb020", "RATE US", 32, {call("MenuManager", "shop", "rateus")}),
                    bigButton("MoreGames", 145, -100, 270, 84, "#2d8cff", "MORE GAMES", 30, {call("MenuManager", "shop", "moregames")}),
                    object("Note", {rectAt(0, 40, 700, 34, 0.5, 0), text("Watch a short ad for free coins", 22, "#ffffffb3", "MiddleCenter", false)}),
-                   bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1)});
+                   withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1), {"back"})});
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
+}
+
+// Music and sound volume, the steering mode and the advertising consent, changeable at any time.
+J settingsPanel() {
+  const std::string self = "Canvas/SettingsPanel";
+  const std::string card = self + "/Card/";
+  auto settings = [&](const char* m) { return call(self, "SettingsPanel", m); };
+  auto caption = [](const char* s) { return object("Caption", {rectAt(-250, 0, 200, 60), text(s, 30, "#ffffff", "MiddleLeft"), shadow()}); };
+  auto sliderRow = [&](const char* name, double y, const char* title, const char* method) {
+    const std::string slider = card + name + "/Slider";
+    J fill = object("Fill", {component("RectTransform", {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(0, 0)}}),
+                             image(nullptr, "#35c759", false)});
+    J handle = object("Handle", {component("RectTransform", {{"anchorMin", vec(1, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(40, 16)}}),
+                                 image("ui_round", "#ffffff", false), shadow(0, -3, 0.35)});
+    return object(name, {rectAt(0, y, 680, 70)},
+                  {caption(title),
+                   object("Slider", {rectAt(40, 0, 340, 36), image("ui_bar", "#0b1530e6"),
+                                     component("Slider", {{"value", 1}, {"fillRect", slider + "/FillArea/Fill"}, {"handleRect", slider + "/HandleArea/Handle"},
+                                                          {"onValueChanged", J::array({settings(method)})}})},
+                          {object("FillArea", {stretch(6)}, {fill}), object("HandleArea", {stretch(0)}, {handle})}),
+                   object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
+  };
+  auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
+    return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
+  };
+  J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
+              {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
+              {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
+              {"PrivacyLink", kPrivacyLink}};
+  J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
+                  {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
+                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
+                   choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
+                   choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
+                   object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
+                          {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
+                   withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
+  return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);
 }
 
 J exitPanel() {
   J dialog = object("Dialog", {rectAt(0, 0, 660, 360), image("ui_sheet", "#1a2b52")},
                     {object("Question", {rectAt(0, 86, 600, 70), text("LEAVING ALREADY?", 44), shadow(3, -4)}),
                      object("Sub", {rectAt(0, 22, 600, 40), text("The road will be here when you come back.", 24, "#ffffffcc", "MiddleCenter", false)}),
-                     bigButton("Yes", -140, -90, 240, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitGame")}),
-                     bigButton("No", 140, -90, 240, 84, "#35c759", "PLAY ON", 32, {panels("Close", "Canvas/ExitPanel")})});
+                     withKeys(bigButton("Yes", -140, -90, 240, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitGame")}), {"confirm"}),
+                     withKeys(bigButton("No", 140, -90, 240, 84, "#35c759", "PLAY ON", 32, {panels("Close", "Canvas/ExitPanel")}), {"back"})});
   return object("ExitPanel", {stretch(), image(nullptr, "#000000b3")}, {dialog}, false);
 }
 
@@ -868,14 +955,16 @@ J menuScene() {
                       component("shop", {{"MoreGamesLink", kMoreGamesLink}, {"RateUsLink", kRateUsLink}})},
                      {object("ButtonSound", {component("AudioSource", {{"clip", "ui_click"}})}),
                       object("ButtonSound1", {component("AudioSource", {{"clip", "ui_confirm"}})}),
-                      object("Music", {component("AudioSource", {{"clip", "menu_music"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}})})});
+                      object("Music", {component("AudioSource", {{"clip", "menu_music"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}, {"music", true}})})});
   std::vector<J> ui = {object("Backdrop", {stretch(), image(nullptr, "#0b1530", false)}),
                        object("Background", {rectAt(0, 0, 1600, 720), image("menu_background", "#ffffff", false)}), mainPanel(), modePanel()};
   for (const ModeStyle& m : kModes) ui.push_back(levelGrid(m));
   ui.push_back(shopPanel());
+  ui.push_back(settingsPanel());
   ui.push_back(topBar());
   ui.push_back(exitPanel());
   ui.push_back(loadingPanel());
+  ui.push_back(notices());
   // The ad manager of the start-up scene normally arrives with the player; this one serves runs that
   // start at the menu (--play, --scene) and destroys itself when the first one is there.
   return J{{"objects", J::array({manager, adsManager(), object("Canvas", canvas, ui)})}};

@@ -1,16 +1,14 @@
 #include "platform/animator.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/animation/animator_controller.h"
+#include "engine/core/json_file.h"
 #include "engine/core/system.h"
 #include "platform/ui_image.h"
 #include "platform/world.h"
 
 namespace rh {
-
-using json = nlohmann::json;
 
 struct AnimatorController {
   struct Key {
@@ -41,62 +39,160 @@ struct AnimatorController {
 
 namespace {
 
+// Every key of a controller file checked, each fault named by file, line and key.
+class ControllerReader {
+ public:
+  explicit ControllerReader(const JsonFile& f) : f_(f) {}
+
+  std::shared_ptr<AnimatorController> read() {
+    const Json& j = f_.root();
+    if (!j.is_object()) return none(j, "", "expected {\"default\", \"parameters\", \"states\", \"transitions\"}");
+    auto c = std::make_shared<AnimatorController>();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "default" && it.key() != "parameters" && it.key() != "states" && it.key() != "transitions")
+        return none(*it, it.key(), "unknown key (a controller has default, parameters, states, transitions)");
+    if (j.contains("default") && !jsonString(j["default"], c->defaultState)) return none(j["default"], "default", "expected a state name");
+    if (j.contains("parameters")) {
+      const Json& ps = j["parameters"];
+      if (!ps.is_object()) return none(ps, "parameters", "expected {\"name\": true or false, ...}");
+      for (auto it = ps.begin(); it != ps.end(); ++it)
+        if (!jsonBool(*it, c->params[it.key()])) return none(*it, "parameters." + it.key(), "expected true or false");
+    }
+    if (!j.contains("states") || !j["states"].is_object()) return none(j.contains("states") ? j["states"] : j, "states", "expected {\"StateName\": {...}, ...}");
+    const Json& states = j["states"];
+    for (auto it = states.begin(); it != states.end(); ++it)
+      if (!state(*it, "states." + it.key(), c->states[it.key()])) return nullptr;
+    if (j.contains("transitions")) {
+      const Json& ts = j["transitions"];
+      if (!ts.is_array()) return none(ts, "transitions", "expected a list");
+      for (size_t k = 0; k < ts.size(); ++k) {
+        const Json& t = ts[k];
+        const std::string key = "transitions[" + std::to_string(k) + "]";
+        AnimatorController::Transition tr;
+        if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t.contains("when") || !t.contains("is") ||
+            !jsonString(t["from"], tr.from) || !jsonString(t["to"], tr.to) || !jsonString(t["when"], tr.when) ||
+            !jsonBool(t["is"], tr.is))
+          return none(t, key, "expected {\"from\": state, \"to\": state, \"when\": parameter, \"is\": true or false}");
+        c->transitions.push_back(std::move(tr));
+      }
+    }
+    if (!c->defaultState.empty() && !c->states.count(c->defaultState))
+      return none(j["default"], "default", "no state \"" + c->defaultState + "\"");
+    return c;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool bad(const Json& at, const std::string& key, const std::string& what) {
+    if (error_.empty()) error_ = f_.at(at) + ": " + (key.empty() ? "" : key + ": ") + what;
+    return false;
+  }
+  std::shared_ptr<AnimatorController> none(const Json& at, const std::string& key, const std::string& what) {
+    bad(at, key, what);
+    return nullptr;
+  }
+
+  bool state(const Json& sj, const std::string& key, AnimatorController::State& s) {
+    if (!sj.is_object()) return bad(sj, key, "expected {\"loop\", \"length\", \"tracks\"}");
+    if (sj.contains("loop") && !jsonBool(sj["loop"], s.loop)) return bad(sj["loop"], key + ".loop", "expected true or false");
+    if (sj.contains("tracks")) {
+      const Json& ts = sj["tracks"];
+      if (!ts.is_array()) return bad(ts, key + ".tracks", "expected a list");
+      for (size_t k = 0; k < ts.size(); ++k)
+        if (!track(ts[k], key + ".tracks[" + std::to_string(k) + "]", s)) return false;
+    }
+    if (sj.contains("length")) {
+      float len = 0;
+      if (!jsonFloat(sj["length"], len) || len < 0) return bad(sj["length"], key + ".length", "expected seconds, 0 or more");
+      s.length = len;
+    }
+    return true;
+  }
+
+  bool track(const Json& tj, const std::string& key, AnimatorController::State& s) {
+    using P = AnimatorController::Track::Prop;
+    AnimatorController::Track tr;
+    std::string p;
+    if (!tj.is_object() || !tj.contains("path") || !jsonString(tj["path"], tr.path))
+      return bad(tj, key, "expected {\"path\": object, \"property\": ..., \"keys\": [...]}");
+    if (!tj.contains("property") || !jsonString(tj["property"], p)) return bad(tj, key + ".property", "expected position, rotation, scale, active or color");
+    if (p == "position") tr.prop = P::Position;
+    else if (p == "rotation") tr.prop = P::Rotation;
+    else if (p == "scale") tr.prop = P::Scale;
+    else if (p == "active") tr.prop = P::Active;
+    else if (p == "color") tr.prop = P::Color;  // of the object's interface image
+    else return bad(tj["property"], key + ".property", "unknown property \"" + p + "\" (position, rotation, scale, active or color)");
+    if (!tj.contains("keys") || !tj["keys"].is_array()) return bad(tj.contains("keys") ? tj["keys"] : tj, key + ".keys", "expected a list of [time, value]");
+    const Json& keys = tj["keys"];
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const Json& kj = keys[k];
+      const std::string kk = key + ".keys[" + std::to_string(k) + "]";
+      const char* want = tr.prop == P::Active  ? "expected [time, true or false]"
+                         : tr.prop == P::Color ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]"
+                                               : "expected [time, [x, y, z]]";
+      AnimatorController::Key kv{0, {}, false, {}};
+      if (!kj.is_array() || kj.size() != 2 || !jsonFloat(kj[0], kv.t) || kv.t < 0) return bad(kj, kk, want);
+      if (tr.prop == P::Active) {
+        if (!jsonBool(kj[1], kv.on)) return bad(kj, kk, want);
+      } else if (tr.prop == P::Color) {
+        const Json& v = kj[1];
+        float a = 1;
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4) || !jsonFloat(v[0], kv.c.r) || !jsonFloat(v[1], kv.c.g) ||
+            !jsonFloat(v[2], kv.c.b) || (v.size() == 4 && !jsonFloat(v[3], a)))
+          return bad(kj, kk, want);
+        kv.c.a = a;
+      } else {
+        const Json& v = kj[1];
+        if (!v.is_array() || v.size() != 3 || !jsonFloat(v[0], kv.v.x) || !jsonFloat(v[1], kv.v.y) || !jsonFloat(v[2], kv.v.z))
+          return bad(kj, kk, want);
+      }
+      tr.keys.push_back(kv);
+      s.length = std::max(s.length, kv.t);
+    }
+    s.tracks.push_back(std::move(tr));
+    return true;
+  }
+
+  const JsonFile& f_;
+  std::string error_;
+};
+
+std::shared_ptr<const AnimatorController> parseController(World& w, const std::string& name, std::string& error) {
+  const std::string file = w.contentDir() + "/animations/" + name + ".json";
+  if (name.empty() || name.find("..") != std::string::npos) {
+    error = file + ": not a controller name";
+    return nullptr;
+  }
+  JsonFile f;
+  if (!f.read(file, error)) return nullptr;
+  ControllerReader reader(f);
+  auto c = reader.read();
+  if (!c) error = reader.error();
+  return c;
+}
+
 std::shared_ptr<const AnimatorController> readController(World& w, const std::string& name) {
   static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
   std::string file = w.contentDir() + "/animations/" + name + ".json";
   if (auto it = cache.find(file); it != cache.end()) return it->second;
-  auto fail = [&](const std::string& why) -> std::shared_ptr<const AnimatorController> {
-    w.log().error("animation: " + file + ": " + why);
+  std::string error;
+  auto c = parseController(w, name, error);
+  if (!c) {
+    w.log().error("animation: " + error);
     return nullptr;
-  };
-  if (name.empty() || name.find("..") != std::string::npos) return fail("not a controller name");
-  std::ifstream in(file);
-  if (!in) return fail("cannot be read");
-  auto c = std::make_shared<AnimatorController>();
-  try {
-    json j = json::parse(in, nullptr, true, true);
-    c->defaultState = j.value("default", "");
-    if (j.contains("parameters"))
-      for (auto it = j["parameters"].begin(); it != j["parameters"].end(); ++it) c->params[it.key()] = it->get<bool>();
-    for (auto it = j.at("states").begin(); it != j.at("states").end(); ++it) {
-      AnimatorController::State s;
-      s.loop = it->value("loop", false);
-      for (const json& tj : it->value("tracks", json::array())) {
-        AnimatorController::Track tr;
-        tr.path = tj.at("path").get<std::string>();
-        std::string p = tj.at("property").get<std::string>();
-        using P = AnimatorController::Track::Prop;
-        if (p == "position") tr.prop = P::Position;
-        else if (p == "rotation") tr.prop = P::Rotation;
-        else if (p == "scale") tr.prop = P::Scale;
-        else if (p == "active") tr.prop = P::Active;
-        else if (p == "color") tr.prop = P::Color;  // of the object's interface image
-        else return fail("state \"" + it.key() + "\": unknown property \"" + p + "\"");
-        for (const json& k : tj.at("keys")) {
-          AnimatorController::Key key{k.at(0).get<float>(), {}, false, {}};
-          if (tr.prop == P::Active) key.on = k.at(1).get<bool>();
-          else if (tr.prop == P::Color)
-            key.c = {k.at(1).at(0).get<float>(), k.at(1).at(1).get<float>(), k.at(1).at(2).get<float>(),
-                     k.at(1).size() > 3 ? k.at(1).at(3).get<float>() : 1.0f};
-          else key.v = {k.at(1).at(0).get<float>(), k.at(1).at(1).get<float>(), k.at(1).at(2).get<float>()};
-          tr.keys.push_back(key);
-          s.length = std::max(s.length, key.t);
-        }
-        s.tracks.push_back(std::move(tr));
-      }
-      s.length = it->value("length", s.length);
-      c->states[it.key()] = std::move(s);
-    }
-    for (const json& t : j.value("transitions", json::array()))
-      c->transitions.push_back({t.at("from").get<std::string>(), t.at("to").get<std::string>(),
-                                t.at("when").get<std::string>(), t.at("is").get<bool>()});
-  } catch (const std::exception& e) {
-    return fail(e.what());
   }
-  if (!c->defaultState.empty() && !c->states.count(c->defaultState)) return fail("no default state \"" + c->defaultState + "\"");
   cache[file] = c;
   return c;
 }
+
+}  // namespace
+
+bool checkAnimatorController(World& world, const std::string& name, std::string& error) {
+  return parseController(world, name, error) != nullptr;
+}
+
+namespace {
 
 // Advances every enabled animator once a frame, in scaled time.
 class AnimationSystem : public System {

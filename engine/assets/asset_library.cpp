@@ -5,14 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_file.h"
 #include "platform/world.h"
 
 namespace rh {
 
-using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,20 +43,64 @@ bool hexColor(std::string_view s, Color& c) {
   return true;
 }
 
-bool readColor(const json& j, Color& c) {
+bool readColor(const Json& j, Color& c) {
   if (j.is_string()) return hexColor(j.get<std::string>(), c);
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float n[4] = {0, 0, 0, 1};
-    for (size_t k = 0; k < j.size(); ++k) {
-      if (!j[k].is_number()) return false;
-      n[k] = j[k].get<float>();
-    }
+    for (size_t k = 0; k < j.size(); ++k)
+      if (!jsonFloat(j[k], n[k])) return false;
     c = {n[0], n[1], n[2], n[3]};
     return true;
   }
   return false;
 }
+// A definition as it was read (the text of a checked document, so it parses again).
+Json definitionOf(const std::string& text) {
+  try {
+    return Json::parse(text);
+  } catch (const std::exception&) {
+    return Json();
+  }
+}
+
+constexpr const char* kDefinitionKinds[] = {"material", "sprite", "clip"};
+
 }  // namespace
+
+void AssetLibrary::readDefinitions() {
+  // Definitions from content/assets/<kind>s.json, read once.
+  if (definitionsRead_) return;
+  definitionsRead_ = true;
+  for (const char* k : kDefinitionKinds) {
+    const std::string file = world_.contentDir() + "/assets/" + k + "s.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) continue;
+    JsonFile f;
+    std::string error;
+    if (!f.read(file, error)) {
+      definitionErrors_.push_back(error);
+      world_.log().error("assets: " + error);
+      continue;
+    }
+    if (!f.root().is_object()) {
+      definitionErrors_.push_back(file + ":1: expected {\"name\": definition, ...}");
+      world_.log().error("assets: " + definitionErrors_.back());
+      continue;
+    }
+    for (auto e = f.root().begin(); e != f.root().end(); ++e)
+      definitions_[std::string(k) + ":" + e.key()] = {e->dump(), f.at(*e)};
+  }
+}
+
+std::vector<std::string> AssetLibrary::checkDefinitions() {
+  readDefinitions();
+  std::vector<std::string> errors = definitionErrors_;
+  for (const auto& [key, d] : definitions_) {
+    const size_t colon = key.find(':');
+    if (!load(key.substr(0, colon), key.substr(colon + 1))) errors.push_back(lastError_);
+  }
+  return errors;
+}
 
 void AssetLibrary::registerTextureMaker(std::string name, TextureMaker make) { textureMakers()[std::move(name)] = std::move(make); }
 void AssetLibrary::registerClipMaker(std::function<bool(std::string_view, AudioClip&)> make) { clipMaker() = std::move(make); }
@@ -97,22 +140,7 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     lastError_ = std::move(why);
     return nullptr;
   };
-  // Definitions from content/assets/<kind>s.json, read once.
-  if (!definitionsRead_) {
-    definitionsRead_ = true;
-    for (const char* k : {"material", "sprite", "clip"}) {
-      std::string file = world_.contentDir() + "/assets/" + k + "s.json";
-      std::ifstream in(file);
-      if (!in) continue;
-      try {
-        json j = json::parse(in, nullptr, true, true);
-        if (!j.is_object()) throw std::runtime_error("expected an object of names");
-        for (auto e = j.begin(); e != j.end(); ++e) definitions_[std::string(k) + ":" + e.key()] = e->dump();
-      } catch (const std::exception& e) {
-        world_.log().error("assets: " + file + ": " + e.what());
-      }
-    }
-  }
+  readDefinitions();
   auto def = definitions_.find(std::string(kind) + ":" + std::string(name));
 
   if (kind == "texture") {
@@ -149,20 +177,31 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
       return m;
     }
     if (def == definitions_.end()) return failWith("unknown material \"" + std::string(name) + "\" (not in assets/materials.json)");
-    json j = json::parse(def->second);
-    if (j.contains("color") && !readColor(j["color"], m->color)) return failWith("material \"" + std::string(name) + "\": bad color");
-    if (j.contains("emission") && !readColor(j["emission"], m->emission)) return failWith("material \"" + std::string(name) + "\": bad emission");
-    if (j.contains("texture") && j["texture"].is_string()) {
-      m->mainTexture = texture(j["texture"].get<std::string>());
-      if (!m->mainTexture) return failWith("material \"" + std::string(name) + "\": " + lastError_);
+    const Json j = definitionOf(def->second.json);
+    const std::string at = "material \"" + std::string(name) + "\" (" + def->second.where + "): ";
+    if (!j.is_object()) return failWith(at + "expected {\"color\", \"emission\", \"texture\", \"tiling\", \"offset\", \"unlit\", \"transparent\"}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "color" && it.key() != "emission" && it.key() != "texture" && it.key() != "tiling" &&
+          it.key() != "offset" && it.key() != "unlit" && it.key() != "transparent")
+        return failWith(at + it.key() + ": unknown key (a material has color, emission, texture, tiling, offset, unlit, transparent)");
+    if (j.contains("color") && !readColor(j["color"], m->color)) return failWith(at + "color: expected [r, g, b], [r, g, b, a] or \"#rrggbb\", found " + describeJson(j["color"]));
+    if (j.contains("emission") && !readColor(j["emission"], m->emission)) return failWith(at + "emission: expected [r, g, b], [r, g, b, a] or \"#rrggbb\", found " + describeJson(j["emission"]));
+    if (j.contains("texture")) {
+      std::string tex;
+      if (!jsonString(j["texture"], tex)) return failWith(at + "texture: expected a texture name, found " + describeJson(j["texture"]));
+      m->mainTexture = texture(tex);
+      if (!m->mainTexture) return failWith(at + "texture: " + lastError_);
     }
     auto vec2 = [&](const char* k, Vec2& v) {
-      if (j.contains(k) && j[k].is_array() && j[k].size() == 2) v = {j[k][0].get<float>(), j[k][1].get<float>()};
+      if (!j.contains(k)) return true;
+      const Json& x = j[k];
+      return x.is_array() && x.size() == 2 && jsonFloat(x[0], v.x) && jsonFloat(x[1], v.y);
     };
-    vec2("offset", m->textureOffset);
-    vec2("tiling", m->textureScale);
-    m->unlit = j.value("unlit", false);
-    m->transparent = j.value("transparent", m->color.a < 1.0f);
+    if (!vec2("offset", m->textureOffset)) return failWith(at + "offset: expected [u, v], found " + describeJson(j["offset"]));
+    if (!vec2("tiling", m->textureScale)) return failWith(at + "tiling: expected [u, v], found " + describeJson(j["tiling"]));
+    if (j.contains("unlit") && !jsonBool(j["unlit"], m->unlit)) return failWith(at + "unlit: expected true or false, found " + describeJson(j["unlit"]));
+    m->transparent = m->color.a < 1.0f;
+    if (j.contains("transparent") && !jsonBool(j["transparent"], m->transparent)) return failWith(at + "transparent: expected true or false, found " + describeJson(j["transparent"]));
     return m;
   }
 
@@ -170,13 +209,14 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     auto s = std::make_shared<Sprite>();
     std::string tex = std::string(name);
     if (def != definitions_.end()) {
-      json j = json::parse(def->second);
-      tex = j.value("texture", "");
-      if (j.contains("rect") && j["rect"].is_array() && j["rect"].size() == 4) {
-        s->u0 = j["rect"][0].get<float>();
-        s->v0 = j["rect"][1].get<float>();
-        s->u1 = j["rect"][2].get<float>();
-        s->v1 = j["rect"][3].get<float>();
+      const Json j = definitionOf(def->second.json);
+      const std::string at = "sprite \"" + std::string(name) + "\" (" + def->second.where + "): ";
+      if (!j.is_object() || !j.contains("texture") || !jsonString(j["texture"], tex))
+        return failWith(at + "expected {\"texture\": name, \"rect\": [u0, v0, u1, v1]}, found " + describeJson(j));
+      if (j.contains("rect")) {
+        const Json& r = j["rect"];
+        if (!r.is_array() || r.size() != 4 || !jsonFloat(r[0], s->u0) || !jsonFloat(r[1], s->v0) || !jsonFloat(r[2], s->u1) || !jsonFloat(r[3], s->v1))
+          return failWith(at + "rect: expected [u0, v0, u1, v1], found " + describeJson(r));
       }
     }
     s->texture = texture(tex);
@@ -188,8 +228,9 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     auto c = std::make_shared<AudioClip>();
     std::string source = std::string(name);
     if (def != definitions_.end()) {
-      json j = json::parse(def->second);
-      if (j.is_string()) source = j.get<std::string>();
+      const Json j = definitionOf(def->second.json);
+      if (!jsonString(j, source))
+        return failWith("sound clip \"" + std::string(name) + "\" (" + def->second.where + "): expected \"synth:NAME\" or a WAV file, found " + describeJson(j));
     }
     c->source = source;
     if (source.rfind("synth:", 0) != 0) {

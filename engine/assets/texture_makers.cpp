@@ -148,6 +148,30 @@ const bool kRegistered = [] {
       set(px, v, v, v);
     });
   });
+  // A two-lane road across U (edge lines, a dashed centre line along V), and the same road under
+  // packed snow with darker wheel tracks, for the weather of the truck routes.
+  AssetLibrary::registerTextureMaker("road", [](Texture& t) {
+    return paint(t, 64, 128, [](int x, int y, int w, int h, unsigned char* px) {
+      float n = (hash(x, y) & 255) / 255.0f;
+      float v = 0.78f + 0.14f * n;
+      float u = (x + 0.5f) / w;
+      bool edge = (u > 0.04f && u < 0.08f) || (u > 0.92f && u < 0.96f);
+      bool centre = std::fabs(u - 0.5f) < 0.02f && y < h / 2;
+      if (edge || centre)
+        set(px, 1, 0.98f, 0.92f);
+      else
+        set(px, v, v, v * 1.02f);
+    });
+  });
+  AssetLibrary::registerTextureMaker("snow_road", [](Texture& t) {
+    return paint(t, 64, 128, [](int x, int y, int w, int, unsigned char* px) {
+      float n = (hash(x, y) & 255) / 255.0f, m = (hash(x / 5, y / 9) & 255) / 255.0f;
+      float u = (x + 0.5f) / w;
+      bool track = std::fabs(u - 0.25f) < 0.06f || std::fabs(u - 0.75f) < 0.06f;
+      float v = track ? 0.62f + 0.12f * n : 0.9f + 0.06f * n + 0.04f * m;
+      set(px, v, v * 1.01f, v * 1.05f);
+    });
+  });
   // Chevrons pointing along +U, for scrolling route arrows.
   AssetLibrary::registerTextureMaker("arrow", [](Texture& t) {
     return paint(t, 128, 64, [](int x, int y, int w, int h, unsigned char* px) {

@@ -115,7 +115,7 @@ void AudioSystem::animatePhase() {
   std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
   for (const Handle<AudioSource>& h : sources_) {
     AudioSource& s = *h.get();
-    float vol = s.mute ? 0.0f : s.volume;
+    float vol = s.mute ? 0.0f : s.volume * (s.music ? l.musicVolume() : l.soundVolume());
     if (s.wantsRestart) {
       s.wantsRestart = false;
       if (s.voice) mixer_.stop(s.voice);

@@ -1,6 +1,10 @@
 #include "platform/registry.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "platform/component.h"
@@ -71,6 +75,12 @@ const TypeInfo* Registry::find(std::string_view name) {
   for (Entry& e : types_)
     if (e.info->name == name) return ready(e);
   return nullptr;
+}
+
+std::string readableTypeName(const std::type_info& t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(t.name());
 }
 
 const TypeInfo* Registry::find(std::type_index t) {

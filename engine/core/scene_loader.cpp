@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/animation/animator_controller.h"
+#include "engine/core/json_file.h"
 #include "engine/core/world_internals.h"
 #include "platform/asset_library.h"
 #include "platform/world.h"
@@ -16,150 +17,55 @@ namespace rh {
 
 SceneLoader& loaderOf(World& w);
 
-using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 struct ParsedFile {
-  std::string file;              // as given, for messages
-  json doc;
-  std::map<std::string, int> lines;  // JSON pointer -> line of the value
+  JsonFile json;
   bool isTemplate = false;
-  int line(const std::string& ptr) const {
-    // The nearest enclosing value that has a line.
-    std::string p = ptr;
-    while (true) {
-      auto it = lines.find(p);
-      if (it != lines.end()) return it->second;
-      size_t slash = p.rfind('/');
-      if (slash == std::string::npos || p.empty()) return 1;
-      p.resize(slash);
-    }
-  }
+  const std::string& file() const { return json.name(); }
 };
 
 namespace {
 
-// ---- line numbers of JSON values ------------------------------------------------------------------
-// nlohmann's values carry no positions, so the text is scanned once more (it has already been
-// checked) to note the line each value starts on, keyed by its JSON pointer.
-struct LineScanner {
-  const std::string& s;
-  std::map<std::string, int>& out;
-  size_t i = 0;
-  int line = 1;
-
-  void skip() {
-    while (i < s.size()) {
-      char c = s[i];
-      if (c == '\n') { ++line; ++i; }
-      else if (c == ' ' || c == '\t' || c == '\r') ++i;
-      else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') { while (i < s.size() && s[i] != '\n') ++i; }
-      else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-        i += 2;
-        while (i + 1 < s.size() && !(s[i] == '*' && s[i + 1] == '/')) { if (s[i] == '\n') ++line; ++i; }
-        i += 2;
-      } else break;
-    }
-  }
-  std::string str() {
-    std::string r;
-    ++i;  // opening quote
-    while (i < s.size() && s[i] != '"') {
-      if (s[i] == '\\' && i + 1 < s.size()) { r += s[i + 1]; i += 2; continue; }
-      r += s[i++];
-    }
-    ++i;
-    return r;
-  }
-  static std::string escape(const std::string& key) {
-    std::string r;
-    for (char c : key) r += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return r;
-  }
-  void value(const std::string& ptr) {
-    skip();
-    out[ptr] = line;
-    if (i >= s.size()) return;
-    if (s[i] == '{') {
-      ++i;
-      skip();
-      while (i < s.size() && s[i] != '}') {
-        skip();
-        std::string key = str();
-        skip();
-        ++i;  // ':'
-        value(ptr + "/" + escape(key));
-        skip();
-        if (i < s.size() && s[i] == ',') ++i;
-        skip();
-      }
-      ++i;
-    } else if (s[i] == '[') {
-      ++i;
-      skip();
-      for (int n = 0; i < s.size() && s[i] != ']'; ++n) {
-        value(ptr + "/" + std::to_string(n));
-        skip();
-        if (i < s.size() && s[i] == ',') ++i;
-        skip();
-      }
-      ++i;
-    } else if (s[i] == '"') {
-      str();
-    } else {
-      while (i < s.size() && !std::strchr(",]} \t\r\n", s[i])) ++i;
-    }
-  }
-};
-
-std::string describe(const json& v) {
-  std::string d = v.dump();
-  if (d.size() > 40) d = d.substr(0, 37) + "...";
-  switch (v.type()) {
-    case json::value_t::string: return "the string " + d;
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "the number " + d;
-    case json::value_t::boolean: return d;
-    case json::value_t::null: return "null";
-    case json::value_t::array: return "a list " + d;
-    case json::value_t::object: return "an object " + d;
-    default: return d;
-  }
-}
+// Objects nest at most this deep, counting the objects of the templates they are made from, so a
+// template that uses itself or an absurd file ends in a message, not a stack overflow.
+constexpr int kMaxObjectDepth = kMaxJsonDepth;
 
 bool parseHexColor(const std::string& s, Color& c) {
   if (s.size() != 7 && s.size() != 9) return false;
   if (s[0] != '#') return false;
   unsigned v[4] = {0, 0, 0, 255};
   for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
-    try {
-      size_t used = 0;
-      v[k] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * k, 2), &used, 16));
-      if (used != 2) return false;
-    } catch (...) {
-      return false;
+    unsigned x = 0;
+    for (size_t d = 0; d < 2; ++d) {
+      const char ch = s[1 + 2 * k + d];
+      x *= 16;
+      if (ch >= '0' && ch <= '9') x += ch - '0';
+      else if (ch >= 'a' && ch <= 'f') x += ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F') x += ch - 'A' + 10;
+      else return false;
     }
+    v[k] = x;
   }
   c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
   return true;
 }
 
-bool readNumbers(const json& v, float* out, size_t n) {
+bool readNumbers(const Json& v, float* out, size_t n) {
   if (!v.is_array() || v.size() != n) return false;
-  for (size_t k = 0; k < n; ++k) {
-    if (!v[k].is_number()) return false;
-    out[k] = v[k].get<float>();
-  }
+  for (size_t k = 0; k < n; ++k)
+    if (!jsonFloat(v[k], out[k])) return false;
   return true;
 }
 
-std::string readText(const std::string& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// A list of numbers that holds one no float can: named apart from a plain type mismatch.
+bool outOfFloatRange(const Json& v) {
+  float f = 0;
+  if (v.is_number()) return !jsonFloat(v, f);
+  if (!v.is_array()) return false;
+  for (const Json& e : v)
+    if (e.is_number() && !jsonFloat(e, f)) return true;
+  return false;
 }
 
 }  // namespace
@@ -170,21 +76,45 @@ struct SceneLoader::Builder {
   SceneLoader& loader;
   World& world;
   const ParsedFile& file;
-  int depth;
+  int depth;        // templates within templates
+  int baseLevel;    // how deep the objects of this file start, counting enclosing templates
   std::string error;
   std::vector<GameObject*> fileRoots;  // the roots of this file, for references by path
   std::vector<GameObject*> built;      // roots made by this builder, removed again on a fault
 
+  Builder(SceneLoader& l, World& w, const ParsedFile& f, int d = 0, int base = 0)
+      : loader(l), world(w), file(f), depth(d), baseLevel(base) {}
+
+  // Where a fault sits, as a chain of places ("objects[0] \"Hud\" > children[2] \"Timer\""), one
+  // entry per object or component: the text of a place is only put together for a message.
+  static constexpr size_t kTop = static_cast<size_t>(-1);
+  struct Place {
+    size_t up;
+    std::string label;
+  };
+  std::vector<Place> places;
+
+  size_t place(size_t up, std::string label) {
+    places.push_back({up, std::move(label)});
+    return places.size() - 1;
+  }
+  std::string where(size_t at) const {
+    std::vector<const std::string*> chain;
+    for (size_t p = at; p != kTop; p = places[p].up) chain.push_back(&places[p].label);
+    std::string w;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) w += (w.empty() ? "" : " > ") + **it;
+    return w;
+  }
+
   struct Pending {
     Component* component;
-    const json* fields;
-    std::string ptr;
-    std::string where;
+    const Json* fields;
+    size_t at;
   };
   std::vector<Pending> pending;
 
-  bool fail(const std::string& ptr, const std::string& where, const std::string& what) {
-    if (error.empty()) error = file.file + ":" + std::to_string(file.line(ptr)) + ": " + where + ": " + what;
+  bool fail(const Json& node, const std::string& where, const std::string& what) {
+    if (error.empty()) error = file.json.at(node) + ": " + where + ": " + what;
     return false;
   }
 
@@ -208,123 +138,132 @@ struct SceneLoader::Builder {
   }
 
   // One object of the file, with its subtree. Fields are set later, once every object exists.
-  GameObject* object(const json& j, GameObject* parent, const std::string& ptr, const std::string& where) {
-    if (!j.is_object()) return fail(ptr, where, "expected an object, found " + describe(j)), nullptr;
+  // `level` counts the objects above it, templates included.
+  GameObject* object(const Json& j, GameObject* parent, size_t at, int level) {
+    if (!j.is_object()) return fail(j, where(at), "expected an object, found " + describeJson(j)), nullptr;
+    if (level >= kMaxObjectDepth)
+      return fail(j, where(at), "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep (counting templates)"), nullptr;
     static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "template",
                                   "components", "children", "keep"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
           std::end(known))
-        return fail(ptr + "/" + it.key(), where, "unknown key \"" + it.key() +
-                    "\" (an object has name, tag, active, position, rotation, scale, template, components, children)"), nullptr;
+        return fail(*it, where(at), "unknown key \"" + it.key() +
+                    "\" (an object has name, tag, active, position, rotation, scale, template, components, children, keep)"), nullptr;
     std::string name = "Object";
-    if (j.contains("name")) {
-      if (!j["name"].is_string()) return fail(ptr + "/name", where, "name: expected a string, found " + describe(j["name"])), nullptr;
-      name = j["name"].get<std::string>();
-    }
-    std::string here = where + " \"" + name + "\"";
+    if (j.contains("name") && !jsonString(j["name"], name))
+      return fail(j["name"], where(at), "name: expected a string, found " + describeJson(j["name"])), nullptr;
+    places[at].label += " \"" + name + "\"";
     GameObject* obj = nullptr;
     if (j.contains("template")) {
-      if (!j["template"].is_string()) return fail(ptr + "/template", here, "template: expected a path, found " + describe(j["template"])), nullptr;
-      std::string tpath = j["template"].get<std::string>();
-      if (depth > 16) return fail(ptr + "/template", here, "templates nest more than 16 deep (does \"" + tpath + "\" use itself?)"), nullptr;
+      const Json& tj = j["template"];
+      std::string tpath;
+      if (!jsonString(tj, tpath)) return fail(tj, where(at), "template: expected a path, found " + describeJson(tj)), nullptr;
+      if (depth > 16) return fail(tj, where(at), "templates nest more than 16 deep (does \"" + tpath + "\" use itself?)"), nullptr;
       std::string terr;
       auto data = loader.templateData(tpath, terr);
-      if (!data) return fail(ptr + "/template", here, terr), nullptr;
-      Builder inner{loader, world, *data, depth + 1, {}, {}, {}, {}};
+      if (!data) return fail(tj, where(at), terr), nullptr;
+      Builder inner(loader, world, *data, depth + 1, level);
       obj = inner.buildTemplate(parent);
-      if (!obj) return fail(ptr + "/template", here, "in template \"" + tpath + "\": " + inner.error), nullptr;
+      if (!obj) return fail(tj, where(at), "in template \"" + tpath + "\": " + inner.error), nullptr;
       if (j.contains("name")) obj->setName(name);
     } else {
       obj = world.createObject(name, parent);
     }
     if (!parent) { built.push_back(obj); fileRoots.push_back(obj); }
     if (j.contains("tag")) {
-      if (!j["tag"].is_string()) return fail(ptr + "/tag", here, "tag: expected a string, found " + describe(j["tag"])), nullptr;
-      obj->setTag(j["tag"].get<std::string>());
+      std::string tag;
+      if (!jsonString(j["tag"], tag)) return fail(j["tag"], where(at), "tag: expected a string, found " + describeJson(j["tag"])), nullptr;
+      obj->setTag(tag);
     }
     if (j.contains("active")) {
-      if (!j["active"].is_boolean()) return fail(ptr + "/active", here, "active: expected true or false, found " + describe(j["active"])), nullptr;
-      obj->setActive(j["active"].get<bool>());
+      bool on = true;
+      if (!jsonBool(j["active"], on)) return fail(j["active"], where(at), "active: expected true or false, found " + describeJson(j["active"])), nullptr;
+      obj->setActive(on);
     }
     float v[3];
+    auto numbers = [&](const char* key, const char* want) {
+      const Json& n = j[key];
+      if (readNumbers(n, v, 3)) return true;
+      return fail(n, where(at), std::string(key) + ": " + (outOfFloatRange(n) ? "a number is out of range in " : std::string("expected ") + want + ", found ") + describeJson(n));
+    };
     if (j.contains("position")) {
-      if (!readNumbers(j["position"], v, 3)) return fail(ptr + "/position", here, "position: expected [x, y, z], found " + describe(j["position"])), nullptr;
+      if (!numbers("position", "[x, y, z]")) return nullptr;
       obj->transform().setLocalPosition({v[0], v[1], v[2]});
     }
     if (j.contains("rotation")) {
-      if (!readNumbers(j["rotation"], v, 3)) return fail(ptr + "/rotation", here, "rotation: expected Euler angles [x, y, z] in degrees, found " + describe(j["rotation"])), nullptr;
+      if (!numbers("rotation", "Euler angles [x, y, z] in degrees")) return nullptr;
       obj->transform().setLocalEulerAngles({v[0], v[1], v[2]});
     }
     if (j.contains("scale")) {
-      const json& s = j["scale"];
-      if (s.is_number()) obj->transform().setLocalScale(Vec3::one() * s.get<float>());
-      else if (readNumbers(s, v, 3)) obj->transform().setLocalScale({v[0], v[1], v[2]});
-      else return fail(ptr + "/scale", here, "scale: expected [x, y, z] or a number, found " + describe(s)), nullptr;
+      const Json& s = j["scale"];
+      float one = 1;
+      if (jsonFloat(s, one)) obj->transform().setLocalScale(Vec3::one() * one);
+      else if (!s.is_number() && readNumbers(s, v, 3)) obj->transform().setLocalScale({v[0], v[1], v[2]});
+      else return fail(s, where(at), "scale: " + (outOfFloatRange(s) ? "a number is out of range in " : std::string("expected [x, y, z] or a number, found ")) + describeJson(s)), nullptr;
     }
-    if (j.contains("keep") && j["keep"].is_boolean() && j["keep"].get<bool>() && !parent) world.keepAcrossLoads(obj);
+    if (j.contains("keep")) {
+      bool keep = false;
+      if (!jsonBool(j["keep"], keep)) return fail(j["keep"], where(at), "keep: expected true or false, found " + describeJson(j["keep"])), nullptr;
+      if (keep && !parent) world.keepAcrossLoads(obj);
+    }
     if (j.contains("components")) {
-      const json& cs = j["components"];
-      if (!cs.is_array()) return fail(ptr + "/components", here, "components: expected a list, found " + describe(cs)), nullptr;
+      const Json& cs = j["components"];
+      if (!cs.is_array()) return fail(cs, where(at), "components: expected a list, found " + describeJson(cs)), nullptr;
       for (size_t k = 0; k < cs.size(); ++k) {
-        std::string cptr = ptr + "/components/" + std::to_string(k);
-        std::string cwhere = here + " > components[" + std::to_string(k) + "]";
-        const json& c = cs[k];
+        const Json& c = cs[k];
+        size_t cat = place(at, "components[" + std::to_string(k) + "]");
         // "component" names the type when the component has a field called "type" (an Image).
         const char* typeKey = c.is_object() && c.contains("component") ? "component" : "type";
-        if (!c.is_object() || !c.contains(typeKey) || !c[typeKey].is_string())
-          return fail(cptr, cwhere, "expected {\"type\": \"ComponentName\", fields...}, found " + describe(c)), nullptr;
-        std::string tname = c[typeKey].get<std::string>();
+        std::string tname;
+        if (!c.is_object() || !c.contains(typeKey) || !jsonString(c[typeKey], tname))
+          return fail(c, where(cat), "expected {\"type\": \"ComponentName\", fields...}, found " + describeJson(c)), nullptr;
         const TypeInfo* t = Registry::global().find(tname);
-        if (!t) return fail(cptr + "/type", cwhere, "unknown component \"" + tname + "\""), nullptr;
-        if (!t->create) return fail(cptr + "/type", cwhere, "component \"" + tname + "\" cannot be added (it is abstract)"), nullptr;
+        if (!t) return fail(c[typeKey], where(cat), "unknown component \"" + tname + "\""), nullptr;
+        if (!t->create) return fail(c[typeKey], where(cat), "component \"" + tname + "\" cannot be added (it is abstract)"), nullptr;
         Component* comp = obj->addComponent(*t);
-        pending.push_back({comp, &c, cptr, cwhere + " " + tname});
+        places[cat].label += " " + tname;
+        pending.push_back({comp, &c, cat});
       }
     }
     if (j.contains("children")) {
-      const json& ch = j["children"];
-      if (!ch.is_array()) return fail(ptr + "/children", here, "children: expected a list, found " + describe(ch)), nullptr;
+      const Json& ch = j["children"];
+      if (!ch.is_array()) return fail(ch, where(at), "children: expected a list, found " + describeJson(ch)), nullptr;
       for (size_t k = 0; k < ch.size(); ++k)
-        if (!object(ch[k], obj, ptr + "/children/" + std::to_string(k), here + " > children[" + std::to_string(k) + "]"))
-          return nullptr;
+        if (!object(ch[k], obj, place(at, "children[" + std::to_string(k) + "]"), level + 1)) return nullptr;
     }
     return obj;
   }
 
-  bool value(const json& v, const FieldType& t, void* addr, GameObject* owner, const std::string& ptr,
-             const std::string& where) {
-    auto wrong = [&] { return fail(ptr, where, "expected " + std::string(fieldKindName(t.kind)) + ", found " + describe(v)); };
+  // `at` and `name` say where the value sits: the component's place and the field (".speed", ".list[2]").
+  bool value(const Json& v, const FieldType& t, void* addr, GameObject* owner, size_t at, const std::string& name) {
+    auto here = [&] { return where(at) + name; };
+    auto wrong = [&] { return fail(v, here(), "expected " + std::string(fieldKindName(t.kind)) + ", found " + describeJson(v)); };
+    auto range = [&] { return fail(v, here(), "out of range: " + describeJson(v)); };
     switch (t.kind) {
-      case FieldKind::Int:
-        if (v.is_number_integer()) {
-          long long x = v.get<long long>();
-          if (x < INT32_MIN || x > INT32_MAX) return fail(ptr, where, "integer out of range: " + v.dump());
-          *static_cast<int*>(addr) = static_cast<int>(x);
-          return true;
-        }
-        return wrong();
-      case FieldKind::Float:
-        if (!v.is_number()) return wrong();
-        *static_cast<float*>(addr) = v.get<float>();
-        return true;
+      case FieldKind::Int: {
+        int n = 0;
+        if (jsonInt(v, n)) { *static_cast<int*>(addr) = n; return true; }
+        return v.is_number_integer() ? range() : wrong();
+      }
+      case FieldKind::Float: {
+        float f = 0;
+        if (jsonFloat(v, f)) { *static_cast<float*>(addr) = f; return true; }
+        return v.is_number() ? range() : wrong();
+      }
       case FieldKind::Bool:
-        if (!v.is_boolean()) return wrong();
-        *static_cast<bool*>(addr) = v.get<bool>();
-        return true;
+        return jsonBool(v, *static_cast<bool*>(addr)) || wrong();
       case FieldKind::String:
-        if (!v.is_string()) return wrong();
-        *static_cast<std::string*>(addr) = v.get<std::string>();
-        return true;
+        return jsonString(v, *static_cast<std::string*>(addr)) || wrong();
       case FieldKind::Vec2: {
         float n[2];
-        if (!readNumbers(v, n, 2)) return wrong();
+        if (!readNumbers(v, n, 2)) return outOfFloatRange(v) ? range() : wrong();
         *static_cast<Vec2*>(addr) = {n[0], n[1]};
         return true;
       }
       case FieldKind::Vec3: {
         float n[3];
-        if (!readNumbers(v, n, 3)) return wrong();
+        if (!readNumbers(v, n, 3)) return outOfFloatRange(v) ? range() : wrong();
         *static_cast<Vec3*>(addr) = {n[0], n[1], n[2]};
         return true;
       }
@@ -333,7 +272,7 @@ struct SceneLoader::Builder {
         float n[4] = {0, 0, 0, 1};
         if (v.is_string() && parseHexColor(v.get<std::string>(), c)) {}
         else if (readNumbers(v, n, 3) || readNumbers(v, n, 4)) c = {n[0], n[1], n[2], n[3]};
-        else return wrong();
+        else return outOfFloatRange(v) ? range() : wrong();
         *static_cast<Color*>(addr) = c;
         return true;
       }
@@ -343,13 +282,14 @@ struct SceneLoader::Builder {
           if (it == t.enumNames.end()) {
             std::string names;
             for (auto& n : t.enumNames) names += (names.empty() ? "" : ", ") + n;
-            return fail(ptr, where, "unknown value " + v.dump() + " (one of: " + names + ")");
+            return fail(v, here(), "unknown value " + describeJson(v) + " (one of: " + names + ")");
           }
           t.setEnum(addr, static_cast<int>(it - t.enumNames.begin()));
           return true;
         }
-        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < static_cast<long long>(t.enumNames.size())) {
-          t.setEnum(addr, v.get<int>());
+        int n = -1;
+        if (jsonInt(v, n) && n >= 0 && n < static_cast<int>(t.enumNames.size())) {
+          t.setEnum(addr, n);
           return true;
         }
         return wrong();
@@ -357,114 +297,117 @@ struct SceneLoader::Builder {
       case FieldKind::Object:
       case FieldKind::Component: {
         if (v.is_null()) { t.setRef(addr, nullptr); return true; }
-        if (!v.is_string()) return wrong();
-        std::string path = v.get<std::string>();
+        std::string path;
+        if (!jsonString(v, path)) return wrong();
         GameObject* o = resolve(path, owner);
-        if (!o) return fail(ptr, where, "dangling reference: no object \"" + path + "\" in this file");
+        if (!o) return fail(v, here(), "dangling reference: no object \"" + path + "\" in this file");
+        WorldInternals::noteReference(world, *pending[current].component, name.substr(1), "\"" + path + "\" at " + file.json.at(v));
         if (t.kind == FieldKind::Object) { t.setRef(addr, o); return true; }
         const TypeInfo* want = t.componentTypeOf();
         Component* c = o->getComponent(*want);
-        if (!c) return fail(ptr, where, "dangling reference: \"" + path + "\" has no " + want->name + " component");
+        if (!c) return fail(v, here(), "dangling reference: \"" + path + "\" has no " + want->name + " component");
         t.setRef(addr, c);
         return true;
       }
       case FieldKind::Asset: {
         if (v.is_null()) { t.setAsset(addr, nullptr); return true; }
-        if (!v.is_string()) return wrong();
-        auto a = world.assets().load(t.assetKind, v.get<std::string>());
-        if (!a) return fail(ptr, where, world.assets().lastError());
+        std::string asset;
+        if (!jsonString(v, asset)) return wrong();
+        auto a = world.assets().load(t.assetKind, asset);
+        if (!a) return fail(v, here(), world.assets().lastError());
         t.setAsset(addr, a);
         return true;
       }
-      case FieldKind::Event: return event(v, *static_cast<Event*>(addr), owner, ptr, where);
+      case FieldKind::Event: return event(v, *static_cast<Event*>(addr), owner, at, name);
       case FieldKind::Array: {
         if (!v.is_array()) return wrong();
         t.resize(addr, v.size());
         for (size_t k = 0; k < v.size(); ++k)
-          if (!value(v[k], *t.element, t.at(addr, k), owner, ptr + "/" + std::to_string(k),
-                     where + "[" + std::to_string(k) + "]"))
-            return false;
+          if (!value(v[k], *t.element, t.at(addr, k), owner, at, name + "[" + std::to_string(k) + "]")) return false;
         return true;
       }
     }
     return wrong();
   }
 
-  bool event(const json& v, Event& e, GameObject* owner, const std::string& ptr, const std::string& where) {
-    if (!v.is_array()) return fail(ptr, where, "expected a list of {\"target\", \"component\", \"method\", \"args\"}, found " + describe(v));
+  bool event(const Json& v, Event& e, GameObject* owner, size_t at, const std::string& name) {
+    if (!v.is_array()) return fail(v, where(at) + name, "expected a list of {\"target\", \"component\", \"method\", \"args\"}, found " + describeJson(v));
     e.bindings.clear();
     for (size_t k = 0; k < v.size(); ++k) {
-      const json& b = v[k];
-      std::string bptr = ptr + "/" + std::to_string(k), bwhere = where + "[" + std::to_string(k) + "]";
-      if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method") ||
-          !b["target"].is_string() || !b["component"].is_string() || !b["method"].is_string())
-        return fail(bptr, bwhere, "expected {\"target\": path, \"component\": type, \"method\": name, \"args\": [...]}, found " + describe(b));
+      const Json& b = v[k];
+      auto bwhere = [&] { return where(at) + name + "[" + std::to_string(k) + "]"; };
       EventBinding eb;
-      std::string path = b["target"].get<std::string>();
+      std::string path;
+      if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method") ||
+          !jsonString(b["target"], path) || !jsonString(b["component"], eb.component) || !jsonString(b["method"], eb.method))
+        return fail(b, bwhere(), "expected {\"target\": path, \"component\": type, \"method\": name, \"args\": [...]}, found " + describeJson(b));
       GameObject* target = resolve(path, owner);
-      if (!target) return fail(bptr + "/target", bwhere, "dangling reference: no object \"" + path + "\" in this file");
+      if (!target) return fail(b["target"], bwhere(), "dangling reference: no object \"" + path + "\" in this file");
       eb.target = target;
-      eb.component = b["component"].get<std::string>();
-      eb.method = b["method"].get<std::string>();
       const TypeInfo* t = Registry::global().find(eb.component);
-      if (!t) return fail(bptr + "/component", bwhere, "unknown component \"" + eb.component + "\"");
-      if (!target->getComponent(*t)) return fail(bptr + "/target", bwhere, "dangling reference: \"" + path + "\" has no " + eb.component + " component");
+      if (!t) return fail(b["component"], bwhere(), "unknown component \"" + eb.component + "\"");
+      if (!target->getComponent(*t)) return fail(b["target"], bwhere(), "dangling reference: \"" + path + "\" has no " + eb.component + " component");
       const MethodInfo* m = t->method(eb.method);
-      if (!m) return fail(bptr + "/method", bwhere, eb.component + " has no method \"" + eb.method + "\"");
+      if (!m) return fail(b["method"], bwhere(), eb.component + " has no method \"" + eb.method + "\"");
       if (b.contains("args")) {
-        if (!b["args"].is_array()) return fail(bptr + "/args", bwhere, "args: expected a list, found " + describe(b["args"]));
-        for (size_t a = 0; a < b["args"].size(); ++a) {
-          const json& x = b["args"][a];
-          std::string aptr = bptr + "/args/" + std::to_string(a);
-          if (x.is_number_integer()) eb.args.push_back(Value::ofInt(x.get<int>()));
-          else if (x.is_number()) eb.args.push_back(Value::ofFloat(x.get<float>()));
+        const Json& args = b["args"];
+        if (!args.is_array()) return fail(args, bwhere(), "args: expected a list, found " + describeJson(args));
+        for (const Json& x : args) {
+          int n = 0;
+          float f = 0;
+          if (x.is_number() && !(x.is_number_integer() ? jsonInt(x, n) : jsonFloat(x, f)))
+            return fail(x, bwhere(), "args: out of range: " + describeJson(x));
+          if (x.is_number_integer()) eb.args.push_back(Value::ofInt(n));
+          else if (x.is_number()) eb.args.push_back(Value::ofFloat(f));
           else if (x.is_boolean()) eb.args.push_back(Value::ofBool(x.get<bool>()));
           else if (x.is_string()) eb.args.push_back(Value::ofString(x.get<std::string>()));
           else if (x.is_null()) eb.args.push_back(Value());
           else if (x.is_object() && x.contains("ref") && x["ref"].is_string()) {
             GameObject* o = resolve(x["ref"].get<std::string>(), owner);
-            if (!o) return fail(aptr, bwhere, "dangling reference: no object \"" + x["ref"].get<std::string>() + "\" in this file");
+            if (!o) return fail(x, bwhere(), "dangling reference: no object \"" + x["ref"].get<std::string>() + "\" in this file");
             eb.args.push_back(Value::ofObject(o));
-          } else return fail(aptr, bwhere, "an argument is a number, a string, true/false, null or {\"ref\": path}; found " + describe(x));
+          } else return fail(x, bwhere(), "an argument is a number, a string, true/false, null or {\"ref\": path}; found " + describeJson(x));
         }
       }
+      eb.where = file.json.at(b);
       // A binding without "args" of a method that takes arguments is given the event's own
       // (a slider's new value, a drop-down's new entry).
       if (!b.contains("args") && !m->params.empty()) {
-        eb.where = file.file + ":" + std::to_string(file.line(bptr));
         e.bindings.push_back(std::move(eb));
         continue;
       }
       if (eb.args.size() != m->params.size())
-        return fail(bptr, bwhere, "method " + describeParams(*m) + " takes " + std::to_string(m->params.size()) +
+        return fail(b, bwhere(), "method " + describeParams(*m) + " takes " + std::to_string(m->params.size()) +
                     " argument(s), the binding gives " + std::to_string(eb.args.size()));
-      eb.where = file.file + ":" + std::to_string(file.line(bptr));
       e.bindings.push_back(std::move(eb));
     }
     return true;
   }
 
+  size_t current = 0;  // the pending component whose fields are being set
+
   bool fields() {
-    for (const Pending& p : pending) {
+    for (current = 0; current < pending.size(); ++current) {
+      const Pending& p = pending[current];
       GameObject& owner = p.component->gameObject();
       const TypeInfo& t = p.component->type();
       const bool named = p.fields->contains("component");
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         if (it.key() == (named ? "component" : "type")) continue;
-        std::string fptr = p.ptr + "/" + it.key();
         if (it.key() == "enabled") {
-          if (!it->is_boolean()) return fail(fptr, p.where, "enabled: expected true or false, found " + describe(*it));
-          p.component->setEnabled(it->get<bool>());
+          bool on = true;
+          if (!jsonBool(*it, on)) return fail(*it, where(p.at), "enabled: expected true or false, found " + describeJson(*it));
+          p.component->setEnabled(on);
           continue;
         }
         const FieldInfo* f = t.field(it.key());
         if (!f) {
           std::string names;
           for (auto& fi : t.fields) names += (names.empty() ? "" : ", ") + fi.name;
-          return fail(fptr, p.where, "unknown field \"" + it.key() + "\" (" + t.name + " has: " +
+          return fail(*it, where(p.at), "unknown field \"" + it.key() + "\" (" + t.name + " has: " +
                       (names.empty() ? "no fields" : names) + ")");
         }
-        if (!value(*it, f->type, f->address(p.component), &owner, fptr, p.where + "." + f->name)) return false;
+        if (!value(*it, f->type, f->address(p.component), &owner, p.at, "." + f->name)) return false;
       }
     }
     return true;
@@ -477,8 +420,8 @@ struct SceneLoader::Builder {
 
   // The template's single root, fields set, not yet activated.
   GameObject* buildTemplate(GameObject* parent) {
-    const json& root = file.doc["object"];
-    GameObject* obj = object(root, nullptr, "/object", "object");
+    const Json& root = file.json.root()["object"];
+    GameObject* obj = object(root, nullptr, place(kTop, "object"), baseLevel);
     if (!obj || !fields()) { discard(); return nullptr; }
     if (parent) {
       built.clear();
@@ -494,32 +437,26 @@ SceneLoader::SceneLoader(World& world) : world_(world) {}
 SceneLoader::~SceneLoader() = default;
 
 std::shared_ptr<const ParsedFile> SceneLoader::parse(const std::string& file, std::string& error) {
-  bool ok = false;
-  std::string text = readText(file, ok);
-  if (!ok) {
-    error = file + ": cannot be read (" + (fs::exists(file) ? "permission denied" : "no such file") + ")";
-    return nullptr;
-  }
   auto p = std::make_shared<ParsedFile>();
-  p->file = file;
-  try {
-    p->doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    size_t at = std::min<size_t>(e.byte ? e.byte - 1 : 0, text.size());
-    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    std::string what = e.what();
-    size_t colon = what.rfind(": ");
-    error = file + ":" + std::to_string(line) + ": not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
+  if (!p->json.read(file, error)) return nullptr;
+  return checked(std::move(p), error);
+}
+
+std::shared_ptr<const ParsedFile> SceneLoader::parseText(std::string_view text, const std::string& name, std::string& error) {
+  auto p = std::make_shared<ParsedFile>();
+  if (!p->json.parse(text, name, error)) return nullptr;
+  return checked(std::move(p), error);
+}
+
+std::shared_ptr<const ParsedFile> SceneLoader::checked(std::shared_ptr<ParsedFile> p, std::string& error) {
+  const Json& doc = p->json.root();
+  if (!doc.is_object() || (!doc.contains("objects") && !doc.contains("object"))) {
+    error = p->file() + ":1: expected {\"objects\": [...]} (a scene) or {\"object\": {...}} (a template)";
     return nullptr;
   }
-  LineScanner{text, p->lines}.value("");
-  if (!p->doc.is_object() || (!p->doc.contains("objects") && !p->doc.contains("object"))) {
-    error = file + ":1: expected {\"objects\": [...]} (a scene) or {\"object\": {...}} (a template)";
-    return nullptr;
-  }
-  p->isTemplate = p->doc.contains("object");
-  if (!p->isTemplate && !p->doc["objects"].is_array()) {
-    error = file + ":" + std::to_string(p->line("/objects")) + ": objects: expected a list";
+  p->isTemplate = doc.contains("object");
+  if (!p->isTemplate && !doc["objects"].is_array()) {
+    error = p->json.at(doc["objects"]) + ": objects: expected a list, found " + describeJson(doc["objects"]);
     return nullptr;
   }
   return p;
@@ -527,15 +464,15 @@ std::shared_ptr<const ParsedFile> SceneLoader::parse(const std::string& file, st
 
 bool SceneLoader::build(const ParsedFile& scene, std::string& error) {
   if (scene.isTemplate) {
-    error = scene.file + ":1: this is a template ({\"object\": ...}), not a scene";
+    error = scene.file() + ":1: this is a template ({\"object\": ...}), not a scene";
     return false;
   }
-  Builder b{*this, world_, scene, 0, {}, {}, {}, {}};
+  Builder b(*this, world_, scene);
   WorldInternals::holdActivation(world_, true);
   bool ok = true;
-  const json& objs = scene.doc["objects"];
+  const Json& objs = scene.json.root()["objects"];
   for (size_t k = 0; ok && k < objs.size(); ++k)
-    ok = b.object(objs[k], nullptr, "/objects/" + std::to_string(k), "objects[" + std::to_string(k) + "]") != nullptr;
+    ok = b.object(objs[k], nullptr, b.place(Builder::kTop, "objects[" + std::to_string(k) + "]"), 0) != nullptr;
   ok = ok && b.fields();
   WorldInternals::holdActivation(world_, false);
   if (!ok) {
@@ -588,17 +525,32 @@ GameObject* SceneLoader::instantiateTemplate(std::string_view path, GameObject* 
     world_.log().error("templates: " + error);
     return nullptr;
   }
+  GameObject* obj = instantiate(*data, parent, error);
+  if (!obj) {
+    world_.log().error("templates: " + error);
+    return nullptr;
+  }
+  if (position) obj->transform().setPosition(*position);
+  if (rotation) obj->transform().setRotation(*rotation);
+  return obj;
+}
+
+bool SceneLoader::isTemplate(const ParsedFile& f) { return f.isTemplate; }
+
+GameObject* SceneLoader::instantiate(const ParsedFile& t, GameObject* parent, std::string& error) {
+  if (!t.isTemplate) {
+    error = t.file() + ":1: this is a scene ({\"objects\": ...}), not a template";
+    return nullptr;
+  }
   WorldInternals::holdActivation(world_, true);
-  Builder b{*this, world_, *data, 0, {}, {}, {}, {}};
+  Builder b(*this, world_, t);
   GameObject* obj = b.buildTemplate(nullptr);
   WorldInternals::holdActivation(world_, false);
   if (!obj) {
-    world_.log().error("templates: " + b.error);
+    error = b.error;
     return nullptr;
   }
   if (parent) obj->setParent(parent, false);
-  if (position) obj->transform().setPosition(*position);
-  if (rotation) obj->transform().setRotation(*rotation);
   WorldInternals::refreshActive(*obj);
   if (obj->activeInHierarchy()) WorldInternals::activateTree(*obj);
   return obj;
@@ -658,32 +610,59 @@ GameObject* SceneLoader::copy(const GameObject& original, GameObject* parent, co
   return root;
 }
 
+namespace {
+
+// A build list entry names a file inside the content folder: no absolute paths, no way up and out.
+bool insideFolder(const std::string& folder, const std::string& rel) {
+  const fs::path r(rel);
+  if (rel.empty() || r.is_absolute()) return false;
+  for (const fs::path& part : r)
+    if (part == "..") return false;
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path full = fs::weakly_canonical(base / r, ec);
+  if (ec) return false;
+  const fs::path inside = full.lexically_relative(base);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+}  // namespace
+
 bool SceneLoader::readBuildList() {
-  std::string file = world_.contentDir() + "/build.json";
-  bool ok = false;
-  std::string text = readText(file, ok);
-  if (!ok) {
-    world_.log().error("scenes: cannot read the build list " + file);
-    return false;
-  }
-  json j;
-  try {
-    j = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    world_.log().error("scenes: " + file + ": not valid JSON: " + e.what());
-    return false;
-  }
+  std::string error;
+  if (readBuildList(error)) return true;
+  world_.log().error("scenes: " + error);
+  return false;
+}
+
+bool SceneLoader::readBuildList(std::string& error) {
+  const std::string file = world_.contentDir() + "/build.json";
+  JsonFile f;
+  if (!f.read(file, error)) return false;
+  const Json& j = f.root();
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    world_.log().error("scenes: " + file + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+    error = f.at(j.is_object() && j.contains("scenes") ? j["scenes"] : j) +
+            ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
     return false;
   }
   std::vector<Scenes::Entry> list;
-  for (const json& e : j["scenes"]) {
-    if (!e.is_object() || !e.contains("name") || !e.contains("file") || !e["name"].is_string() || !e["file"].is_string()) {
-      world_.log().error("scenes: " + file + ": each scene is {\"name\": ..., \"file\": ...}, found " + e.dump());
+  const Json& scenes = j["scenes"];
+  for (size_t k = 0; k < scenes.size(); ++k) {
+    const Json& e = scenes[k];
+    const std::string where = f.at(e) + ": scenes[" + std::to_string(k) + "]";
+    std::string name, rel;
+    if (!e.is_object() || !e.contains("name") || !e.contains("file") || !jsonString(e["name"], name) ||
+        !jsonString(e["file"], rel)) {
+      error = where + ": each scene is {\"name\": ..., \"file\": ...}, found " + describeJson(e);
       return false;
     }
-    list.push_back({e["name"].get<std::string>(), world_.contentDir() + "/" + e["file"].get<std::string>()});
+    if (!insideFolder(world_.contentDir(), rel)) {
+      error = f.at(e["file"]) + ": scenes[" + std::to_string(k) + "].file: \"" + rel +
+              "\" is not a file inside the content folder (give a path relative to it, without ..)";
+      return false;
+    }
+    list.push_back({name, world_.contentDir() + "/" + rel});
   }
   world_.scenes().setBuildList(std::move(list));
   return true;
@@ -695,31 +674,54 @@ int SceneLoader::checkAll(std::string& report) {
   o.dataDir.clear();
   o.quietLog = true;
   auto note = [&](const std::string& msg) { report += msg + "\n"; ++broken; };
+  std::string listError;
+  if (!readBuildList(listError)) note(listError);
   for (const Scenes::Entry& e : world_.scenes().buildList()) {
     World scratch(o);
     std::string err;
     auto p = loaderOf(scratch).parse(e.file, err);
     if (!p || !loaderOf(scratch).build(*p, err)) note(err);
   }
-  std::string dir = world_.contentDir() + "/templates";
-  if (fs::is_directory(dir)) {
-    std::vector<std::string> paths;
-    for (auto& f : fs::recursive_directory_iterator(dir))
-      if (f.is_regular_file() && f.path().extension() == ".json") {
-        std::string rel = fs::relative(f.path(), dir).string();
-        paths.push_back(rel.substr(0, rel.size() - 5));
+  auto jsonFiles = [&](const std::string& dir) {
+    std::vector<std::string> rels;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return rels;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+        std::string rel = fs::relative(it->path(), dir).string();
+        rels.push_back(rel.substr(0, rel.size() - 5));
       }
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& p : paths) {
-      World scratch(o);
-      std::string err;
-      auto data = loaderOf(scratch).templateData(p, err);
-      if (!data) { note(err); continue; }
-      WorldInternals::holdActivation(scratch, true);
-      Builder b{loaderOf(scratch), scratch, *data, 0, {}, {}, {}, {}};
-      if (!b.buildTemplate(nullptr)) note(b.error);
-      WorldInternals::holdActivation(scratch, false);
-    }
+    std::sort(rels.begin(), rels.end());
+    return rels;
+  };
+  for (const std::string& p : jsonFiles(world_.contentDir() + "/templates")) {
+    World scratch(o);
+    std::string err;
+    auto data = loaderOf(scratch).templateData(p, err);
+    if (!data) { note(err); continue; }
+    WorldInternals::holdActivation(scratch, true);
+    Builder b(loaderOf(scratch), scratch, *data);
+    if (!b.buildTemplate(nullptr)) note(b.error);
+    WorldInternals::holdActivation(scratch, false);
+  }
+  for (const std::string& a : jsonFiles(world_.contentDir() + "/animations")) {
+    std::string err;
+    if (!checkAnimatorController(world_, a, err)) note(err);
+  }
+  {
+    World scratch(o);
+    for (const std::string& err : scratch.assets().checkDefinitions()) note(err);
+  }
+  // Every other JSON file of the content (settings such as ads/network.json) must at least read.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(world_.contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    const std::string top = fs::relative(it->path(), world_.contentDir(), ec).begin()->string();
+    if (top == "templates" || top == "animations" || top == "assets" || top == "scenes" || top == "build.json") continue;
+    JsonFile f;
+    std::string err;
+    if (!f.read(it->path().string(), err)) note(err);
   }
   return broken;
 }

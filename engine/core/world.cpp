@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/scene_loader.h"
@@ -39,7 +40,46 @@ struct World::Services {
   AudioListener audioListener;
   SceneLoader loader;
   double fixedAccumulator = 0;
+  // Reference fields set from scene files: component -> (field, where its path came from).
+  std::unordered_map<const Component*, std::vector<std::pair<std::string, std::string>>> referenceSources;
+  // Missing-reference messages already written: each is written once, not every frame.
+  std::unordered_set<std::string> reportedMissing;
 };
+
+void WorldInternals::noteReference(World& w, const Component& c, std::string field, std::string source) {
+  w.services_->referenceSources[&c].emplace_back(std::move(field), std::move(source));
+}
+
+namespace {
+
+// The reference fields of `c` that lead nowhere now, with the path each was given in its scene.
+std::string emptyReferences(const Component& c,
+                            const std::unordered_map<const Component*, std::vector<std::pair<std::string, std::string>>>& sources) {
+  auto sourceOf = [&](const std::string& field) -> std::string {
+    auto it = sources.find(&c);
+    if (it != sources.end())
+      for (const auto& [f, where] : it->second)
+        if (f == field) return "set to " + where + ", that object is gone";
+    return "not set in the scene";
+  };
+  std::string out;
+  auto note = [&](const std::string& field) {
+    out += (out.empty() ? "" : ", ") + ("field " + field + " (" + sourceOf(field) + ")");
+  };
+  for (const FieldInfo& f : c.type().fields) {
+    void* addr = f.address(const_cast<Component*>(&c));
+    if (f.type.kind == FieldKind::Object || f.type.kind == FieldKind::Component) {
+      if (!f.type.getRef(addr)) note(f.name);
+    } else if (f.type.kind == FieldKind::Array && f.type.element &&
+               (f.type.element->kind == FieldKind::Object || f.type.element->kind == FieldKind::Component)) {
+      for (size_t k = 0; k < f.type.size(addr); ++k)
+        if (!f.type.element->getRef(f.type.at(addr, k))) note(f.name + "[" + std::to_string(k) + "]");
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 Scheduler& WorldInternals::scheduler(World& w) { return w.services_->scheduler; }
 SceneLoader& WorldInternals::loader(World& w) { return w.services_->loader; }
@@ -97,7 +137,19 @@ AudioListener& World::audioListener() { return services_->audioListener; }
 
 void World::reportFailure(const char* where, const Component* c, const std::exception& e) {
   std::string who = c ? c->type().name + " on \"" + c->gameObject().path() + "\"" : std::string("engine");
-  log_.error(std::string(where) + " of " + who + ": " + e.what());
+  std::string message = std::string(where) + " of " + who + ": " + e.what();
+  if (!dynamic_cast<const MissingReference*>(&e)) {
+    log_.error(message);
+    return;
+  }
+  // A scene that lacks an object fails the same way every frame: say once which field it is.
+  if (c) {
+    std::string empty = emptyReferences(*c, services_->referenceSources);
+    if (!empty.empty()) message += "; empty references: " + empty;
+  }
+  auto& reported = services_->reportedMissing;
+  if (reported.size() > 4096) reported.clear();  // bounded; a long session may say one again
+  if (reported.insert(message).second) log_.error(message + " (reported once)");
 }
 
 // ---- objects ------------------------------------------------------------------------------------
@@ -255,6 +307,7 @@ void WorldInternals::deactivateTree(GameObject& root) {
 void WorldInternals::tearDown(World& w, std::vector<Component*>& comps) {
   Scheduler& s = schedulerOf(w);
   for (Component* c : comps) {
+    w.services_->referenceSources.erase(c);
     s.stop(*c);
     s.cancel(*c);
     w.tweens().cancel(c);
@@ -395,6 +448,9 @@ void World::step(float realDt) {
   time_.beginFrame(realDt);
   Services& s = *services_;
   s.tweens.setFrame(time_.frameCount());
+
+  // A save store that could not be written is tried again now and then.
+  s.prefs.retryIfFailing();
 
   // Work posted from other threads since the last frame.
   executor_.runPending([this](const std::exception& e) { log_.error(std::string("executor: ") + e.what()); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rh {
@@ -42,6 +43,9 @@ struct WorldInternals {
   static void compactPhases(World& w);
   // Drops from a phase list the components found not to implement it.
   static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
+  // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
+  // that a missing reference can be reported with the path the scene gave it.
+  static void noteReference(World& w, const Component& c, std::string field, std::string source);
   static class Scheduler& scheduler(World& w);
   static class SceneLoader& loader(World& w);
 };

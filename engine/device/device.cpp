@@ -48,15 +48,39 @@ bool Device::openUrl(std::string_view url) {
   }
   opened_.push_back(u);
   world_.log().info("device: open link " + u);
-  if (world_.options().headless) return true;
+  if (world_.options().headless && !openerSet_) return true;
   // The address is one argument of the opener: no shell ever sees it.
   pid_t pid = 0;
-  const char* argv[] = {"xdg-open", u.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    world_.log().warn("device: no link opener (xdg-open) for " + u);
+  const char* argv[] = {opener_.c_str(), u.c_str(), nullptr};
+  if (posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    world_.log().warn("device: no link opener (" + opener_ + ") for " + u);
+    notify("No web browser could be started for " + u);
     return false;
   }
+  openers_.push_back({pid, u});
   return true;
+}
+
+void Device::setLinkOpener(std::string program) {
+  opener_ = std::move(program);
+  openerSet_ = true;
+}
+
+void Device::collectLinkOpeners() {
+  std::erase_if(openers_, [&](const Running& r) {
+    int status = 0;
+    if (waitpid(r.pid, &status, WNOHANG) != r.pid) return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      world_.log().warn("device: the link opener (" + opener_ + ") could not open " + r.url);
+      notify("No web browser could open " + r.url);
+    }
+    return true;
+  });
+}
+
+void Device::notify(std::string text) {
+  notice_.text = std::move(text);
+  ++notice_.serial;
 }
 
 void Device::quit() {

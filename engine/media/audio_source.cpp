@@ -58,6 +58,7 @@ RH_COMPONENT(AudioSource) {
   t.field("loop", &AudioSource::loop);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
+  t.field("music", &AudioSource::music);
   t.method("Play", &AudioSource::Play);
   t.method("Stop", &AudioSource::Stop);
   t.method("Pause", &AudioSource::Pause);

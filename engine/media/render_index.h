@@ -1,5 +1,6 @@
 // The objects the renderer draws: every mesh renderer and camera that has woken, kept by handle so
-// the frame's drawing need not walk the whole scene. Kept headless too (it costs nothing).
+// the frame's drawing need not walk the whole scene. Kept headless too (it costs nothing): entries of
+// destroyed components are dropped whenever a list would grow, so nothing piles up without a renderer.
 #pragma once
 
 #include <vector>
@@ -16,15 +17,20 @@ class ParticleSystem;
 class RenderIndex : public System {
  public:
   using System::System;
-  void add(MeshRenderer& m) { meshes_.emplace_back(&m); }
-  void add(Camera& c) { cameras_.emplace_back(&c); }
-  void add(ParticleSystem& p) { particles_.emplace_back(&p); }
+  void add(MeshRenderer& m) { append(meshes_, m); }
+  void add(Camera& c) { append(cameras_, c); }
+  void add(ParticleSystem& p) { append(particles_, p); }
   // Live entries, dead ones dropped.
   const std::vector<Handle<MeshRenderer>>& meshes();
   const std::vector<Handle<Camera>>& cameras();
   const std::vector<Handle<ParticleSystem>>& particles();
 
  private:
+  template <class T>
+  static void append(std::vector<Handle<T>>& list, T& item) {
+    if (list.size() == list.capacity()) std::erase_if(list, [](const Handle<T>& h) { return !h; });
+    list.emplace_back(&item);
+  }
   std::vector<Handle<MeshRenderer>> meshes_;
   std::vector<Handle<Camera>> cameras_;
   std::vector<Handle<ParticleSystem>> particles_;

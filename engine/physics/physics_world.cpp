@@ -527,6 +527,12 @@ void PhysicsWorld::removeStepListener(int handle) {
     }
 }
 
+size_t PhysicsWorld::stepListenerCount() const {
+  size_t n = 0;
+  for (const auto& l : impl_->listeners) n += l.second != nullptr;
+  return n;
+}
+
 float PhysicsWorld::interpolationAlpha() const {
   return static_cast<float>(std::clamp(impl_->accumulator / kFixedDt, 0.0, 1.0));
 }

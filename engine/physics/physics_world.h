@@ -159,6 +159,8 @@ class PhysicsWorld {
   // Safe to add or remove from inside a callback. Returns a handle for removeStepListener.
   int addStepListener(std::function<void(float)> listener);
   void removeStepListener(int handle);
+  // Listeners added and not removed.
+  size_t stepListenerCount() const;
   // Fraction of a fixed step accumulated but not yet simulated (0..1), for drawing between steps.
   float interpolationAlpha() const;
   uint64_t stepCount() const;

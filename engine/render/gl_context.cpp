@@ -2,6 +2,7 @@
 #include "engine/render/gl_context.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 
 #include "platform/log.h"
@@ -27,6 +28,16 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  int width = std::max({o.width, o.minWidth, 1}), height = std::max({o.height, o.minHeight, 1});
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  // Full screen starts at the desktop's own size: without a window manager to resize it, a window
+  // made at the requested size would show only part of the screen.
+  SDL_DisplayMode desktop{};
+  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    width = desktop.w;
+    height = desktop.h;
+    x = y = 0;
+  }
 
   // Try with multisampling first; some displays offer no such config, so retry without.
   for (int attempt = 0; attempt < 2 && !window_; ++attempt) {
@@ -44,8 +55,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(o.width, 1), std::max(o.height, 1), flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
     if (!window_) continue;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -54,6 +64,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
     }
   }
   if (!window_) return fail("could not open an OpenGL ES 3.0 window");
+  if (o.minWidth > 0 || o.minHeight > 0) SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
   if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
     return fail("could not make the context current");
 
@@ -73,8 +84,8 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
     return open(plain, log);
   }
   samples_ = s;
-  if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync && log)
-    log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));
+  vsync_ = SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && SDL_GL_GetSwapInterval() != 0;
+  if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));
   if (log)
     log->info("GL: opened " + version_ + " through " + SDL_GetCurrentVideoDriver() + ", " +
               std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) + ", " +
@@ -91,6 +102,7 @@ void GlContext::close() {
   videoInited_ = false;
   version_.clear();
   samples_ = 0;
+  vsync_ = false;
 }
 
 void GlContext::makeCurrent() {

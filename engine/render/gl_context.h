@@ -24,7 +24,8 @@ struct GlContextOptions {
   int width = 1280;
   int height = 720;
   bool resizable = true;
-  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  int minWidth = 0, minHeight = 0;  // the smallest size the window may be made (0: any)
+  bool fullscreen = false;  // borderless fullscreen at the desktop's own size
   bool vsync = true;
   bool hidden = false;  // no window on screen (the offscreen driver never shows one anyway)
   // Samples per pixel; 0 for none; falls back to none when the display cannot give it. kAuto: 4 on a
@@ -55,6 +56,8 @@ class GlContext {
   // "OpenGL ES 3.2 Mesa ..." and the like, for logs.
   const std::string& versionString() const { return version_; }
   int msaaSamples() const { return samples_; }
+  // Whether the swap was set to wait for the display.
+  bool vsync() const { return vsync_; }
   // Whether the driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
   bool softwareRenderer() const { return software_; }
 
@@ -72,6 +75,7 @@ class GlContext {
   bool videoInited_ = false;
   std::string version_;
   int samples_ = 0;
+  bool vsync_ = false;
   bool software_ = false;
 };
 

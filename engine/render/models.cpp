@@ -1,6 +1,7 @@
 // The game's models, built in code. Each builder below makes one name of the table in models.h.
 #include "engine/render/models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -170,6 +171,46 @@ MeshData ground() {
                kGrass.b * (1 - 0.10f * n)};
   }
   return m;
+}
+
+// Offroad ground on a unit footprint (scaled to size by its object): a smooth mound or a ridge
+// across Z, zero height at the rim so it meets the flat ground, with patchy grass and bare earth
+// towards the top. Smooth normals from the height's gradient; the physics reads the same triangles.
+MeshData terrainBump(bool ridge) {
+  const int n = 24;
+  auto bump = [](float t) { return 0.5f + 0.5f * std::cos(2 * kPi * t); };
+  auto dbump = [](float t) { return -kPi * std::sin(2 * kPi * t); };
+  // The ridge is flat across X but for its last fifth at each end, which slopes down to the rim.
+  auto taper = [](float x) {
+    float a = std::clamp((0.5f - std::fabs(x)) / 0.2f, 0.0f, 1.0f);
+    return a * a * (3 - 2 * a);
+  };
+  auto height = [&](float x, float z) { return ridge ? bump(z) * taper(x) : bump(x) * bump(z); };
+  MeshBuilder b;
+  constexpr Color kEarth{0.58f, 0.47f, 0.32f};
+  for (int i = 0; i <= n; ++i)
+    for (int k = 0; k <= n; ++k) {
+      float x = -0.5f + static_cast<float>(i) / n, z = -0.5f + static_cast<float>(k) / n;
+      float h = height(x, z);
+      const float e = 1e-3f;
+      float gx = (height(x + e, z) - height(x - e, z)) / (2 * e);
+      float gz = ridge ? dbump(z) * taper(x) : (height(x, z + e) - height(x, z - e)) / (2 * e);
+      uint32_t hash = static_cast<uint32_t>(i * 73856093) ^ static_cast<uint32_t>(k * 19349663);
+      hash = (hash ^ (hash >> 13)) * 1274126177u;
+      float noise = static_cast<float>(hash & 0xFFFF) / 65535.0f - 0.5f;
+      float earth = std::clamp(h * 0.7f + 0.35f * noise, 0.0f, 0.8f);
+      Color c{kGrass.r + (kEarth.r - kGrass.r) * earth, kGrass.g + (kEarth.g - kGrass.g) * earth,
+              kGrass.b + (kEarth.b - kGrass.b) * earth};
+      b.setColor(c * (1 + 0.08f * noise));
+      b.vertex({x, h, z}, Vec3{-gx, 1, -gz}.normalized(), {x + 0.5f, z + 0.5f});
+    }
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) {
+      uint32_t a = static_cast<uint32_t>(i * (n + 1) + k), c = a + static_cast<uint32_t>(n + 1);
+      b.triangle(a, a + 1, c + 1);
+      b.triangle(a, c + 1, c);
+    }
+  return b.take();
 }
 
 MeshData kerb() {
@@ -1025,6 +1066,10 @@ const std::vector<Entry>& table() {
          {}},
         road);
     add({"ground", {100, 0, 100}, false, "none", "grass, UV 1 per 5 m", {}, 0, "", {}}, ground);
+    add({"hill", {1, 1, 1}, false, "none", "smooth mound on a unit footprint, height 1 at its centre", {}, 0, "", {}},
+        [] { return terrainBump(false); });
+    add({"ridge", {1, 1, 1}, false, "none", "bank across Z, height 1 along its crest, sloping ends", {}, 0, "", {}},
+        [] { return terrainBump(true); });
     add({"kerb", {0.3f, 0.15f, 10}, false, "white blocks", "red/white 1 m blocks along Z", {}, 0, "", {}},
         kerb);
     add({"building",

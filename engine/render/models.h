@@ -20,6 +20,9 @@
 //                                              UVs in 5 m units (one dash period), V along +Z, so
 //                                              segments tile and a V offset scrolls one dash   none
 //   ground               100 x 0 x 100         grass with patchy vertex colours, UV 1 per 5 m   none
+//   hill                 1 x 1 x 1             smooth mound, height 1 at the centre, 0 at the rim;
+//                                              scale it to size (terrain: also a MeshCollider)   none
+//   ridge                1 x 1 x 1             bank across Z, crest along X, sloping ends    none
 //   kerb                 0.3 x 0.15 x 10       red/white 1 m blocks along Z             white blocks
 //   building             12.3 x 15.3 x 10.9    office block, window bands, entrance at +Z   walls
 //   building_house       7.8 x 7.1 x 7.2       gabled house, red roof, door at +Z       walls

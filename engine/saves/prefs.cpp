@@ -2,9 +2,12 @@
 // set, one committed statement per write. Needs libsqlite3 (through engine/saves/sqlite_store.h) and rh::Log.
 #include "platform/prefs.h"
 
+#include <chrono>
 #include <climits>
 #include <map>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "engine/saves/sqlite_store.h"
 #include "platform/log.h"
@@ -44,15 +47,20 @@ struct Prefs::Impl {
   std::map<std::string, Value, std::less<>> entries;
   bool anyUnsaved = false;   // some entry is only in memory
   bool memoryNoted = false;  // the log already says nothing is being saved
+  bool opened = false;       // open() was called since the last close()
+  std::chrono::steady_clock::time_point nextRetry;  // automatic retries at most once a second
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
+  bool retry();
+  bool retryIfDue();
   bool persist(const std::string& key, const Value& value);
   void saveUnsaved();
 };
 
 int Prefs::Impl::load(sqlite3* db) {
-  entries.clear();
+  // Filled aside and swapped in whole, so a load that fails half way (on a retry) loses nothing.
+  std::map<std::string, Value, std::less<>> fresh;
   sqlite::Statement all;
   int rc = all.prepare(db, "SELECT key, type, value FROM prefs");
   if (rc != SQLITE_OK) return rc;
@@ -72,9 +80,10 @@ int Prefs::Impl::load(sqlite3* db) {
       ++skipped;  // written by something else; left in the file untouched
       continue;
     }
-    entries.emplace(sqlite::columnText(row, 0), std::move(v));
+    fresh.emplace(sqlite::columnText(row, 0), std::move(v));
   }
   if (rc != SQLITE_DONE) return rc;
+  entries = std::move(fresh);
   if (skipped > 0)
     log.warn("saves: skipped " + std::to_string(skipped) + " entries that are neither int nor string in " +
              sqlite::quoted(sqlite3_db_filename(db, "main"), std::string::npos));
@@ -87,10 +96,11 @@ void Prefs::Impl::write(std::string_view key, Value value) {
   if (it == entries.end()) it = entries.emplace(std::string(key), Value{}).first;
   it->second = std::move(value);
   it->second.saved = false;
-  if (!store.db()) {
+  if (!store.writable() && retryIfDue()) return;  // saved along with everything else kept in memory
+  if (!store.writable()) {
     if (!memoryNoted)
-      log.warn("saves: no save store is open; " + sqlite::quoted(key) +
-               " and later changes are kept in memory for this run only");
+      log.warn(std::string(store.db() ? "saves: the save store cannot be written; " : "saves: no save store is open; ") +
+               sqlite::quoted(key) + " and later changes are kept in memory until saving works");
     memoryNoted = true;
     anyUnsaved = true;
     return;
@@ -113,6 +123,32 @@ bool Prefs::Impl::persist(const std::string& key, const Value& value) {
   return store.write(upsert, sqlite::quoted(key));
 }
 
+bool Prefs::Impl::retryIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry) return false;
+  nextRetry = now + std::chrono::seconds(1);
+  return retry();
+}
+
+bool Prefs::Impl::retry() {
+  if (!store.canReopen()) return false;
+  // What this run changed wins over what the file holds; the rest comes from the file.
+  std::vector<std::pair<std::string, Value>> changed;
+  for (const auto& [key, value] : entries)
+    if (!value.saved) changed.emplace_back(key, value);
+  upsert.finalize();
+  if (!store.reopenWritable([this](sqlite3* db) { return load(db); }) ||
+      upsert.prepare(store.db(), kUpsert) != SQLITE_OK) {
+    for (auto& [key, value] : changed) entries[key] = value;
+    return false;
+  }
+  for (auto& [key, value] : changed) entries[key] = std::move(value);
+  anyUnsaved = !changed.empty();
+  memoryNoted = false;
+  if (anyUnsaved) saveUnsaved();
+  return true;
+}
+
 void Prefs::Impl::saveUnsaved() {
   for (auto& [key, value] : entries) {
     if (value.saved) continue;
@@ -129,8 +165,11 @@ Prefs::~Prefs() = default;
 bool Prefs::open(const std::string& dataDir) {
   close();
   Impl& m = *impl_;
+  m.opened = true;
+  m.entries.clear();
   const bool opened =
-      m.store.open(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
+      m.store.openOrRead(dataDir, "saves.sqlite3", kShape, [&m](sqlite3* db) { return m.load(db); });
+  if (opened && !m.store.writable()) return true;  // read-only: progress shows, changes wait in memory
   if (opened && m.upsert.prepare(m.store.db(), kUpsert) != SQLITE_OK) {
     m.log.error("saves: could not prepare writes to " + sqlite::quoted(m.store.path(), std::string::npos) +
                 " (" + m.store.errorMessage() + "); keeping the save store in memory for this run");
@@ -152,6 +191,7 @@ void Prefs::close() {
   m.anyUnsaved = false;
   m.store.resetFailures();
   m.memoryNoted = false;
+  m.opened = false;
 }
 
 const std::string& Prefs::path() const { return impl_->store.path(); }
@@ -177,6 +217,14 @@ void Prefs::setString(std::string_view key, std::string_view value) {
   Value v;
   v.text = std::string(value);
   impl_->write(key, std::move(v));
+}
+
+bool Prefs::writesFailing() const { return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved); }
+
+bool Prefs::retry() { return impl_->retry(); }
+
+void Prefs::retryIfFailing() {
+  if (writesFailing()) impl_->retryIfDue();
 }
 
 bool Prefs::hasKey(std::string_view key) const { return impl_->entries.find(key) != impl_->entries.end(); }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -136,6 +137,8 @@ Store::~Store() { close(); }
 void Store::close() {
   closeDb();
   path_.clear();
+  readOnly_ = false;
+  retryDir_.clear();
 }
 
 void Store::closeDb() {
@@ -155,7 +158,51 @@ bool Store::fileHasMoved() const {
 
 bool Store::open(const std::string& dir, const std::string& fileName, const TableShape& shape,
                  const Loader& load) {
+  return openFile(dir, fileName, shape, load, false);
+}
+
+bool Store::openOrRead(const std::string& dir, const std::string& fileName, const TableShape& shape,
+                       const Loader& load) {
+  return openFile(dir, fileName, shape, load, true);
+}
+
+bool Store::reopenWritable(const Loader& load) {
+  if (!canReopen()) return writable();
+  const std::string path = (fs::path(retryDir_) / retryFile_).string();
+  std::error_code ec;
+  fs::create_directories(retryDir_, ec);
+  // The read-only connection goes first: SQLite shares one journal index per file within a process,
+  // and the one it opened read-only would keep the new connection from writing.
+  const bool hadReader = db_ != nullptr;
+  closeDb();
+  // Side files made while the file was read-only took its permissions; they follow it again.
+  const fs::perms mode = fs::status(path, ec).permissions();
+  for (const char* side : kSideFiles)
+    if (!ec && exists(path + side)) fs::permissions(path + side, mode, ec);
+  ec.clear();
+  std::string why;
+  busyTimeoutMs_ = 0;  // a retry never holds up a frame waiting on another process
+  const Outcome outcome = tryOpen(path, retryShape_, load, why);
+  busyTimeoutMs_ = 2000;
+  if (outcome != Outcome::Ok || sqlite3_db_readonly(db_, "main") == 1) {
+    closeDb();
+    if (hadReader) tryOpenReadOnly(path, retryShape_, [](sqlite3*) { return SQLITE_OK; }, why);
+    return false;
+  }
+  readOnly_ = false;
+  path_ = path;
+  log_.info(module_ + ": " + quoted(path, std::string::npos) + " can be written again");
+  return true;
+}
+
+bool Store::openFile(const std::string& dir, const std::string& fileName, const TableShape& shape,
+                     const Loader& load, bool orRead) {
   close();
+  if (orRead) {
+    retryDir_ = dir;
+    retryFile_ = fileName;
+    retryShape_ = shape;
+  }
   const std::string inMemory = "; keeping the " + what_ + " in memory for this run";
   if (dir.empty()) {
     log_.error(module_ + ": no data folder given" + inMemory);
@@ -184,6 +231,23 @@ bool Store::open(const std::string& dir, const std::string& fileName, const Tabl
               quoted(moved, std::string::npos) + " and starting fresh");
     outcome = tryOpen(path, shape, load, why);
   }
+  if (outcome == Outcome::Ok && orRead && sqlite3_db_readonly(db_, "main") == 1) {
+    outcome = Outcome::Failed;
+    why = "the file is read-only";
+  }
+  if (outcome != Outcome::Ok && orRead && exists(path)) {
+    // A store that cannot be written may still be read: progress shows, and changes wait in memory.
+    closeDb();
+    std::string readWhy;
+    if (tryOpenReadOnly(path, shape, load, readWhy) == Outcome::Ok) {
+      readOnly_ = true;
+      path_ = path;
+      log_.warn(module_ + ": cannot write to " + shown + " (" + why + "); reading what it holds and keeping changes in memory until it can be written");
+      return true;
+    }
+    closeDb();
+    why += "; reading it failed too (" + readWhy + ")";
+  }
   if (outcome != Outcome::Ok) {
     closeDb();
     log_.error(module_ + ": could not open " + shown + " (" + why + ")" + inMemory);
@@ -191,6 +255,46 @@ bool Store::open(const std::string& dir, const std::string& fileName, const Tabl
   }
   path_ = path;
   return true;
+}
+
+Store::Outcome Store::tryOpenReadOnly(const std::string& path, const TableShape& shape, const Loader& load,
+                                      std::string& why) {
+  // A plain read-only open needs the journal's side files, which an unwritable folder cannot hold; an
+  // immutable one reads the file as it lies, without them and without locks.
+  std::string uriPath;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uriPath += hex;
+    } else {
+      uriPath += c;
+    }
+  }
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    closeDb();
+    const std::string uri = "file:" + uriPath + mode;
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) {
+      fail(rc, why);
+      continue;
+    }
+    sqlite3_busy_timeout(db_, 0);
+    Statement check;
+    rc = check.prepare(db_, "PRAGMA quick_check(1)");
+    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW || columnText(check.get(), 0) != "ok") {
+      if (rc != SQLITE_ROW) fail(rc, why);
+      else why = "quick_check: " + columnText(check.get(), 0);
+      continue;
+    }
+    check.finalize();
+    if (checkShape(shape, why) != Outcome::Ok) continue;
+    rc = load(db_);
+    if (rc == SQLITE_OK) return Outcome::Ok;
+    fail(rc, why);
+  }
+  return Outcome::Failed;
 }
 
 Store::Outcome Store::fail(int rc, std::string& why) {
@@ -204,7 +308,7 @@ Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, 
   int rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, why);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, busyTimeoutMs_);
   // Until the file has passed its checks, closing must not checkpoint into it: keep a broken file as found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 

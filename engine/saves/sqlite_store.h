@@ -79,6 +79,17 @@ class Store {
   // paths, and a fresh store is created. WAL journal, synchronous=NORMAL. Returns false (and logs it) when
   // no file at all could be opened; db() is then null and the owner keeps its data in memory.
   bool open(const std::string& dir, const std::string& fileName, const TableShape& shape, const Loader& load);
+  // The same, but a readable store that cannot be written (its folder or file is read-only, or another
+  // process holds it locked) is opened read-only instead of not at all, with a warning: what it holds
+  // still loads. writable() then says false, and reopenWritable() tries again. Also when no file could
+  // be opened, reopenWritable() tries the same file again later.
+  bool openOrRead(const std::string& dir, const std::string& fileName, const TableShape& shape, const Loader& load);
+  // Tries to open the file of the last openOrRead() for writing, without waiting on a lock. On success
+  // `load` has run on it and writable() is true; on failure what was open stays open.
+  bool reopenWritable(const Loader& load);
+  // True when the last openOrRead() left the store without a writable file.
+  bool canReopen() const { return !retryDir_.empty() && !writable(); }
+  bool writable() const { return db_ && !readOnly_; }
   void close();
 
   sqlite3* db() const { return db_; }
@@ -97,7 +108,10 @@ class Store {
 
  private:
   enum class Outcome { Ok, NotAStore, Failed };
+  bool openFile(const std::string& dir, const std::string& fileName, const TableShape& shape, const Loader& load,
+                bool orRead);
   Outcome tryOpen(const std::string& path, const TableShape& shape, const Loader& load, std::string& why);
+  Outcome tryOpenReadOnly(const std::string& path, const TableShape& shape, const Loader& load, std::string& why);
   Outcome checkShape(const TableShape& shape, std::string& why);
   Outcome fail(int rc, std::string& why);
   bool moveAside(const std::string& path, std::string& newPath, std::string& why);
@@ -109,6 +123,11 @@ class Store {
   std::string path_;
   sqlite3* db_ = nullptr;
   bool failing_ = false;  // a failed write was logged; quiet until saving works again
+  bool readOnly_ = false;  // opened for reading only
+  int busyTimeoutMs_ = 2000;
+  // What openOrRead() was asked for, so that reopenWritable() can try again.
+  std::string retryDir_, retryFile_;
+  TableShape retryShape_;
 };
 
 }  // namespace sqlite

@@ -71,29 +71,12 @@ void Collider::onDestroy() { sys(*this)->dropCollider(*this); }
 
 void CharacterJoint::connect(Rigidbody* body) {
   connectedBody = body;
-  PhysicsSystem* s = sys(*this);
-  if (joint) s->physics().destroyJoint(JointId{static_cast<uint32_t>(joint & 0xFFFFFFFFu), static_cast<uint32_t>(joint >> 32)});
-  joint = 0;
-  BodyId a = s->bodyOfObject(gameObject());
-  BodyId b = body ? s->bodyOfObject(body->gameObject()) : BodyId{};
-  if (a.isNull() || (body && b.isNull())) return;  // connected at the next start
-  PhysicsWorld& p = s->physics();
-  // The pivot at this object's anchor, expressed in both bodies' frames.
-  Vec3 pivot = transform().transformPoint(anchor);
-  Vec3 inA = p.rotation(a).conjugate() * (pivot - p.position(a));
-  Vec3 inB = body ? p.rotation(b).conjugate() * (pivot - p.position(b)) : pivot;
-  JointId j = p.createJoint(a, b, inA, inB, JointKind::Ball);
-  joint = (static_cast<unsigned long long>(j.generation) << 32) | j.index;
+  if (isActiveAndEnabled()) sys(*this)->wantJoint(*this);
 }
 
-void CharacterJoint::start() {
-  if (connectedBody) connect(connectedBody.get());
-}
+void CharacterJoint::onEnable() { sys(*this)->wantJoint(*this); }
 
-void CharacterJoint::onDisable() {
-  if (joint) sys(*this)->physics().destroyJoint(JointId{static_cast<uint32_t>(joint & 0xFFFFFFFFu), static_cast<uint32_t>(joint >> 32)});
-  joint = 0;
-}
+void CharacterJoint::onDisable() { sys(*this)->dropJoint(*this); }
 
 void CharacterJoint::onDestroy() { onDisable(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world_internals.h"
+#include "engine/render/models.h"
 #include "engine/vehicles/vehicle.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -17,6 +18,25 @@ bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
   return (a - b).length() < 1e-4f && std::fabs(std::fabs(dot(qa, qb)) - 1.0f) < 1e-6f;
 }
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+// A mesh collider's triangles at the object's scale: "plane" (the roads and grounds of the
+// levels) is one flat quad; any other model name (hills, ridges) is that model's own triangles.
+ShapeDesc meshShape(const std::string& name, Vec3 s) {
+  if (name != "plane")
+    if (std::optional<gfx::MeshData> model = gfx::models::build(name); model && !model->empty()) {
+      std::vector<Vec3> vertices;
+      vertices.reserve(model->vertices.size());
+      for (const gfx::Vertex& v : model->vertices) vertices.push_back(v.position * s);
+      return ShapeDesc::mesh(std::move(vertices), model->indices);
+    }
+  Vec3 h{0.5f * s.x, 0, 0.5f * s.z};
+  return ShapeDesc::mesh({{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z}}, {0, 2, 1, 0, 3, 2});
+}
+
+int depthOf(const GameObject* o) {
+  int d = 0;
+  for (const GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
+  return d;
+}
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world) : System(world), physics_(std::make_unique<PhysicsWorld>(&world.log())) {}
@@ -108,10 +128,12 @@ void PhysicsSystem::wantVehicle(GameObject& object, std::function<void()> make) 
   pendingVehicles_.emplace_back(Handle<GameObject>(&object), std::move(make));
 }
 
-void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release) {
+void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release,
+                               std::function<void(float)> beforeStep) {
   removeVehicle(object);
   auto rec = std::make_unique<BodyRec>();
   rec->release = std::move(release);
+  if (beforeStep) rec->stepListener = physics_->addStepListener(std::move(beforeStep));
   rec->object = &object;
   rec->id = vehicle.body();
   rec->vehicle = &vehicle;
@@ -135,6 +157,7 @@ void PhysicsSystem::addVehicle(GameObject& object, Vehicle& vehicle, float resti
 void PhysicsSystem::removeVehicle(GameObject& object) {
   for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
     if ((*it)->object.get() != &object || !(*it)->vehicle) continue;
+    if ((*it)->stepListener) physics_->removeStepListener((*it)->stepListener);
     for (auto& c : colliders_)
       if (c->owner == it->get()) unplace(*c);
     bodies_.erase(it);  // the chassis body belongs to the vehicle, which destroys it
@@ -227,10 +250,7 @@ void PhysicsSystem::place(ColliderRec& rec) {
   else if (auto* sp = dynamic_cast<SphereCollider*>(col)) sh = ShapeDesc::sphere(sp->radius * std::max({s.x, s.y, s.z}));
   else if (auto* cp = dynamic_cast<CapsuleCollider*>(col)) sh = ShapeDesc::capsule(cp->radius * std::max(s.x, s.z), cp->height * s.y);
   else if (auto* m = dynamic_cast<MeshCollider*>(col)) {
-    // A flat plane of the object's scale: the roads and grounds of the levels.
-    (void)m;
-    Vec3 h{0.5f * s.x, 0, 0.5f * s.z};
-    sh = ShapeDesc::mesh({{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z}}, {0, 2, 1, 0, 3, 2});
+    sh = meshShape(m->mesh, s);
   }
   sh.userData = keyOf(*col);
   Vec3 centre = ct.transformPoint(col->center);
@@ -369,10 +389,55 @@ void PhysicsSystem::syncIn() {
     c->lastPos = p;
     c->lastRot = q;
   }
+  connectJoints();
+}
+
+void PhysicsSystem::wantJoint(CharacterJoint& joint) {
+  for (const JointRec& r : joints_)
+    if (r.joint.get() == &joint) return;
+  joints_.push_back({Handle<CharacterJoint>(&joint), {}, {}, {}});
+}
+
+void PhysicsSystem::dropJoint(CharacterJoint& joint) {
+  std::erase_if(joints_, [&](JointRec& r) {
+    if (r.joint && r.joint.get() != &joint) return false;
+    physics_->destroyJoint(r.id);
+    return true;
+  });
+  joint.joint = 0;
+}
+
+void PhysicsSystem::connectJoints() {
+  for (JointRec& r : joints_) {
+    CharacterJoint* j = r.joint.get();
+    if (!j) continue;
+    Rigidbody* other = j->connectedBody.get();
+    BodyId a = bodyOfObject(j->gameObject());
+    BodyId b = other ? bodyOfObject(other->gameObject()) : BodyId{};
+    if (physics_->isValid(r.id) && r.a == a && r.b == b) continue;
+    physics_->destroyJoint(r.id);
+    r.id = {};
+    j->joint = 0;
+    if (a.isNull() || (other && b.isNull())) continue;  // made once both bodies are in the world
+    // The pivot at the joint's anchor, where the bodies stand now, in both bodies' frames.
+    Vec3 pivot = j->transform().transformPoint(j->anchor);
+    Vec3 inA = physics_->rotation(a).conjugate() * (pivot - physics_->position(a));
+    Vec3 inB = other ? physics_->rotation(b).conjugate() * (pivot - physics_->position(b)) : pivot;
+    r.id = physics_->createJoint(a, b, inA, inB, JointKind::Ball);
+    r.a = a;
+    r.b = b;
+    j->joint = (static_cast<unsigned long long>(r.id.generation) << 32) | r.id.index;
+  }
 }
 
 void PhysicsSystem::syncOut() {
-  for (auto& b : bodies_) {
+  // Parents first: a body under another body (a trailer hitched under its truck) is written after
+  // the one that carries it, so moving the parent does not shift the child off its own pose.
+  std::vector<BodyRec*> order;
+  for (auto& b : bodies_) order.push_back(b.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](BodyRec* x, BodyRec* y) { return depthOf(x->object.get()) < depthOf(y->object.get()); });
+  for (BodyRec* b : order) {
     GameObject* o = b->object.get();
     if (!o || b->id.isNull() || physics_->isKinematic(b->id) || !o->activeInHierarchy()) continue;
     Quat q = physics_->rotation(b->id);

@@ -39,12 +39,18 @@ class PhysicsSystem : public System {
   void dropBody(Rigidbody& rb);
   void wantCollider(Collider& c);
   void dropCollider(Collider& c);
-  // A vehicle's chassis stands in for the rigid body of its object.
-  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release);
+  // A vehicle's chassis stands in for the rigid body of its object. `beforeStep` runs before every
+  // fixed step (the controller hands the vehicle its inputs) until the vehicle is removed.
+  void addVehicle(GameObject& object, Vehicle& vehicle, float restingHeight, std::function<void()> release,
+                  std::function<void(float)> beforeStep);
   // Runs `make` at the start of the next fixed step, once the static colliders of the scene are in
   // the world (a vehicle settles onto the ground under it when it is made).
   void wantVehicle(GameObject& object, std::function<void()> make);
   void removeVehicle(GameObject& object);
+  // A joint is (re)made whenever both its bodies exist and it is not already made between them:
+  // a vehicle's chassis comes a step after its object is activated, and is made anew each time.
+  void wantJoint(CharacterJoint& joint);
+  void dropJoint(CharacterJoint& joint);
   BodyId bodyOf(const Rigidbody& rb) const;
   BodyId bodyOfObject(const GameObject& o) const;
 
@@ -62,6 +68,7 @@ class PhysicsSystem : public System {
     uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
     bool rebuild = false;
     std::function<void()> release;  // vehicles: ends the vehicle when its object goes inactive
+    int stepListener = 0;           // vehicles: removed with the vehicle
   };
   struct ColliderRec {
     Handle<Collider> collider;
@@ -74,6 +81,13 @@ class PhysicsSystem : public System {
     uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
   };
 
+  struct JointRec {
+    Handle<CharacterJoint> joint;
+    JointId id;
+    BodyId a, b;
+  };
+
+  void connectJoints();
   uint64_t keyOf(Component& c);
   void forgetKey(const Component& c);
   Component* fromKey(uint64_t key) const;
@@ -89,6 +103,7 @@ class PhysicsSystem : public System {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // a dropped one stays, empty, until the next step
   std::unordered_map<const Collider*, ColliderRec*> recByCollider_;
+  std::vector<JointRec> joints_;
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;
   std::vector<std::pair<Handle<GameObject>, std::function<void()>>> pendingVehicles_;

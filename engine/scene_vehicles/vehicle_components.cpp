@@ -6,6 +6,7 @@
 #include "engine/scene_physics/physics_system.h"
 #include "engine/vehicles/autopilot.h"
 #include "engine/vehicles/car.h"
+#include "engine/vehicles/human_pilot.h"
 #include "engine/vehicles/motorbike.h"
 #include "platform/audio_source.h"
 #include "platform/asset_library.h"
@@ -103,13 +104,15 @@ void wantDynamics(Controller& c, Make make, Push push) {
     Dynamics* v = make(sys->physics(), t.position(), t.rotation());
     ctl->dynamics = v;
     v->setEnabled(ctl->enabled());
-    sys->addVehicle(ctl->gameObject(), *v, v->restingHeight(), [self] {
-      if (Controller* x = self.get()) destroyDynamics<Dynamics>(*x);
-    });
-    sys->physics().addStepListener([self, v, push](float) {
-      Controller* x = self.get();
-      if (x && x->dynamics == v) push(*x, *v);
-    });
+    sys->addVehicle(
+        ctl->gameObject(), *v, v->restingHeight(),
+        [self] {
+          if (Controller* x = self.get()) destroyDynamics<Dynamics>(*x);
+        },
+        [self, v, push](float) {
+          Controller* x = self.get();
+          if (x && x->dynamics == v) push(*x, *v);
+        });
   });
 }
 
@@ -296,17 +299,17 @@ void VehicleControls::update() {
 
   // Brake while rolling forward; once stopped the same pedal reverses.
   if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && !bike->autopilot && bike->isActiveAndEnabled()) {
-    bool forward = bike->speedKmh() > 1;
-    bike->throttleInput = gas > 0 ? gas : (back > 0 && !forward ? -back : 0);
-    bike->brakeInput = forward ? back : 0;
-    bike->steerInput = steer;
+    VehicleInput in = pedalInput(gas, back, 0, steer, bike->speedKmh());
+    bike->throttleInput = in.throttle;
+    bike->brakeInput = in.brake;
+    bike->steerInput = in.steer;
   }
   if (CarController* car = CarController::activePlayer(); car && !car->autopilot && car->isActiveAndEnabled()) {
-    bool forward = car->speedKmh() > 1;
-    car->throttleInput = gas > 0 ? gas : (back > 0 && !forward ? -back : 0);
-    car->brakeInput = forward ? back : 0;
-    car->handbrakeInput = hand;
-    car->steerInput = steer;
+    VehicleInput in = pedalInput(gas, back, hand, steer, car->speedKmh());
+    car->throttleInput = in.throttle;
+    car->brakeInput = in.brake;
+    car->handbrakeInput = in.handbrake;
+    car->steerInput = in.steer;
   }
 }
 
@@ -330,24 +333,48 @@ std::vector<Vec3> AutopilotRoute::points() const {
   return out;
 }
 
-void AutoDriver::start() {
-  AutopilotRoute* route = world().findComponent<AutopilotRoute>();
+namespace {
+
+// The route a driver on `vehicle` follows, and the vehicle's build; false (after a warning) when
+// the scene has no route.
+struct RouteSetup {
+  std::vector<Vec3> points;
+  Vec3 goal;
+  float goalRadius = 1.5f;
+  int reverseFrom = -1;
+  VehicleDesc vehicle;
+  bool bike = false;
+};
+
+bool routeFor(const Component& driver, RouteSetup& out) {
+  AutopilotRoute* route = driver.world().findComponent<AutopilotRoute>();
   if (!route || route->points().empty()) {
-    log().warn("autopilot: no route in the scene for \"" + gameObject().path() + "\"");
-    return;
+    driver.log().warn("autopilot: no route in the scene for \"" + driver.gameObject().path() + "\"");
+    return false;
   }
-  std::vector<Vec3> pts = route->points();
-  Vec3 goal = pts.back();
-  pts.pop_back();
-  AutopilotDesc d = AutopilotDesc::car();
-  if (auto* car = gameObject().getComponent<CarController>()) {
-    if (auto* dyn = carOf(*car)) d = AutopilotDesc::forVehicle(dyn->desc());
-    else d = car->kind == VehicleKind::Truck ? AutopilotDesc::truck() : car->kind == VehicleKind::Tanker ? AutopilotDesc::tanker() : AutopilotDesc::car();
-  } else if (gameObject().getComponent<MotorbikeController>()) {
-    d = AutopilotDesc::bike();
+  out.points = route->points();
+  out.goal = out.points.back();
+  out.points.pop_back();
+  out.goalRadius = route->goalRadius;
+  out.reverseFrom = route->reverseFrom;
+  out.vehicle = CarDesc::car();
+  if (auto* car = driver.gameObject().getComponent<CarController>()) {
+    out.vehicle = carOf(*car) ? carOf(*car)->desc() : static_cast<VehicleDesc>(descFor(car->kind));
+  } else if (driver.gameObject().getComponent<MotorbikeController>()) {
+    out.vehicle = MotorbikeDesc{};
+    out.bike = true;
   }
+  return true;
+}
+
+}  // namespace
+
+void AutoDriver::start() {
+  RouteSetup r;
+  if (!routeFor(*this, r)) return;
+  AutopilotDesc d = r.bike ? AutopilotDesc::bike() : AutopilotDesc::forVehicle(r.vehicle);
   auto* a = new Autopilot(d);
-  a->setRoute(pts, goal, route->goalRadius);
+  a->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = a;
 }
 
@@ -357,7 +384,8 @@ void AutoDriver::fixedUpdate() {
   Transform& t = transform();
   float dt = world().time().fixedDeltaTime();
   if (auto* car = gameObject().getComponent<CarController>()) {
-    if (!car->dynamics) return;
+    // A controller switched off (a parked vehicle) is no longer driven.
+    if (!car->dynamics || !car->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
     car->autopilot = true;
     car->throttleInput = in.throttle;
@@ -367,7 +395,7 @@ void AutoDriver::fixedUpdate() {
     throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = in.handbrake;
     ++steps;
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
-    if (!bike->dynamics) return;
+    if (!bike->dynamics || !bike->enabled()) return;
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
     bike->autopilot = true;
     bike->throttleInput = in.throttle;
@@ -381,6 +409,102 @@ void AutoDriver::fixedUpdate() {
 
 void AutoDriver::onDestroy() {
   delete static_cast<Autopilot*>(driver);
+  driver = nullptr;
+}
+
+// ---- the human-like pilot ----
+
+void HumanDriver::start() {
+  RouteSetup r;
+  if (!routeFor(*this, r)) return;
+  HumanPilotDesc d = HumanPilotDesc::forVehicle(r.vehicle);
+  if (r.bike) {
+    // On two wheels a player rides slower: a late press leans the bike as well as turning it.
+    d.line.cornerAccel = std::min(d.line.cornerAccel, AutopilotDesc::bike().cornerAccel * 0.7f);
+    d.line.cruiseSpeedKmh = std::min(d.line.cruiseSpeedKmh, 30.0f);
+    d.line.lookaheadTime = 0.4f;  // and steers more smoothly, looking further ahead
+  }
+  auto* p = new HumanPilot(d);
+  p->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
+  driver = p;
+  sinceLook_ = d.reactionSeconds;  // the first look comes at once
+}
+
+void HumanDriver::update() {
+  auto* p = static_cast<HumanPilot*>(driver);
+  if (!p) return;
+  sinceLook_ += world().time().deltaTime();
+  if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
+  sinceLook_ = 0;
+  // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
+  // buttons, which now drive the next vehicle: it forgets what it held and presses nothing.
+  auto* ownCar = gameObject().getComponent<CarController>();
+  auto* ownBike = gameObject().getComponent<MotorbikeController>();
+  if ((ownCar && !ownCar->isActiveAndEnabled()) || (ownBike && !ownBike->isActiveAndEnabled())) {
+    forget();
+    return;
+  }
+  VehicleControls* controls = world().findComponent<VehicleControls>();
+  // Hidden controls let go of every button (a barrier, a fuel stop, a hitch): when they are shown
+  // again, the pilot presses afresh what it needs.
+  if (!controls || !controls->isActiveAndEnabled()) {
+    forget();
+    return;
+  }
+  // The on-screen controls drive the active player vehicle: a pilot whose vehicle was handed over
+  // takes its fingers off the buttons.
+  float speed = 0;
+  bool mine = false;
+  if (auto* car = gameObject().getComponent<CarController>()) {
+    mine = car->dynamics && CarController::activePlayer() == car;
+    speed = car->speedKmh();
+  } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
+    mine = bike->dynamics && MotorbikeController::activePlayer() == bike;
+    speed = bike->speedKmh();
+  }
+  if (!mine) {
+    release();
+    return;
+  }
+  const PilotButtons b = p->decide(transform().position(), transform().rotation(), speed);
+  ++looks_;
+  arrived_ = p->arrived();
+  // Press and let go only what changes, as fingers on the buttons do.
+  if (b.steer != steer_) {
+    if (steer_ < 0) controls->LeftUp();
+    if (steer_ > 0) controls->RightUp();
+    if (b.steer < 0) controls->LeftDown();
+    if (b.steer > 0) controls->RightDown();
+    steer_ = b.steer;
+  }
+  if (b.gas != gas_) (b.gas ? controls->GasDown() : controls->GasUp()), gas_ = b.gas;
+  if (b.brake != brake_) (b.brake ? controls->BrakeDown() : controls->BrakeUp()), brake_ = b.brake;
+  if (b.handbrake != handbrake_)
+    (b.handbrake ? controls->HandbrakeDown() : controls->HandbrakeUp()), handbrake_ = b.handbrake;
+}
+
+void HumanDriver::forget() {
+  steer_ = 0;
+  gas_ = brake_ = handbrake_ = false;
+}
+
+void HumanDriver::release() {
+  if (!steer_ && !gas_ && !brake_ && !handbrake_) return;
+  if (VehicleControls* controls = world().findComponent<VehicleControls>(true)) {
+    if (steer_ < 0) controls->LeftUp();
+    if (steer_ > 0) controls->RightUp();
+    if (gas_) controls->GasUp();
+    if (brake_) controls->BrakeUp();
+    if (handbrake_) controls->HandbrakeUp();
+  }
+  steer_ = 0;
+  gas_ = brake_ = handbrake_ = false;
+}
+
+void HumanDriver::onDisable() { release(); }
+
+void HumanDriver::onDestroy() {
+  delete static_cast<HumanPilot*>(driver);
   driver = nullptr;
 }
 
@@ -430,6 +554,11 @@ RH_COMPONENT(VehicleControls) {
   t.method("HandbrakeUp", &VehicleControls::HandbrakeUp);
 }
 
-RH_COMPONENT(AutopilotRoute) { t.field("goalRadius", &AutopilotRoute::goalRadius); }
+RH_COMPONENT(AutopilotRoute) {
+  t.field("goalRadius", &AutopilotRoute::goalRadius);
+  t.field("reverseFrom", &AutopilotRoute::reverseFrom);
+}
 
 RH_COMPONENT(AutoDriver) {}
+
+RH_COMPONENT(HumanDriver) {}

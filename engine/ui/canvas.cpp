@@ -1,4 +1,5 @@
 // Canvases, their scalers and raycasters: registration and the scale rule.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/ui_system.h"
@@ -21,6 +22,7 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
   if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
     const Vec2 ref = referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (adaptToAspect) return std::min(screen.x / ref.x, screen.y / ref.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // A geometric blend, so a screen twice as wide and half as tall scales by 1 at match 0.5.
     return std::exp(lerp(std::log(screen.x / ref.x), std::log(screen.y / ref.y), match));
@@ -39,6 +41,7 @@ RH_COMPONENT(CanvasScaler) {
   t.field("uiScaleMode", &CanvasScaler::uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
   t.field("referenceResolution", &CanvasScaler::referenceResolution);
   t.field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  t.field("adaptToAspect", &CanvasScaler::adaptToAspect);
   t.field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 

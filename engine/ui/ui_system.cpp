@@ -3,6 +3,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -331,7 +332,54 @@ bool UiSystem::tap(const GameObject& object) {
 // ---- pointer events -------------------------------------------------------------------------------
 
 void UiSystem::inputPhase() {
+  workShortcuts();
   for (const PointerEvent& e : world().input().takePointerEvents()) handle(e);
+}
+
+void UiSystem::addShortcut(KeyShortcut& shortcut) {
+  for (const Handle<KeyShortcut>& h : shortcuts_)
+    if (h.get() == &shortcut) return;
+  shortcuts_.emplace_back(&shortcut);
+}
+
+// Keys act as taps at their buttons' centres: down presses, up releases (a click when the tap
+// still reaches the button there), through the same handling as a pointer.
+void UiSystem::workShortcuts() {
+  Input& in = world().input();
+  auto pointer = [](Key k) { return kKeyPointer + static_cast<int>(k); };
+  for (auto it = keyPresses_.begin(); it != keyPresses_.end();) {
+    if (in.keyUp(it->first) || !in.key(it->first)) {
+      handle({PointerEvent::Type::Up, it->second, pointer(it->first)});
+      it = keyPresses_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(shortcuts_, [](const Handle<KeyShortcut>& h) { return !h; });
+  if (shortcuts_.empty()) return;
+  std::array<bool, static_cast<size_t>(Key::Count)> taken{};
+  const std::vector<Handle<KeyShortcut>> shortcuts = shortcuts_;  // a click may add or end some
+  for (const Handle<KeyShortcut>& h : shortcuts) {
+    for (size_t i = 0; h && i < h->parsedKeys().size(); ++i) {
+      KeyShortcut& s = *h.get();
+      const Key k = s.parsedKeys()[i];
+      if (!in.keyDown(k) || taken[static_cast<size_t>(k)] || keyPresses_.count(k) || !s.isActiveAndEnabled()) continue;
+      Selectable* target = handlerFor(s.gameObject());
+      const auto centre = screenCenterOf(s.gameObject());
+      if (!target || !target->isInteractable() || !centre || !UiRect{0, 0, screen_.x, screen_.y}.contains(*centre)) continue;
+      const auto hit = raycast(*centre);
+      if (!hit || hit->handler != target) continue;  // covered, or off screen
+      taken[static_cast<size_t>(k)] = true;
+      in.markTaken(k);
+      world().log().info("ui: key " + std::string(keyInfo(k).name) + " works \"" + s.gameObject().path() + "\"");
+      handle({PointerEvent::Type::Down, *centre, pointer(k)});
+      if (in.key(k)) {
+        keyPresses_[k] = *centre;
+      } else {
+        handle({PointerEvent::Type::Up, *centre, pointer(k)});  // pressed and let go within the frame
+      }
+    }
+  }
 }
 
 UiPointer UiSystem::pointerFor(const PointerEvent& e, const Selectable& s) const {

@@ -18,6 +18,7 @@
 #include "engine/ui/text_metrics.h"
 #include "platform/input.h"
 #include "platform/ui_components.h"
+#include "platform/ui_key_shortcut.h"
 
 namespace rh {
 
@@ -126,6 +127,10 @@ class UiSystem final : public System {
   static Canvas* rootCanvasOf(const GameObject& object);
 
   void inputPhase() override;
+  // A key shortcut to work in the input phase (kept while it lives; repeated adds are ignored).
+  void addShortcut(KeyShortcut& shortcut);
+  // Pointer ids of keys working buttons: this plus the key's number.
+  static constexpr int kKeyPointer = 2000;
 
  private:
   struct Press {
@@ -143,6 +148,9 @@ class UiSystem final : public System {
   std::shared_ptr<const TextMeasurer> measurer_;
   std::map<std::string, std::shared_ptr<const TextMeasurer>, std::less<>> fontMeasurers_;
   std::map<int, Press> pressed_;  // by pointer id
+  void workShortcuts();
+  std::vector<Handle<KeyShortcut>> shortcuts_;
+  std::map<Key, Vec2> keyPresses_;  // keys holding a button down, at its centre
 };
 
 // The interface system of a component's world (there is always one).

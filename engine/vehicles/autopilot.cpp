@@ -40,6 +40,8 @@ AutopilotDesc AutopilotDesc::forVehicle(const VehicleDesc& v) {
   d.cornerAccel = heavy ? 2.0f : 3.0f;
   d.cornerRadius = heavy ? 11.0f : 9.0f;
   d.brakeDecel = std::clamp(0.45f * v.maxBrakeForce / std::max(1.0f, v.mass), 1.5f, 3.5f);
+  d.reverseSpeedKmh = 0.8f * v.reverseTopSpeedKmh;
+  if (rears) d.rearAxle = rearZ / rears;
   return d;
 }
 
@@ -54,16 +56,26 @@ AutopilotDesc AutopilotDesc::bike() {
 
 Autopilot::Autopilot(const AutopilotDesc& desc) : desc_(desc) {}
 
-void Autopilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius) {
+void Autopilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom) {
   path_.clear();
-  for (Vec3 p : route) {
+  std::vector<bool> backwards;  // the point is reached in reverse
+  auto add = [&](Vec3 p, bool back) {
     p = flat(p);
-    if (path_.empty() || distance(path_.back(), p) > 0.01f) path_.push_back(p);
-  }
+    if (!path_.empty() && distance(path_.back(), p) <= 0.01f) return;
+    path_.push_back(p);
+    backwards.push_back(back);
+  };
+  for (size_t i = 0; i < route.size(); ++i) add(route[i], reverseFrom >= 0 && static_cast<int>(i) >= reverseFrom);
   goal_ = flat(goal);
-  if (path_.empty() || distance(path_.back(), goal_) > 0.01f) path_.push_back(goal_);
+  add(goal_, reverseFrom >= 0);
+  if (path_.empty()) path_.push_back(goal_), backwards.push_back(false);
   distance_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i) distance_[i] = distance_[i - 1] + distance(path_[i - 1], path_[i]);
+  // A leg ends where the direction of travel changes: at the last point reached the old way.
+  legs_.clear();
+  for (size_t i = 1; i < path_.size(); ++i)
+    if (backwards[i] != backwards[i - 1]) legs_.push_back({i - 1, backwards[i - 1]});
+  legs_.push_back({path_.size() - 1, backwards.back()});
   goalRadius_ = std::max(0.1f, goalRadius);
   restart();
 }
@@ -74,7 +86,10 @@ void Autopilot::restart() {
   targetSpeed_ = 0;
   inGoal_ = false;
   arrived_ = false;
+  leg_ = 0;
 }
+
+size_t Autopilot::legEnd() const { return leg_ < legs_.size() ? legs_[leg_].end : path_.size() - 1; }
 
 float Autopilot::remainingDistance() const {
   return distance_.empty() ? 0.0f : std::max(0.0f, distance_.back() - progress_);
@@ -109,10 +124,16 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
   const Vec3 pos = flat(position);
   const float speed = speedKmh / 3.6f;
 
-  // Progress along the route: the closest point on this segment or a later one, never backwards.
+  const bool reverse = legReverse();
+  const size_t end = legEnd();
+  const bool lastLeg = leg_ + 1 >= legs_.size();
+  // Speed along the direction of travel.
+  const float travel = reverse ? -speed : speed;
+
+  // Progress along the leg: the closest point on this segment or a later one, never backwards.
   float bestDist = 1e30f, bestProgress = progress_;
   size_t bestSegment = segment_;
-  for (size_t s = segment_; s + 1 < path_.size() && s < segment_ + 4; ++s) {
+  for (size_t s = segment_; s + 1 <= end && s < segment_ + 4; ++s) {
     Vec3 a = path_[s], b = path_[s + 1];
     Vec3 ab = b - a;
     float len2 = dot(ab, ab);
@@ -127,32 +148,50 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
   segment_ = bestSegment;
   progress_ = std::max(progress_, bestProgress);
 
+  const Vec3 legGoal = path_[end];
   const float toGoal = distance(pos, goal_);
-  inGoal_ = toGoal <= goalRadius_;
-  const float remaining = std::max(remainingDistance(), toGoal);
+  inGoal_ = lastLeg && toGoal <= goalRadius_;
+  const float legLeft = std::max(0.0f, distance_[end] - progress_);
+  const float remaining = lastLeg ? std::max(legLeft, toGoal) : legLeft;
 
-  // Pure pursuit on the look-ahead point (the goal itself once it is closer than that).
-  const float lookahead = desc_.lookaheadMin + desc_.lookaheadTime * std::fabs(speed);
-  Vec3 target = remaining <= lookahead ? goal_ : pointAt(progress_ + lookahead);
-  Vec3 local = rotation.conjugate() * (target - pos);
+  // Stopped at a turning point: on to the next leg, the other way.
+  if (!lastLeg && legLeft <= desc_.cuspTolerance && std::fabs(speedKmh) < 1.5f) {
+    ++leg_;
+    segment_ = end;
+    progress_ = distance_[end];
+    in.brake = 1;
+    targetSpeed_ = 0;
+    return in;
+  }
+
+  // Pure pursuit on the look-ahead point (the leg's end once it is closer than that). Backing up,
+  // the rear axle leads and the look-ahead is measured from it.
+  const float lookahead = desc_.lookaheadMin * (reverse ? 0.6f : 1.0f) + desc_.lookaheadTime * std::fabs(speed);
+  const Vec3 heading = flat(rotation * Vec3::forward());
+  const Vec3 from = reverse ? pos + heading.normalized() * desc_.rearAxle : pos;
+  Vec3 target = remaining <= lookahead ? legGoal : pointAt(progress_ + lookahead);
+  Vec3 local = rotation.conjugate() * (target - from);
   local.y = 0;
+  const float ahead = reverse ? -local.z : local.z;
   const float ld = std::max(0.5f, local.length());
   float steerAngle;
-  if (local.z <= 0.05f * ld) {
+  if (ahead <= 0.05f * ld) {
     steerAngle = local.x >= 0 ? desc_.maxSteerAngle : -desc_.maxSteerAngle;  // behind: full lock towards it
   } else {
-    float alpha = std::atan2(local.x, local.z);
-    steerAngle = std::atan(2.0f * desc_.wheelbase * std::sin(alpha) / ld);
+    // The same curvature law serves both ways: steering right swings the leading axle right.
+    steerAngle = std::atan(2.0f * desc_.wheelbase * local.x / (ld * ld));
   }
   in.steer = std::clamp(steerAngle / std::max(1e-3f, steerLimit(speed)), -1.0f, 1.0f);
 
-  // Speed plan: cruise, but slow enough to make each corner ahead and to stop at the goal.
-  float vt = desc_.cruiseSpeedKmh / 3.6f;
+  // Speed plan: cruise, but slow enough to make each corner ahead and to stop at the leg's end.
+  float vt = (reverse ? desc_.reverseSpeedKmh : desc_.cruiseSpeedKmh) / 3.6f;
   const float a = desc_.brakeDecel;
-  vt = std::min(vt, std::sqrt(2.0f * a * std::max(0.0f, remaining - 0.25f * goalRadius_)));
-  for (size_t i = segment_ + 1; i + 1 < path_.size(); ++i) {
-    float ahead = distance_[i] - progress_;
-    if (ahead > 80.0f) break;
+  const float stopShort = lastLeg ? 0.25f * goalRadius_ : 0.0f;
+  vt = std::min(vt, std::sqrt(2.0f * a * std::max(0.0f, remaining - stopShort)));
+  if (!lastLeg) vt = std::max(vt, std::min(0.6f, 0.5f * legLeft));  // creep up to the turning point
+  for (size_t i = segment_ + 1; i + 1 <= end && i + 1 < path_.size(); ++i) {
+    float dist = distance_[i] - progress_;
+    if (dist > 80.0f) break;
     Vec3 in0 = (path_[i] - path_[i - 1]).normalized();
     Vec3 out0 = (path_[i + 1] - path_[i]).normalized();
     float angle = std::acos(std::clamp(dot(in0, out0), -1.0f, 1.0f));
@@ -160,13 +199,13 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     float radius = desc_.cornerRadius * (kPi * 0.5f) / angle;
     float vCorner = std::sqrt(desc_.cornerAccel * radius);
     // Be at corner speed a little before the corner point, where the turn starts.
-    float before = std::max(0.0f, ahead - lookahead);
+    float before = std::max(0.0f, dist - lookahead);
     vt = std::min(vt, std::sqrt(vCorner * vCorner + 2.0f * a * before));
   }
-  if (inGoal_) vt = 0;
+  if (inGoal_ || (!lastLeg && legLeft <= 0.2f)) vt = 0;
   targetSpeed_ = vt;
 
-  const float error = vt - speed;
+  const float error = vt - travel;
   if (inGoal_ && std::fabs(speedKmh) < desc_.stopSpeedKmh) {
     arrived_ = true;
   } else if (!inGoal_) {
@@ -178,11 +217,12 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     in.handbrake = 1;
     return in;
   }
-  if (speed < -0.3f) {
-    // Rolling backwards: brake first.
+  const float gear = reverse ? -1.0f : 1.0f;
+  if (travel < -0.3f) {
+    // Rolling the wrong way: brake first.
     in.brake = 1;
   } else if (error > 0) {
-    in.throttle = std::clamp(0.15f + 0.5f * error, 0.0f, 1.0f);
+    in.throttle = gear * std::clamp(0.15f + 0.5f * error, 0.0f, 1.0f);
   } else if (error < -0.5f) {
     in.brake = std::clamp(0.5f * (-error - 0.5f) + (vt == 0 ? 0.5f : 0.0f), 0.0f, 1.0f);
   }

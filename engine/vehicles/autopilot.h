@@ -6,7 +6,8 @@
 // Steering is pure pursuit on a point a speed-dependent distance ahead on the route; the speed is
 // planned so the vehicle slows for each corner (by its angle) and for the goal, then holds still
 // on the handbrake once stopped inside the goal radius. The route is followed in the ground plane
-// (X and Z); heights are ignored.
+// (X and Z); heights are ignored. A route may end in reverse (a bay backed into): the points from
+// `reverseFrom` on are driven backwards, after a stop at the last point driven forwards.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,9 @@ struct AutopilotDesc {
   float lookaheadMin = 4.0f;     // m
   float lookaheadTime = 0.7f;    // s of travel added to the look-ahead distance
   float stopSpeedKmh = 1.0f;     // below this inside the goal counts as stopped
+  float reverseSpeedKmh = 8;     // cruise while backing up
+  float rearAxle = -1.3f;        // m along the body from its origin to the rear axle (backing up pivots there)
+  float cuspTolerance = 1.5f;    // m short of the turning point at which a stop there counts
 
   // Steering geometry from a vehicle, driving style by its weight.
   static AutopilotDesc forVehicle(const VehicleDesc& vehicle);
@@ -47,7 +51,9 @@ class Autopilot {
   explicit Autopilot(const AutopilotDesc& desc = {});
 
   // Points to drive through, in order, then the goal; the vehicle stops within goalRadius of goal.
-  void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius);
+  // With reverseFrom >= 0, route points from that index on (and the goal) are driven in reverse,
+  // after stopping at route point reverseFrom - 1.
+  void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom = -1);
   // The inputs for this step, from the vehicle's pose and signed forward speed.
   VehicleInput drive(Vec3 position, Quat rotation, float speedKmh, float dt);
   // Back to the start of the route.
@@ -56,16 +62,26 @@ class Autopilot {
   bool inGoal() const { return inGoal_; }
   bool arrived() const { return arrived_; }  // stopped inside the goal
   float remainingDistance() const;           // along the route, m
-  float targetSpeedKmh() const { return targetSpeed_ * 3.6f; }
+  float targetSpeedKmh() const { return targetSpeed_ * 3.6f; }  // along the direction of travel
+  bool reversing() const { return legReverse(); }
   const AutopilotDesc& desc() const { return desc_; }
 
  private:
   Vec3 pointAt(float distance) const;
   float steerLimit(float speed) const;
+  size_t legEnd() const;  // index of the last point of the leg being driven
+  bool legReverse() const { return leg_ < legs_.size() && legs_[leg_].reverse; }
+
+  struct Leg {
+    size_t end;  // index of its last point
+    bool reverse;
+  };
 
   AutopilotDesc desc_;
   std::vector<Vec3> path_;       // route then goal, flattened to y = 0
   std::vector<float> distance_;  // along-route distance of each point
+  std::vector<Leg> legs_;        // runs of one direction of travel; the last ends at the goal
+  size_t leg_ = 0;
   Vec3 goal_;
   float goalRadius_ = 2;
   size_t segment_ = 0;

@@ -18,4 +18,17 @@ struct VehicleInput {
   }
 };
 
+// What the on-screen pedals ask of a vehicle rolling at `speedKmh` (signed, forward): gas drives
+// on (and brakes while rolling backwards); the brake pedal brakes while rolling forwards and,
+// once stopped, reverses. gas, back and hand are 0..1, steer -1..1.
+inline VehicleInput pedalInput(float gas, float back, float hand, float steer, float speedKmh) {
+  const bool forward = speedKmh > 1;
+  VehicleInput in;
+  in.throttle = gas > 0 ? gas : (back > 0 && !forward ? -back : 0);
+  in.brake = forward ? back : 0;
+  in.handbrake = hand;
+  in.steer = steer;
+  return in;
+}
+
 }  // namespace rh

@@ -27,6 +27,33 @@ bool keyFor(SDL_Keycode k, Key& out) {
     case SDLK_r: out = Key::R; return true;
     case SDLK_p: out = Key::P; return true;
     case SDLK_m: out = Key::M; return true;
+    case SDLK_q: out = Key::Q; return true;
+    case SDLK_e: out = Key::E; return true;
+    case SDLK_x: out = Key::X; return true;
+    case SDLK_f: out = Key::F; return true;
+    case SDLK_n: out = Key::N; return true;
+    case SDLK_k: out = Key::K; return true;
+    case SDLK_KP_ENTER: out = Key::Enter; return true;
+    default: return false;
+  }
+}
+
+bool padKeyFor(Uint8 b, Key& out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = Key::PadA; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = Key::PadB; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = Key::PadX; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = Key::PadY; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = Key::PadBack; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = Key::PadStart; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = Key::PadLeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = Key::PadRightStick; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Key::PadLeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Key::PadRightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::PadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::PadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::PadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::PadRight; return true;
     default: return false;
   }
 }
@@ -81,7 +108,18 @@ bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) in.padHandbrake = down;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) in.setKey(Key::Escape, down);
+      // Buttons act like keys: the interface's shortcuts list them by name.
+      if (padKeyFor(e.cbutton.button, k)) in.setKey(k, down);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      // A controller plugged in while the game runs.
+      if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_WINDOWEVENT: {
+      // Keys held when the window loses focus never see their release: let go of them all.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        for (const KeyName& key : kKeyNames) in.setKey(key.key, false);
       break;
     }
     case SDL_SENSORUPDATE: {

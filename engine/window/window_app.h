@@ -1,5 +1,7 @@
 // The windowed game: an SDL window with an OpenGL ES context, the frame loop with real frame times
-// (or a fixed one for screenshots), input from the window, the scene drawn every frame.
+// (or a fixed one for screenshots), input from the window, the scene drawn every frame. The loop
+// keeps to the display's refresh rate when the swap does not wait for it, and sleeps while the
+// window is minimised or hidden.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,16 @@ struct WindowOptions {
   int msaa = -1;              // samples per pixel; -1: 4 on a graphics card, none in software
   bool fps = false;           // show frames per second, frame CPU time and draw calls (also F3)
 };
+
+// The smallest window the layout is made for; smaller requests are raised to it.
+constexpr int kMinWindowWidth = 480;
+constexpr int kMinWindowHeight = 320;
+
+// Why no window can be shown here, or empty when one can be tried: without a display (neither
+// DISPLAY nor WAYLAND_DISPLAY) a window needs a video driver asked for by name (SDL_VIDEODRIVER,
+// such as offscreen). `offscreenAllowed` (a screenshot, which needs no one to see the window):
+// then the offscreen driver is chosen instead and the answer is empty.
+std::string windowProblem(bool offscreenAllowed);
 
 // Runs the world in a window until it quits, the window closes or the options say stop. `eachFrame`
 // runs after every frame, `beforeFrame` after the window's input is read and before each step.

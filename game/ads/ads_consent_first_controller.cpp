@@ -12,8 +12,21 @@
 
 namespace rh {
 
+void AdsConsentFirstController::giveConsent(World& w) {
+  w.prefs().setInt(progress::kConsent, 1);
+  w.prefs().setInt(progress::kConsentDeclined, 0);
+}
+void AdsConsentFirstController::withdrawConsent(World& w) { w.prefs().setInt(progress::kConsent, 0); }
+void AdsConsentFirstController::declineConsent(World& w) {
+  withdrawConsent(w);
+  w.prefs().setInt(progress::kConsentDeclined, 1);
+}
+bool AdsConsentFirstController::answered(World& w) {
+  return w.prefs().getInt(progress::kConsent) != 0 || w.prefs().getInt(progress::kConsentDeclined) != 0;
+}
+
 void AdsConsentFirstController::start() {
-  if (world().prefs().getInt(progress::kConsent) != 0) {
+  if (answered(world())) {
     need(consentad_untickpanel, "consentad_untickpanel").setActive(false);
     startRoutine("WaitForMainMenu", WaitForMainMenu());
   } else {
@@ -39,16 +52,20 @@ void AdsConsentFirstController::On_Untickbutton() {
   need(consentad_untickpanel, "consentad_untickpanel").setActive(true);
 }
 
-void AdsConsentFirstController::Okbutton() {
+void AdsConsentFirstController::Okbutton() { answer(true); }
+void AdsConsentFirstController::Declinebutton() { answer(false); }
+
+void AdsConsentFirstController::answer(bool agreed) {
   need(UserSplash, "UserSplash").setActive(true);
   need(consentad_untickpanel, "consentad_untickpanel").setActive(false);
   need(consenttad_tickpanel, "consenttad_tickpanel").setActive(false);
-  world().prefs().setInt(progress::kConsent, 1);
+  if (agreed) giveConsent(world());
+  else declineConsent(world());
   startRoutine("WaitForMainMenu", WaitForMainMenu());
 }
 
-void AdsConsentFirstController::On_withdraw() { world().prefs().setInt(progress::kConsent, 0); }
-void AdsConsentFirstController::On_consentokMainbutton() { world().prefs().setInt(progress::kConsent, 1); }
+void AdsConsentFirstController::On_withdraw() { withdrawConsent(world()); }
+void AdsConsentFirstController::On_consentokMainbutton() { giveConsent(world()); }
 void AdsConsentFirstController::OnMoreButtonClicked() { world().device().openUrl(MoreGamesLink); }
 void AdsConsentFirstController::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
@@ -94,7 +111,7 @@ Routine AdsConsentFirstController::loadPicture(std::string location, Handle<Game
   sprite->setName(location);
   sprite->texture = std::move(picture);
   image->sprite = std::move(sprite);
-  if (showUnticked && world().prefs().getInt(progress::kConsent) == 0)
+  if (showUnticked && !answered(world()))
     need(consentad_untickpanel, "consentad_untickpanel").setActive(true);
 }
 
@@ -115,6 +132,7 @@ RH_COMPONENT(AdsConsentFirstController) {
   t.method("On_tickbutton", &AdsConsentFirstController::On_tickbutton);
   t.method("On_Untickbutton", &AdsConsentFirstController::On_Untickbutton);
   t.method("Okbutton", &AdsConsentFirstController::Okbutton);
+  t.method("Declinebutton", &AdsConsentFirstController::Declinebutton);
   t.method("On_withdraw", &AdsConsentFirstController::On_withdraw);
   t.method("On_consentokMainbutton", &AdsConsentFirstController::On_consentokMainbutton);
   t.method("OnMoreButtonClicked", &AdsConsentFirstController::OnMoreButtonClicked);

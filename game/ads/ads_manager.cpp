@@ -89,7 +89,8 @@ void AdsManager::update() {
   if (duplicate_) return;
   refreshShared();
   mirrorShared();
-  if (world().input().backPressed()) ExitGame();
+  // The back key quits only where no button of the screen took it (closing a panel, pausing).
+  if (world().input().backUnhandled()) ExitGame();
 }
 
 void AdsManager::onDisable() {

@@ -68,6 +68,7 @@ class ControllsManager : public Component {
 
  protected:
   void awake() override;
+  void start() override;
 
  private:
   ::rh::CameraFlip* vehicleCameraFlip() const;

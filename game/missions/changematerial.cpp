@@ -15,7 +15,7 @@ std::shared_ptr<Material> changematerial::sourceFor(int levelIndex) const {
 }
 
 void changematerial::start() {
-  int index = world().prefs().getInt(progress::modeInfo(progress::TruckParking)->selectedKey);
+  int index = progress::selectedLevel(world().prefs(), *progress::modeInfo(progress::TruckParking));
   std::shared_ptr<Material> source = sourceFor(index);
   if (source && orignalmaterial) orignalmaterial->copyPropertiesFrom(*source);
 }

@@ -1,21 +1,23 @@
-// The bike parking goal, on the player's motorbike: entering a bay tagged "ParkPoint" stops the
-// bike, switches to the celebration camera and effects, and 5 s of game time later reports the win.
-// Needs GameControllerBikeParking::instance and UiManagerBikeParking::instance.
+// The bike parking goal (see ParkingGoal), on the player's motorbike: parking switches the bay's
+// collider off, silences the bike, freezes it and switches to the celebration camera. Needs
+// GameControllerBikeParking::instance and UiManagerBikeParking::instance.
 #pragma once
 
-#include "platform/component.h"
+#include "game/missions/parking_goal.h"
+#include "game/session/ui_manager_bike_parking.h"
 
 namespace rh {
 
-class ParkingPointColliderBikeParking : public Component {
+class ParkingPointColliderBikeParking
+    : public ParkingGoal<ParkingPointColliderBikeParking, UiManagerBikeParking> {
  public:
-  static constexpr float kSuccessDelay = 5;
-  void Successfunc();
-  bool parked = false;
+  static constexpr const char* kSuccessStep = "Successfunc";
 
- protected:
-  void onDisable() override;
-  void onTriggerEnter(Collider& other) override;
+  void Successfunc() { succeed(); }
+
+  void park(GameObject& point);
+  void beforeSuccess() {}
+  GameObject* winEffects();
 };
 
 }  // namespace rh

@@ -1,7 +1,6 @@
 #include "game/missions/parking_point_collider_parking.h"
 
 #include "game/session/game_controller_parking.h"
-#include "game/session/ui_manager_parking.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
@@ -17,22 +16,15 @@ void ParkingPointColliderParking::start() {
   if (FollowCamera* cam = FollowCamera::instance.get()) cam->setTarget(&gameObject());
 }
 
-void ParkingPointColliderParking::onDisable() { cancelInvoke(); }
-
-void ParkingPointColliderParking::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("ParkPoint")) return;
-  UiManagerParking& hud = *UiManagerParking::instance;
-  if (hud.levelEnded()) return;  // a failed level is not parked afterwards
+void ParkingPointColliderParking::park(GameObject& point) {
   GameControllerParking& spawner = *GameControllerParking::instance;
-  parked = true;
-  hud.ParkingImage->setActive(true);
   auto* car = gameObject().getComponent<rh::CarController>();
   if (car) {
     car->setEnabled(false);
     car->canControl = false;
   }
   if (GameObject* sounds = allAudios.get()) sounds->setActive(false);
-  other.gameObject().setActive(false);
+  point.setActive(false);
   spawner.CarController->setActive(false);
   if (auto* body = gameObject().getComponent<Rigidbody>()) {
     body->setConstraints(FreezePositionX + FreezePositionZ);
@@ -50,15 +42,15 @@ void ParkingPointColliderParking::onTriggerEnter(Collider& other) {
   spawner.camrotate->setActive(true);
   spawner.winparticles->setActive(true);
   spawner.CarCamera->setActive(false);
-  invoke("Img_false", kSuccessDelay);
 }
 
-void ParkingPointColliderParking::Img_false() {
+void ParkingPointColliderParking::beforeSuccess() {
   if (auto* body = gameObject().getComponent<Rigidbody>()) body->setKinematic(true);
-  UiManagerParking& hud = *UiManagerParking::instance;
-  hud.SuccessPannel();
-  GameControllerParking::instance->winparticles->setActive(false);
-  hud.ParkingImage->setActive(false);
+}
+
+GameObject* ParkingPointColliderParking::winEffects() {
+  GameControllerParking* spawner = GameControllerParking::instance.get();
+  return spawner ? spawner->winparticles.get() : nullptr;
 }
 
 }  // namespace rh
@@ -66,6 +58,5 @@ void ParkingPointColliderParking::Img_false() {
 using rh::ParkingPointColliderParking;
 RH_COMPONENT(ParkingPointColliderParking) {
   t.field("allAudios", &ParkingPointColliderParking::allAudios);
-  t.field("parked", &ParkingPointColliderParking::parked);
-  t.method("Img_false", &ParkingPointColliderParking::Img_false);
+  rh::parkingGoalFields(t);
 }

@@ -1,24 +1,27 @@
-// The truck parking goal, on the player's truck: entering a bay tagged "ParkPoint" stops the truck,
-// switches to the celebration camera and effects, and 5 s of game time later reports the win.
-// Needs GameControllerParking::instance and UiManagerParking::instance.
+// The truck parking goal (see ParkingGoal), on the player's truck: parking disables the car
+// controller, holds the truck in place on the handbrake and switches to the orbiting celebration
+// camera; the success step makes the body kinematic. Needs GameControllerParking::instance and
+// UiManagerParking::instance.
 #pragma once
 
-#include "platform/component.h"
+#include "game/missions/parking_goal.h"
+#include "game/session/ui_manager_parking.h"
 
 namespace rh {
 
-class ParkingPointColliderParking : public Component {
+class ParkingPointColliderParking : public ParkingGoal<ParkingPointColliderParking, UiManagerParking> {
  public:
-  static constexpr float kSuccessDelay = 5;
+  static constexpr const char* kSuccessStep = "Img_false";
   Handle<GameObject> allAudios;  // the truck's "All Audio Sources", found when it starts
 
-  void Img_false();
-  bool parked = false;
+  void Img_false() { succeed(); }
+
+  void park(GameObject& point);
+  void beforeSuccess();
+  GameObject* winEffects();
 
  protected:
   void start() override;
-  void onDisable() override;
-  void onTriggerEnter(Collider& other) override;
 };
 
 }  // namespace rh

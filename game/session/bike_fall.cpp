@@ -1,5 +1,6 @@
 #include "game/session/bike_fall.h"
 
+#include "game/session/ui_manager_bike.h"
 #include "game/session/ui_manager_bike_parking.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
@@ -22,6 +23,7 @@ void BikeFall::awake() {
 }
 
 void BikeFall::FallHook() {
+  if (UiManagerBike* hud = UiManagerBike::instance.get()) hud->OnFail();
   if (UiManagerBikeParking* hud = UiManagerBikeParking::instance.get()) hud->OnFail();
 }
 

@@ -1,32 +1,16 @@
 #include "game/session/ui_manager_parking.h"
 
+#include "game/missions/fail.h"
 #include "game/session/game_controller_parking.h"
 #include "game/session/time_controller_parking.h"
-#include "game/shell/progress_record.h"
-#include "platform/prefs.h"
 #include "platform/vehicles.h"
-#include "platform/world.h"
 
 namespace rh {
 
-Handle<UiManagerParking> UiManagerParking::instance;
+bool& UiManagerParking::gameOver() { return TimeControllerParking::isGameOver; }
+bool& UiManagerParking::countdownHeld() { return TimeControllerParking::isGamePaused; }
 
-namespace {
-const progress::ModeInfo& mode() { return *progress::modeInfo(progress::TruckParking); }
-
-// The "All Audio Sources" groups of the vehicle the follow camera looks at.
-std::vector<GameObject*> vehicleSounds() {
-  FollowCamera* cam = FollowCamera::instance.get();
-  return session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources");
-}
-}  // namespace
-
-void UiManagerParking::awake() {
-  if (!instance) instance = this;
-  LevelIndexParking = world().prefs().getInt(mode().selectedKey);
-}
-
-void UiManagerParking::start() {
+void UiManagerParking::startEffects() {
   starteffect->setActive(true);
   VehicleSettings::handling = HandlingPreset::SemiArcade;
   invoke("effectfalse", 3);
@@ -34,35 +18,31 @@ void UiManagerParking::start() {
 
 void UiManagerParking::effectfalse() { starteffect->setActive(false); }
 
-void UiManagerParking::PauseButton() {
-  paused_.silence(vehicleSounds());
-  session::playClick(soundFx.get());
-  PausePannel->setActive(true);
-  world().time().setTimeScale(0);
+// The "All Audio Sources" groups of the vehicle the follow camera looks at.
+std::vector<GameObject*> UiManagerParking::vehicleSounds() {
+  FollowCamera* cam = FollowCamera::instance.get();
+  return session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources");
 }
 
-void UiManagerParking::ResumeButton() {
-  paused_.restore();
-  session::playClick(soundFx.get());
-  world().time().setTimeScale(1);
-  PausePannel->setActive(false);
+GameObject* UiManagerParking::spawnerControls() {
+  GameControllerParking* spawner = GameControllerParking::instance.get();
+  return spawner ? spawner->CarController.get() : nullptr;
 }
 
-void UiManagerParking::RestartButton() {
-  session::playClick(soundFx.get());
-  world().scenes().loadAsync(world().scenes().activeIndex());
-  GameControllerParking::instance->CarController->setActive(true);
-  world().time().setTimeScale(1);
+GameObject* UiManagerParking::spawnerLevel() {
+  GameControllerParking* spawner = GameControllerParking::instance.get();
+  return spawner ? spawner->CurrentLevel.get() : nullptr;
 }
 
-void UiManagerParking::HomeButton() {
-  session::playClick(soundFx.get());
-  world().scenes().load(progress::kMenuScene);
+void UiManagerParking::takeVehicleAway() {
+  if (GameObject* level = spawnerLevel()) level->setActive(false);
 }
 
-void UiManagerParking::NextLevelButton() {
-  session::playClick(soundFx.get());
-  progress::nextLevel(world(), mode());
+int UiManagerParking::hitsCounted() {
+  GameControllerParking* spawner = GameControllerParking::instance.get();
+  GameObject* truck = spawner ? spawner->vehicle.get() : nullptr;
+  Fail* rule = truck ? truck->getComponent<Fail>() : nullptr;
+  return rule ? rule->starscount : 0;
 }
 
 void UiManagerParking::ResetPosition() {
@@ -71,52 +51,13 @@ void UiManagerParking::ResetPosition() {
     if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
 }
 
-void UiManagerParking::SuccessPannel() {
-  if (!session::claimResult(result, session::LevelResult::Success)) return;
-  Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
-  int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
-  wincoinstxt->text = std::to_string(coins);
-  CompletePannel->setActive(true);
-  TimeControllerParking::isGameOver = true;
-  if (GameObject* level = GameControllerParking::instance->CurrentLevel.get()) level->setActive(false);
-}
-
-void UiManagerParking::OnFail() { fail(session::LevelResult::Fail); }
-void UiManagerParking::OnTimesUp() { fail(session::LevelResult::TimeUp); }
-
-void UiManagerParking::fail(session::LevelResult why) {
-  if (!session::claimResult(result, why)) return;
-  TimeControllerParking::isGameOver = true;
-  FailPannel->setActive(true);
-  GameControllerParking& spawner = *GameControllerParking::instance;
-  spawner.CarController->setActive(false);
-  if (GameObject* level = spawner.CurrentLevel.get()) level->setActive(false);
-}
-
 }  // namespace rh
 
 using rh::UiManagerParking;
 RH_COMPONENT(UiManagerParking) {
   t.field("LevelIndexParking", &UiManagerParking::LevelIndexParking);
-  t.field("Pause", &UiManagerParking::Pause);
-  t.field("PausePannel", &UiManagerParking::PausePannel);
-  t.field("CompletePannel", &UiManagerParking::CompletePannel);
-  t.field("FailPannel", &UiManagerParking::FailPannel);
-  t.field("Timer", &UiManagerParking::Timer);
-  t.field("ParkingImage", &UiManagerParking::ParkingImage);
-  t.field("soundFx", &UiManagerParking::soundFx);
-  t.field("wincoinstxt", &UiManagerParking::wincoinstxt);
   t.field("starteffect", &UiManagerParking::starteffect);
-  t.field("result", &UiManagerParking::result, rh::session::levelResultNames());
-  t.method("PauseButton", &UiManagerParking::PauseButton);
-  t.method("ResumeButton", &UiManagerParking::ResumeButton);
-  t.method("RestartButton", &UiManagerParking::RestartButton);
-  t.method("HomeButton", &UiManagerParking::HomeButton);
-  t.method("NextLevelButton", &UiManagerParking::NextLevelButton);
+  rh::parkingHudFields(t);
   t.method("ResetPosition", &UiManagerParking::ResetPosition);
-  t.method("SuccessPannel", &UiManagerParking::SuccessPannel);
-  t.method("OnFail", &UiManagerParking::OnFail);
-  t.method("OnTimesUp", &UiManagerParking::OnTimesUp);
   t.method("effectfalse", &UiManagerParking::effectfalse);
 }

@@ -1,53 +1,33 @@
-// The truck parking HUD: reads the level index when it wakes, owns pause, resume, restart, home,
-// next and reset, and is where a truck parking level ends: success unlocks the next level, pays
-// 100 coins and shows the complete panel; time-up and failure show the fail panel and take the
-// controls away. A level's first result is final: later result calls are ignored.
-// Needs GameControllerParking::instance, TimeControllerParking and the vehicle package's follow camera.
+// The truck parking HUD (see ParkingHud): pause silences the "All Audio Sources" groups of the
+// vehicle the follow camera looks at; failure takes the truck controls away and hides the level;
+// the reset button puts the truck back on its wheels. Needs GameControllerParking::instance,
+// TimeControllerParking and the vehicle package's follow camera.
 #pragma once
 
-#include "game/session/level_session.h"
-#include "platform/component.h"
-#include "platform/ui_text.h"
+#include "game/session/parking_hud.h"
 
 namespace rh {
 
-class UiManagerParking : public Component {
+class UiManagerParking : public ParkingHud<UiManagerParking> {
  public:
-  static Handle<UiManagerParking> instance;
+  static constexpr progress::Mode kMode = progress::TruckParking;
 
   int LevelIndexParking = 0;
-  Handle<GameObject> Pause;
-  Handle<GameObject> PausePannel;
-  Handle<GameObject> CompletePannel;
-  Handle<GameObject> FailPannel;
-  Handle<GameObject> Timer;
-  Handle<GameObject> ParkingImage;
-  Handle<GameObject> soundFx;
-  Handle<Text> wincoinstxt;
   Handle<GameObject> starteffect;
 
-  void PauseButton();
-  void ResumeButton();
-  void RestartButton();
-  void HomeButton();
-  void NextLevelButton();
   void ResetPosition();
-  void SuccessPannel();
-  void OnFail();
-  void OnTimesUp();
   void effectfalse();
 
-  // A result (success, failure or time-up) was reported for this level.
-  bool levelEnded() const { return result != session::LevelResult::Playing; }
-  session::LevelResult result = session::LevelResult::Playing;  // the first result is final
-
- protected:
-  void awake() override;
-  void start() override;
-
- private:
-  void fail(session::LevelResult why);
-  session::PausedSounds paused_;
+  // The mode's side of ParkingHud.
+  static bool& gameOver();
+  static bool& countdownHeld();
+  int& levelIndex() { return LevelIndexParking; }
+  void startEffects();
+  std::vector<GameObject*> vehicleSounds();
+  GameObject* spawnerControls();
+  GameObject* spawnerLevel();
+  void takeVehicleAway();
+  int hitsCounted();
 };
 
 }  // namespace rh

@@ -31,9 +31,10 @@ void LevelSelection::draw() {
   Prefs& prefs = world().prefs();
   selectedlevel = prefs.getInt(m->unlockedKey);
   progress::clampUnlocked(prefs, *m);
-  for (int i = 0; i <= prefs.getInt(m->unlockedKey); ++i) {
+  const int unlocked = progress::unlockedLevel(prefs, *m);
+  for (int i = 0; i <= unlocked; ++i) {
     element(locks, i, "locks").setActive(false);
-    if (i == prefs.getInt(m->unlockedKey)) {
+    if (i == unlocked) {
       RectTransform& marker = need(flare, "flare");
       marker.gameObject().setParent(&element(levels, i, "levels"), false);
       marker.anchoredPosition = {0, 0};

@@ -1,5 +1,8 @@
 #include "game/shell/progress_record.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/prefs.h"
 #include "platform/world.h"
 
@@ -17,19 +20,30 @@ const ModeInfo kModes[] = {
 
 const ModeInfo* modeInfo(int mode) { return mode >= 1 && mode <= 5 ? &kModes[mode - 1] : nullptr; }
 
+int selectedLevel(const Prefs& prefs, const ModeInfo& m) {
+  return std::clamp(prefs.getInt(m.selectedKey), 0, lastIndex(m));
+}
+
+int unlockedLevel(const Prefs& prefs, const ModeInfo& m) {
+  return std::clamp(prefs.getInt(m.unlockedKey), 0, lastIndex(m));
+}
+
 void unlockAfterWin(Prefs& prefs, const ModeInfo& m) {
+  // The counter may pass the last index (a finished mode); clampUnlocked brings it back for the grid.
   int s = prefs.getInt(m.selectedKey), u = prefs.getInt(m.unlockedKey);
-  if (s == u) prefs.setInt(m.unlockedKey, u + 1);
+  if (s == u && u < INT_MAX) prefs.setInt(m.unlockedKey, u + 1);
 }
 
 void clampUnlocked(Prefs& prefs, const ModeInfo& m) {
-  if (prefs.getInt(m.unlockedKey) > lastIndex(m)) prefs.setInt(m.unlockedKey, lastIndex(m));
+  const int u = prefs.getInt(m.unlockedKey);
+  if (u != unlockedLevel(prefs, m)) prefs.setInt(m.unlockedKey, unlockedLevel(prefs, m));
 }
 
 int creditCoins(Prefs& prefs, int amount) {
-  int sum = prefs.getInt(kCoins) + amount;
-  prefs.setInt(kCoins, sum);
-  return sum;
+  const long long sum = static_cast<long long>(prefs.getInt(kCoins)) + amount;
+  const int saturated = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+  prefs.setInt(kCoins, saturated);
+  return saturated;
 }
 
 std::optional<std::string> nextLevel(World& world, const ModeInfo& m, void (*beforeLoad)(World&)) {

@@ -31,6 +31,8 @@ inline int lastIndex(const ModeInfo& m) { return m.levels - 1; }
 inline constexpr const char* kCoins = "Coins";
 inline constexpr const char* kModeSelect = "Mode_Select";
 inline constexpr const char* kConsent = "ConsentAd";
+// 1: the player declined personalised ads (ads are shown non-personalised) and is not asked again.
+inline constexpr const char* kConsentDeclined = "ConsentDeclined";
 inline constexpr const char* kGameId = "GameId";
 inline constexpr const char* kAnimatorPref = "animatorpref";
 inline constexpr const char* kMenuScene = "MainMenuVedUvaved";
@@ -43,11 +45,19 @@ inline constexpr int kCoinsParkingWin = 100;
 inline constexpr int kCoinsRewardedCoins = 200;
 inline constexpr int kCoinsRewardedUnlock = 100;
 
+// The stored level index of the mode brought into its range 0 .. lastIndex: a save edited by hand or
+// damaged can hold any integer, and the level loaded must be one that exists.
+int selectedLevel(const Prefs& prefs, const ModeInfo& m);
+// The stored newest open level brought into 0 .. lastIndex.
+int unlockedLevel(const Prefs& prefs, const ModeInfo& m);
+
 // Unlock rule on success: when the selected level is the newest open one, open the next.
 void unlockAfterWin(Prefs& prefs, const ModeInfo& m);
-// Clamp before a level grid is drawn: a counter past the last index comes back to it.
+// Clamp before a level grid is drawn: a counter past the last index comes back to it, one below 0
+// goes to 0.
 void clampUnlocked(Prefs& prefs, const ModeInfo& m);
-// Reads "Coins", adds, writes the sum back; returns the new balance.
+// Reads "Coins", adds, writes the sum back; returns the new balance. The sum saturates at the int
+// limits instead of wrapping.
 int creditCoins(Prefs& prefs, int amount);
 
 // The next-level rule of a HUD's next button: advances the selected index and loads what follows

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json_file.h"
 
 namespace rh::ads {
 
@@ -35,24 +35,26 @@ UnitBehaviour NetworkTable::behaviourOf(const std::string& unit) const {
 
 namespace {
 
-bool readBehaviour(const nlohmann::json& j, UnitBehaviour& b, const std::string& where, std::string& error) {
+// Every message says "file:line: key: what is wrong".
+bool readBehaviour(const JsonFile& f, const Json& j, UnitBehaviour& b, const std::string& where, std::string& error) {
   if (!j.is_object()) {
-    error = where + ": expected an object with \"fill\" and \"latencyMs\"";
+    error = f.at(j) + ": " + where + ": expected an object with \"fill\" and \"latencyMs\"";
     return false;
   }
   if (j.contains("fill")) {
     if (!j["fill"].is_string() || !parseFill(j["fill"].get<std::string>(), b.fill)) {
-      error = where + ".fill: expected \"ok\", \"fail\" or \"none\"";
+      error = f.at(j["fill"]) + ": " + where + ".fill: expected \"ok\", \"fail\" or \"none\"";
       return false;
     }
   }
   if (j.contains("latencyMs")) {
     const auto& l = j["latencyMs"];
-    if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 60000) {
-      error = where + ".latencyMs: expected whole milliseconds from 0 to 60000";
+    int ms = -1;
+    if (!jsonInt(l, ms) || ms < 0 || ms > 60000) {
+      error = f.at(l) + ": " + where + ".latencyMs: expected whole milliseconds from 0 to 60000, found " + describeJson(l);
       return false;
     }
-    b.latencyMs = static_cast<int>(l.get<int64_t>());
+    b.latencyMs = ms;
   }
   return true;
 }
@@ -60,45 +62,35 @@ bool readBehaviour(const nlohmann::json& j, UnitBehaviour& b, const std::string&
 }  // namespace
 
 bool loadNetworkTable(const std::string& file, NetworkTable& table, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = file + ": not a JSON object";
+  JsonFile f;
+  if (!f.read(file, error)) return false;
+  const Json& j = f.root();
+  if (!j.is_object()) {
+    error = file + ":1: expected {\"default\", \"units\", \"adapters\", \"rewardedSeconds\"}";
     return false;
   }
   NetworkTable t;
-  std::string why;
-  if (j.contains("default") && !readBehaviour(j["default"], t.defaults, "default", why)) {
-    error = file + ": " + why;
-    return false;
-  }
+  if (j.contains("default") && !readBehaviour(f, j["default"], t.defaults, "default", error)) return false;
   if (j.contains("units")) {
     if (!j["units"].is_object()) {
-      error = file + ": units: expected an object of unit ids";
+      error = f.at(j["units"]) + ": units: expected an object of unit ids";
       return false;
     }
     for (auto& [unit, b] : j["units"].items()) {
       UnitBehaviour ub = t.defaults;
-      if (!readBehaviour(b, ub, "units." + unit, why)) {
-        error = file + ": " + why;
-        return false;
-      }
+      if (!readBehaviour(f, b, ub, "units." + unit, error)) return false;
       t.units[unit] = ub;
     }
   }
   if (j.contains("adapters")) {
     if (!j["adapters"].is_object()) {
-      error = file + ": adapters: expected an object of adapter names";
+      error = f.at(j["adapters"]) + ": adapters: expected an object of adapter names";
       return false;
     }
     t.adapters.clear();
     for (auto& [name, ready] : j["adapters"].items()) {
       if (!ready.is_boolean()) {
-        error = file + ": adapters." + name + ": expected true (ready) or false";
+        error = f.at(ready) + ": adapters." + name + ": expected true (ready) or false";
         return false;
       }
       t.adapters[name] = ready.get<bool>() ? AdapterState::Ready : AdapterState::NotReady;
@@ -106,11 +98,12 @@ bool loadNetworkTable(const std::string& file, NetworkTable& table, std::string&
   }
   if (j.contains("rewardedSeconds")) {
     const auto& r = j["rewardedSeconds"];
-    if (!r.is_number() || r.get<double>() < 0 || r.get<double>() > 120) {
-      error = file + ": rewardedSeconds: expected seconds from 0 to 120";
+    float seconds = -1;
+    if (!jsonFloat(r, seconds) || seconds < 0 || seconds > 120) {
+      error = f.at(r) + ": rewardedSeconds: expected seconds from 0 to 120";
       return false;
     }
-    t.rewardedSeconds = r.get<float>();
+    t.rewardedSeconds = seconds;
   }
   table = std::move(t);
   return true;

@@ -19,7 +19,8 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
   "$game" --play 4:0 --autopilot --record "$work/drive.scenario" --seconds 11 --size 480x320 \
   --data-dir "$work/window-data" >"$work/window.log" 2>&1
 code=$?
-if [ $code -ne 0 ]; then
+# 3: the level is still being played when the 11 s end, as it should be.
+if [ $code -ne 0 ] && [ $code -ne 3 ]; then
   echo "record_replay_window: the windowed run failed ($code):"
   cat "$work/window.log"
   exit 1

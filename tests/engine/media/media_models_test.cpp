@@ -6,6 +6,13 @@
 #include "platform/audio_source.h"
 #include "platform/particle_system.h"
 #include "platform/world.h"
+#include "platform/audio_listener.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace rh {
 namespace {
@@ -84,6 +91,42 @@ TEST(MediaModels, SoundsAreCountedAndEndHeadless) {
   s->Play();
   run(w, s->clip->length * 3);
   EXPECT_TRUE(s->isPlaying());
+}
+
+}  // namespace
+}  // namespace rh
+
+namespace rh {
+namespace {
+
+// The player's music and sound volumes: a source marked as music follows the one, every other
+// source the other.
+TEST(MediaModels, MusicAndSoundVolumesReachOnlyTheirOwnSources) {
+  struct Case { bool music; float musicVolume, soundVolume; bool heard; } cases[] = {
+      {true, 0, 1, false}, {true, 1, 0, true}, {false, 0, 1, true}, {false, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "music " << c.music << ", volumes " << c.musicVolume << "/" << c.soundVolume);
+    World w(fixture());
+    w.audioListener().setMusicVolume(c.musicVolume);
+    w.audioListener().setSoundVolume(c.soundVolume);
+    auto* s = w.createObject("Source")->addComponent<AudioSource>();
+    s->clip = w.assets().clip("synth:engine");
+    ASSERT_TRUE(s->clip);
+    // Headless worlds make silent clips; this one is given the real sound, to be heard.
+    s->clip->data = std::make_shared<AudioClipData>(*synthClip("engine"));
+    s->loop = true;
+    s->music = c.music;
+    s->Play();
+    run(w, 0.1f);
+    AudioSystem* audio = w.system<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    std::vector<float> out(2 * 8192);
+    audio->mixer().mixInto(out.data(), 8192);
+    float peak = 0;
+    for (size_t i = out.size() / 2; i < out.size(); ++i) peak = std::max(peak, std::fabs(out[i]));
+    EXPECT_EQ(peak > 0.01f, c.heard) << peak;
+  }
 }
 
 }  // namespace

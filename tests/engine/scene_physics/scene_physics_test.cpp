@@ -240,3 +240,50 @@ TEST(ScenePhysics, MotorbikeCrashFiresTheCrashReactionOnce) {
 
 }  // namespace
 }  // namespace rh
+
+namespace rh {
+namespace {
+
+// Terrain: a mesh collider naming a model holds that model's triangles at its object's scale.
+TEST(ScenePhysics, MeshCollidersOfHillsHoldBodiesAtTheModelsHeight) {
+  struct Case {
+    const char* mesh;
+    float height;  // expected ground height under the ball
+  } cases[] = {{"hill", 3}, {"ridge", 3}, {"plane", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    Scene s;
+    GameObject* hill = s.w.createObject("Hill");
+    hill->transform().setLocalScale({30, 3, 30});
+    hill->addComponent<MeshCollider>()->mesh = c.mesh;
+    GameObject* ball = s.w.createObject("Ball");
+    ball->transform().setPosition({0, 6, 0});
+    ball->addComponent<Rigidbody>();
+    ball->addComponent<SphereCollider>()->radius = 0.5f;
+    s.run(3);
+    EXPECT_NEAR(ball->transform().position().y, c.height + 0.5f, 0.1f);
+  }
+}
+
+TEST(ScenePhysics, ATruckClimbsOverARidge) {
+  Scene s;
+  GameObject* ridge = s.w.createObject("Ridge");
+  ridge->transform().setPosition({0, 0, 40});
+  ridge->transform().setLocalScale({30, 2, 60});
+  ridge->addComponent<MeshCollider>()->mesh = "ridge";
+  GameObject* truck = s.vehicle("Truck", VehicleKind::Truck, {0, 0, 0});
+  auto* car = truck->getComponent<CarController>();
+  car->autopilot = true;
+  float highest = 0;
+  for (int i = 0; i < 60 * 25 && truck->transform().position().z < 80; ++i) {
+    car->throttleInput = 0.8f;
+    s.w.step(kFrame);
+    highest = std::max(highest, truck->transform().position().y);
+  }
+  EXPECT_GT(truck->transform().position().z, 80);
+  EXPECT_NEAR(highest, 2, 0.3f);  // over the crest, on its wheels
+  EXPECT_LT(truck->transform().position().y, 0.3f);
+}
+
+}  // namespace
+}  // namespace rh

@@ -97,6 +97,7 @@ struct ScalerCase {
   float match, factor;
   Vec2 screen;
   float wantScale;
+  bool adapt = false;
 };
 
 constexpr auto kBySize = CanvasScaler::ScaleMode::ScaleWithScreenSize;
@@ -111,6 +112,11 @@ const ScalerCase kScalerCases[] = {
   {"taller screen, match height",      kBySize,   1,    1,     {1280, 1024}, 1024.0f / 720},
   {"taller screen, halfway",           kBySize,   0.5f, 1,     {1280, 1024}, 1.1925696f},
   {"constant pixel size",              kConstant, 1,    2,     {1920, 1080}, 2},
+  // Adapting to the aspect ratio: the whole 1280 x 720 layout stays on screen.
+  {"4:3, adapting: width",             kBySize,   1,    1,     {1024, 768},  0.8f,       true},
+  {"5:3, adapting: width",             kBySize,   1,    1,     {800, 480},   0.625f,     true},
+  {"20:9, adapting: height",           kBySize,   0,    1,     {2400, 1080}, 1.5f,       true},
+  {"16:9, adapting: either",           kBySize,   1,    1,     {1920, 1080}, 1.5f,       true},
 };
 // clang-format on
 
@@ -123,6 +129,7 @@ TEST(UiLayout, ScalerSizesTheCanvasForTheScreen) {
     scaler->uiScaleMode = c.mode;
     scaler->matchWidthOrHeight = c.match;
     scaler->scaleFactor = c.factor;
+    scaler->adaptToAspect = c.adapt;
     EXPECT_NEAR(canvas->getComponent<Canvas>()->pixelScale(), c.wantScale, 1e-4) << c.name;
     // A 100 x 50 button pinned 10 units in from the upper-right corner.
     RectTransform* b = makeRect(w, "Button", canvas, {-10, -10}, {100, 50});

@@ -93,6 +93,48 @@ TEST(ParkingCrash, EachCountedHitCostsAStarAndTheFourthFailsThreeSecondsLater) {
   EXPECT_FALSE(s.active("Canvas/Hud/Controls"));
 }
 
+// A scrape: the body bounces on and off one obstacle for half a second. Contacts with the same
+// obstacle less than 1 s apart are one hit; a touch after a second's rest is another.
+TEST(ParkingCrash, AScrapeAlongOneObstacleCostsOneStar) {
+  for (bool bike : {false, true}) {
+    SCOPED_TRACE(bike ? "bike" : "truck");
+    ParkingScene s(bike, 0);
+    s.run(1);
+    GameObject& vehicle = *s.at(bike ? "PlayerBike" : "PlayerTruck");
+    auto starscount = [&] {
+      return bike ? s.get<FailBikeParking>("PlayerBike").starscount : s.get<Fail>("PlayerTruck").starscount;
+    };
+    GameObject* cone = touch(s, vehicle, "Hurdles", false);
+    // Back over the body each time, wherever the last contact pushed it.
+    auto onto = [&] {
+      cone->transform().setPosition(vehicle.transform().position() + vehicle.transform().forward() * 1.5f +
+                                    Vec3{0, 1, 0});
+      cone->setActive(true);
+    };
+    int contacts = 0;
+    for (int bounce = 0; bounce < 5; ++bounce) {
+      onto();
+      s.run(0.05f);
+      cone->setActive(false);
+      s.run(0.05f);
+      ++contacts;
+    }
+    EXPECT_EQ(contacts, 5);
+    EXPECT_EQ(starscount(), 1);
+    EXPECT_EQ(starsShown(s), (std::vector<bool>{false, true, true}));
+    // A second obstacle touched during the scrape is a hit of its own.
+    GameObject* other = touch(s, vehicle, "Hurdles", false);
+    s.run(0.1f);
+    s.w.destroy(other);
+    EXPECT_EQ(starscount(), 2);
+    s.run(1.2f);
+    onto();
+    s.run(0.1f);
+    EXPECT_EQ(starscount(), 3) << "the same obstacle again after more than a second";
+    EXPECT_FALSE(s.active("Canvas/FailPannel"));
+  }
+}
+
 TEST(ParkingCrash, TheBikeLosesItsRiderAndStopsAtTheFourthHit) {
   ParkingScene s(true, 0);
   s.run(1);

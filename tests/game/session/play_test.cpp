@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,22 +23,26 @@ std::string run(const std::string& args, const fs::path& data, int& status) {
   return out;
 }
 
-TEST(Play, PrintsExactlyOneResultLineAndExitsZero) {
+TEST(Play, PrintsExactlyOneResultLineAndExitsWithTheLevelsOutcome) {
   struct Case {
     const char* args;
     const char* printed;
+    int code;  // 0 won, 1 lost, 3 still running
   } cases[] = {
-      {"--play 4:0 --autopilot", "result: success\n"},
-      {"--play 5:12 --autopilot", "result: success\n"},
-      {"--play 4:9", "result: timeup\n"},               // nobody drives: the 60 s run out
-      {"--play 5:0 --seconds 3", "result: running\n"},  // neither won nor lost in time
+      {"--play 4:0 --autopilot", "result: success\n", 0},
+      {"--play 3:0 --autopilot", "result: success\n", 0},  // a car, then a motorbike
+      {"--play 5:12 --autopilot", "result: success\n", 0},
+      {"--play 4:9", "result: timeup\n", 1},               // nobody drives: the 60 s run out
+      {"--play 5:0 --seconds 3", "result: running\n", 3},  // neither won nor lost in time
+      {"--play 4:0 --seconds 0", "result: running\n", 3},
   };
   for (const auto& c : cases) {
     fs::path data = fs::temp_directory_path() / ("rh_play_" + std::to_string(::getpid()));
     fs::remove_all(data);
     int status = -1;
     EXPECT_EQ(run(c.args, data, status), c.printed) << c.args;
-    EXPECT_EQ(status, 0) << c.args;
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args;
     fs::remove_all(data);
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -63,6 +66,45 @@ TEST(ProgressRecord, CoinsOnlyGrow) {
   EXPECT_EQ(creditCoins(w.prefs(), kCoinsParkingWin), 100);
   EXPECT_EQ(creditCoins(w.prefs(), kCoinsRewardedCoins), 300);
   EXPECT_EQ(w.prefs().getInt(kCoins), 300);
+}
+
+}  // namespace
+}  // namespace rh::progress
+
+namespace rh::progress {
+namespace {
+
+// Saves written by hand, by a damaged file or by an older build hold any integer: the game reads them
+// into range and never lets a sum wrap.
+TEST(ProgressRecord, SavedIntegersAtTheLimitsReadIntoRange) {
+  struct Case {
+    int stored;
+    int selected;  // truck parking: 50 levels
+    int coinsAfterWin;
+  } cases[] = {
+      {INT_MAX, 49, INT_MAX},
+      {INT_MIN, 0, INT_MIN + kCoinsParkingWin},
+      {-1, 0, -1 + kCoinsParkingWin},
+      {50, 49, 50 + kCoinsParkingWin},
+      {7, 7, 7 + kCoinsParkingWin},
+  };
+  const ModeInfo& m = *modeInfo(TruckParking);
+  for (const Case& c : cases) {
+    World w(quiet());
+    w.prefs().setInt(m.selectedKey, c.stored);
+    w.prefs().setInt(m.unlockedKey, c.stored);
+    w.prefs().setInt(kCoins, c.stored);
+    EXPECT_EQ(selectedLevel(w.prefs(), m), c.selected) << c.stored;
+    EXPECT_EQ(unlockedLevel(w.prefs(), m), c.selected) << c.stored;
+    EXPECT_EQ(creditCoins(w.prefs(), kCoinsParkingWin), c.coinsAfterWin) << c.stored;
+    unlockAfterWin(w.prefs(), m);
+    EXPECT_GE(w.prefs().getInt(m.unlockedKey), c.stored) << "the counter never wraps: " << c.stored;
+    clampUnlocked(w.prefs(), m);
+    EXPECT_EQ(w.prefs().getInt(m.unlockedKey), std::clamp(w.prefs().getInt(m.unlockedKey), 0, 49)) << c.stored;
+  }
+  World w(quiet());
+  w.prefs().setInt(kCoins, -5);
+  EXPECT_EQ(creditCoins(w.prefs(), INT_MIN), INT_MIN) << "a debit saturates too";
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The human-like pilot's choice of buttons: the steering button whose effect over the next
+// reaction time comes nearest the steering the line asks for, and the pedal that brings the speed
+// towards the planned one. Needs the autopilot.
+#include "engine/vehicles/human_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rh {
+
+HumanPilotDesc HumanPilotDesc::forVehicle(const VehicleDesc& v) {
+  HumanPilotDesc d;
+  d.line = AutopilotDesc::forVehicle(v);
+  // A player drives a little more gently than the autopilot.
+  d.line.cruiseSpeedKmh *= 0.7f;
+  d.line.cornerAccel *= 0.6f;
+  d.line.brakeDecel *= 0.85f;
+  // A player watches the lane close ahead and judges from where the vehicle will be (see
+  // `anticipation`), so the line hugs the lane's middle instead of cutting corners.
+  if (v.maxSteerAngle > 0.05f)
+    d.line.lookaheadMin = std::max(4.0f, 0.6f * d.line.wheelbase / std::tan(v.maxSteerAngle));
+  d.line.lookaheadTime = 0.2f;
+  d.steerSpeed = v.steerSpeed;
+  return d;
+}
+
+HumanPilot::HumanPilot(const HumanPilotDesc& desc) : desc_(desc), line_(desc.line) {}
+
+void HumanPilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom) {
+  line_.setRoute(std::move(route), goal, goalRadius, reverseFrom);
+  wheel_ = 0;
+  held_ = {};
+  looked_ = false;
+}
+
+// Mean wheel position over one reaction time while `button` is held, starting from `wheel`, and
+// where the wheel ends.
+namespace {
+void hold(float wheel, int button, float rate, float seconds, float& mean, float& end) {
+  const int n = 8;
+  float w = wheel, sum = 0;
+  for (int i = 0; i < n; ++i) {
+    float step = rate * seconds / n;
+    w += std::clamp(static_cast<float>(button) - w, -step, step);
+    sum += w;
+  }
+  mean = sum / n;
+  end = w;
+}
+}  // namespace
+
+int HumanPilot::chooseSteer(float wanted) const {
+  int best = 0;
+  float bestError = 1e9f;
+  for (int button : {held_.steer, 0, -1, 1}) {
+    float mean, end;
+    hold(wheel_, button, desc_.steerSpeed, desc_.reactionSeconds, mean, end);
+    float error = std::fabs(mean - wanted);
+    if (error < bestError - 0.02f) {
+      bestError = error;
+      best = button;
+    }
+  }
+  return best;
+}
+
+PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
+  // Judge from where the vehicle will be once a press takes effect: on along its heading, turning
+  // as fast as it turned since the last look.
+  Vec3 fwd = rotation * Vec3::forward();
+  const float yaw = std::atan2(fwd.x, fwd.z);
+  float turn = 0;
+  if (looked_) turn = std::remainder(yaw - lastYaw_, 2.0f * kPi) / desc_.reactionSeconds;
+  lastYaw_ = yaw;
+  looked_ = true;
+  const float tau = desc_.anticipation;
+  const float aheadYaw = yaw + turn * tau;
+  const float midYaw = yaw + turn * tau * 0.5f;
+  const Vec3 aheadPos = position + Vec3{std::sin(midYaw), 0, std::cos(midYaw)} * (speedKmh / 3.6f * tau);
+  const Quat aheadRot = Quat::euler(0, aheadYaw * kRadToDeg, 0);
+  const VehicleInput want = line_.drive(aheadPos, aheadRot, speedKmh, desc_.reactionSeconds);
+  PilotButtons b;
+  b.steer = chooseSteer(want.steer);
+  float mean, end;
+  hold(wheel_, b.steer, desc_.steerSpeed, desc_.reactionSeconds, mean, end);
+  wheel_ = end;
+
+  const bool reverse = line_.reversing();
+  const float travel = reverse ? -speedKmh : speedKmh;  // along the way it means to go
+  const float wanted = line_.targetSpeedKmh();
+  // "Forwards" and "backwards" pedals: gas drives on, brake backs up once stopped; each brakes
+  // while rolling the other way.
+  bool onwards = false, slow = false;
+  if (line_.arrived()) {
+    slow = true;
+  } else if (travel < -0.5f) {
+    onwards = true;  // rolling the wrong way: the pedal of the way it means to go brakes first
+  } else if (travel < wanted - desc_.speedMarginKmh) {
+    onwards = true;
+  } else if (travel > wanted + desc_.speedMarginKmh) {
+    slow = true;
+  }
+  if (onwards) {
+    (reverse ? b.brake : b.gas) = true;
+  } else if (slow) {
+    // The opposite pedal brakes only while rolling well; slower, it would set off the other way.
+    if (travel > desc_.pedalBrakeKmh) (reverse ? b.gas : b.brake) = true;
+    else if (wanted < 0.5f || line_.arrived()) b.handbrake = true;
+  }
+  held_ = b;
+  return b;
+}
+
+}  // namespace rh

@@ -1,0 +1,62 @@
+// The human-like pilot: drives as a player does with the on-screen buttons. Every reaction time
+// (0.2 s) it looks at where the vehicle is, where it points and how fast it goes, reads the route
+// ahead (what the guide arrows show), and chooses which buttons to hold until the next look:
+// steer left, right or neither, gas, brake, handbrake. It knows how fast the wheel turns while a
+// steering button is held, as a player learns it, and nothing else of the vehicle.
+// Pure, like the autopilot: it reads only the pose and speed it is handed. Needs the autopilot,
+// whose line and speed plan it aims for.
+#pragma once
+
+#include <vector>
+
+#include "engine/vehicles/autopilot.h"
+#include "platform/math.h"
+
+namespace rh {
+
+struct HumanPilotDesc {
+  AutopilotDesc line;         // the line and speeds aimed for
+  float reactionSeconds = 0.2f;
+  float steerSpeed = 2.5f;    // steer units per second the wheel turns while a button is held
+  float speedMarginKmh = 1.5f;  // how far off the wanted speed before a pedal is pressed
+  float pedalBrakeKmh = 4;    // slower than this the handbrake stops, not the brake (which would reverse)
+  float anticipation = 0.2f;  // s ahead the pilot judges from: where the vehicle will be as a press acts
+
+  static HumanPilotDesc forVehicle(const VehicleDesc& vehicle);
+};
+
+// The buttons held from one look to the next.
+struct PilotButtons {
+  int steer = 0;  // -1 left, 0 none, +1 right
+  bool gas = false;
+  bool brake = false;  // brakes rolling forwards; from standstill it reverses
+  bool handbrake = false;
+
+  bool operator==(const PilotButtons&) const = default;
+};
+
+class HumanPilot {
+ public:
+  explicit HumanPilot(const HumanPilotDesc& desc = {});
+
+  // As Autopilot::setRoute.
+  void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom = -1);
+  // One look: the buttons to hold for the next reaction time.
+  PilotButtons decide(Vec3 position, Quat rotation, float speedKmh);
+
+  bool arrived() const { return line_.arrived(); }
+  bool reversing() const { return line_.reversing(); }
+  const HumanPilotDesc& desc() const { return desc_; }
+
+ private:
+  int chooseSteer(float wanted) const;
+
+  HumanPilotDesc desc_;
+  Autopilot line_;
+  float wheel_ = 0;  // where the pilot feels the wheel is, -1..1
+  float lastYaw_ = 0;
+  bool looked_ = false;
+  PilotButtons held_;
+};
+
+}  // namespace rh

@@ -1,0 +1,7 @@
+#include "game/missions/levelobjects.h"
+
+using rh::levelobjects;
+RH_COMPONENT(levelobjects) {
+  t.field("plank1", &levelobjects::plank1);
+  t.field("plank2", &levelobjects::plank2);
+}

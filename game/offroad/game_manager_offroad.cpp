@@ -1,0 +1,240 @@
+#include "game/offroad/game_manager_offroad.h"
+
+#include "game/offroad/level_manager.h"
+#include "game/offroad/time_controller_offroad.h"
+#include "game/offroad/typewriter.h"
+#include "game/shell/progress_record.h"
+#include "platform/analytics.h"
+#include "platform/audio_source.h"
+#include "platform/device.h"
+#include "platform/prefs.h"
+#include "platform/vehicles.h"
+#include "platform/world.h"
+
+namespace rh {
+
+Handle<GameManagerOffroad> GameManagerOffroad::instance;
+
+namespace {
+const progress::ModeInfo& mode() { return *progress::modeInfo(progress::Offroad); }
+
+FollowCamera* followCameraOf(GameObject* rig) { return rig ? rig->getComponentInChildren<FollowCamera>(true) : nullptr; }
+
+// "Success_Mode_2_Level_4": the mode chosen in the menu and the offroad level being played.
+std::string eventName(World& w, const char* prefix) {
+  Prefs& p = w.prefs();
+  return std::string(prefix) + std::to_string(p.getInt(progress::kModeSelect)) + "_Level_" +
+         std::to_string(p.getInt(mode().selectedKey));
+}
+
+void show(const Handle<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels/Level" + std::to_string(index + 1); }
+
+void GameManagerOffroad::awake() {
+  if (!instance) instance = this;
+  LevelIndex = world().prefs().getInt(mode().selectedKey);
+  if (Text* t = coinstxt.get()) t->text = std::to_string(world().prefs().getInt(progress::kCoins));
+}
+
+void GameManagerOffroad::start() {
+  world().time().setTimeScale(1);
+  world().device().setScreenNeverSleeps(true);
+  VehicleSettings::handling = HandlingPreset::SemiArcade;
+  GenerateLevels(LevelIndex);
+  ResetOffset();
+  invokeRepeating("OffSetMove", 0.1f, 0.01f);
+}
+
+void GameManagerOffroad::GenerateLevels(int index) {
+  GameObject* level = world().instantiateTemplate(levelTemplate(index));
+  CurrentLevel = level;
+  if (level) level->setParent(LevelParent.get(), true);
+  if (GameObject* env = enviournment.get()) {
+    GameObject* copy = world().instantiate(*env, transform().position(), Quat::identity());
+    copy->setParent(LevelParent.get(), true);
+    copy->setActive(true);
+  }
+  show(Timer, true);
+  show(Pause, true);
+  LevelManager* descriptor = LevelManager::instance.get();
+  if (!descriptor) {
+    log().error("offroad: level " + std::to_string(index) + " has no LevelManager (template " + levelTemplate(index) + ")");
+    return;
+  }
+  activecutScene = descriptor->activecutScene;
+  statement = descriptor->levelStatement;
+  confettiFx = descriptor->confettiFx;
+  show(activecutScene, true);
+  show(VehicleCamera, false);
+  show(VehicleController, false);
+  invoke("StartPlay", descriptor->startLevelTime);
+  if (FollowCamera* cam = followCameraOf(VehicleCamera.get())) cam->setTarget(descriptor->activeVehicle.get());
+}
+
+void GameManagerOffroad::StartPlay() {
+  show(FadePannel, true);
+  show(activecutScene, false);
+  show(VehicleCamera, true);
+  invoke("OnPanelOn", 0.5f);
+}
+
+void GameManagerOffroad::OnPanelOn() { invoke("StartConversation", 1); }
+
+void GameManagerOffroad::StartConversation() {
+  show(FadePannel, false);
+  show(ObjectivePanel, true);
+  startRoutine("Chating", Chating());
+}
+
+Routine GameManagerOffroad::Chating() {
+  auto sound = [this]() -> AudioSource* {
+    return ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr;
+  };
+  if (AudioSource* s = sound()) s->Play();
+  const std::vector<std::string> chars = typewriter::characters(statement);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (Text* t = ObjectiveTxt.get()) t->text += chars[i];
+    co_await seconds(TypingSpeed);
+  }
+  if (AudioSource* s = sound()) s->Stop();
+}
+
+void GameManagerOffroad::OffPanal() {
+  session::playClick(soundFX.get());
+  show(ObjectivePanel, false);
+  show(VehicleController, true);
+}
+
+void GameManagerOffroad::ResetOffset() {
+  if (animateArrowMat) animateArrowMat->textureOffset = {0, 0};
+}
+
+void GameManagerOffroad::OffSetMove() {
+  if (animateArrowMat) animateArrowMat->textureOffset.x += animateSpeed * 0.01f;
+}
+
+void GameManagerOffroad::PauseButton() {
+  FollowCamera* cam = followCameraOf(VehicleCamera.get());
+  paused_.silence(session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources"));
+  session::playClick(soundFX.get());
+  world().time().setTimeScale(0);
+  show(PausePanel, true);
+  // Resume gives the controls back only if the player had them: a pause during the intro, the
+  // objective panel, a barrier, a fuel stop or the end scene must not hand them over early.
+  controlsBeforePause_ = VehicleController && VehicleController->activeSelf();
+  show(VehicleController, false);
+}
+
+void GameManagerOffroad::ResumeButton() {
+  paused_.restore();
+  session::playClick(soundFX.get());
+  world().time().setTimeScale(1);
+  show(PausePanel, false);
+  show(VehicleController, controlsBeforePause_);
+}
+
+void GameManagerOffroad::RestartButton() {
+  session::playClick(soundFX.get());
+  world().scenes().loadAsync(world().scenes().activeIndex());
+  show(VehicleController, true);
+  world().time().setTimeScale(1);
+}
+
+void GameManagerOffroad::HomeButton() {
+  session::playClick(soundFX.get());
+  world().scenes().load(progress::kMenuScene);
+}
+
+void GameManagerOffroad::NextLevelButton() {
+  session::playClick(soundFX.get());
+  progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
+}
+
+void GameManagerOffroad::ResetPosition() {
+  FollowCamera* cam = followCameraOf(VehicleCamera.get());
+  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
+    if (auto* car = target->getComponent<CarController>()) car->resetPosition();
+}
+
+void GameManagerOffroad::UIPressedEffect(GameObject* ob) { session::pressedEffect(ob); }
+void GameManagerOffroad::UIReleaseEffect(GameObject* ob) { session::releaseEffect(ob); }
+
+void GameManagerOffroad::SuccessPannel() {
+  if (!session::claimResult(result, session::LevelResult::Success)) return;
+  world().analytics().logEvent(eventName(world(), "Success_Mode_"));
+  Prefs& prefs = world().prefs();
+  progress::unlockAfterWin(prefs, mode());
+  show(CompletePanel, true);
+  if (Text* t = wincoinstxt.get()) t->text = std::to_string(prefs.getInt(progress::kCoins));
+  TimeControllerOffroad::isGameOver = true;
+  show(LevelParent, false);
+}
+
+void GameManagerOffroad::OnTimesUp() { fail(session::LevelResult::TimeUp); }
+void GameManagerOffroad::OnFail() { fail(session::LevelResult::Fail); }
+
+void GameManagerOffroad::fail(session::LevelResult why) {
+  if (!session::claimResult(result, why)) return;
+  world().analytics().logEvent(eventName(world(), "Fail_Mode_"));
+  TimeControllerOffroad::isGameOver = true;
+  show(FailPanel, true);
+  show(VehicleController, false);
+  show(LevelParent, false);
+}
+
+}  // namespace rh
+
+using rh::GameManagerOffroad;
+RH_COMPONENT(GameManagerOffroad) {
+  t.field("LevelIndex", &GameManagerOffroad::LevelIndex);
+  t.field("CurrentLevel", &GameManagerOffroad::CurrentLevel);
+  t.field("LevelParent", &GameManagerOffroad::LevelParent);
+  t.field("enviournment", &GameManagerOffroad::enviournment);
+  t.field("activecutScene", &GameManagerOffroad::activecutScene);
+  t.field("statement", &GameManagerOffroad::statement);
+  t.field("confettiFx", &GameManagerOffroad::confettiFx);
+  t.field("VehicleController", &GameManagerOffroad::VehicleController);
+  t.field("VehicleCamera", &GameManagerOffroad::VehicleCamera);
+  t.field("followCam", &GameManagerOffroad::followCam);
+  t.field("Pause", &GameManagerOffroad::Pause);
+  t.field("Timer", &GameManagerOffroad::Timer);
+  t.field("PausePanel", &GameManagerOffroad::PausePanel);
+  t.field("CompletePanel", &GameManagerOffroad::CompletePanel);
+  t.field("FailPanel", &GameManagerOffroad::FailPanel);
+  t.field("FadePannel", &GameManagerOffroad::FadePannel);
+  t.field("ParkingImage", &GameManagerOffroad::ParkingImage);
+  t.field("soundFX", &GameManagerOffroad::soundFX);
+  t.field("coinsParticles", &GameManagerOffroad::coinsParticles);
+  t.field("coinstxt", &GameManagerOffroad::coinstxt);
+  t.field("wincoinstxt", &GameManagerOffroad::wincoinstxt);
+  t.field("animateArrowMat", &GameManagerOffroad::animateArrowMat);
+  t.field("animateSpeed", &GameManagerOffroad::animateSpeed);
+  t.field("fuelSlider", &GameManagerOffroad::fuelSlider);
+  t.field("ObjectivePanel", &GameManagerOffroad::ObjectivePanel);
+  t.field("ObjectiveTxt", &GameManagerOffroad::ObjectiveTxt);
+  t.field("TypingSpeed", &GameManagerOffroad::TypingSpeed);
+  t.field("result", &GameManagerOffroad::result, rh::session::levelResultNames());
+  t.method("GenerateLevels", &GameManagerOffroad::GenerateLevels);
+  t.method("StartPlay", &GameManagerOffroad::StartPlay);
+  t.method("OnPanelOn", &GameManagerOffroad::OnPanelOn);
+  t.method("StartConversation", &GameManagerOffroad::StartConversation);
+  t.method("Chating", &GameManagerOffroad::Chating);
+  t.method("OffPanal", &GameManagerOffroad::OffPanal);
+  t.method("ResetOffset", &GameManagerOffroad::ResetOffset);
+  t.method("OffSetMove", &GameManagerOffroad::OffSetMove);
+  t.method("PauseButton", &GameManagerOffroad::PauseButton);
+  t.method("ResumeButton", &GameManagerOffroad::ResumeButton);
+  t.method("RestartButton", &GameManagerOffroad::RestartButton);
+  t.method("HomeButton", &GameManagerOffroad::HomeButton);
+  t.method("NextLevelButton", &GameManagerOffroad::NextLevelButton);
+  t.method("ResetPosition", &GameManagerOffroad::ResetPosition);
+  t.method("UIPressedEffect", &GameManagerOffroad::UIPressedEffect);
+  t.method("UIReleaseEffect", &GameManagerOffroad::UIReleaseEffect);
+  t.method("SuccessPannel", &GameManagerOffroad::SuccessPannel);
+  t.method("OnTimesUp", &GameManagerOffroad::OnTimesUp);
+  t.method("OnFail", &GameManagerOffroad::OnFail);
+}

@@ -1,0 +1,4 @@
+#include "game/offroad/time_controller_offroad.h"
+
+using rh::TimeControllerOffroad;
+RH_COMPONENT(TimeControllerOffroad) { rh::countdownFields(t); }

@@ -1,0 +1,57 @@
+// The truck transport level spawner: activates the level object of the HUD's level index, switches
+// the HUD's countdown and pause button, the follow camera and the driving controls on, scrolls the
+// route-arrow material, applies the level's weather preset and runs the fuel gauge of the oil and
+// refill missions. The scene's access point for the camera, controls and gauge objects.
+// Needs UiManager::instance.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+#include "platform/ui_rect_transform.h"
+#include "platform/ui_text.h"
+
+namespace rh {
+
+class GameController : public Component {
+ public:
+  static Handle<GameController> instance;
+
+  std::vector<Handle<GameObject>> Levels;  // element i is level index i, inactive until chosen
+  Handle<GameObject> CarController;        // the on-screen driving controls
+  Handle<GameObject> CarCamera;
+  Handle<GameObject> fillBtn;  // the refuel button of the refill points
+  bool isFirst = false;        // the refuel button serves the first refill point
+  std::shared_ptr<Material> animateArrowMat;
+  float animateSpeed = 1;
+  std::shared_ptr<Texture> road, snow_road;
+  std::shared_ptr<Material> roadMat;
+  Handle<GameObject> snow_Particles, Rain_Particles, rain_Ripples, Thunder_Particles;
+  std::shared_ptr<Material> city, rainy, winter, night;  // sky materials
+  Handle<RectTransform> FuelFiller;  // the gauge's moving part
+  Handle<GameObject> Filler;         // the gauge panel
+  Handle<Text> progressTxt;
+
+  void LevelsDecision(int index);
+  void WeatherMode(const std::string& weather);
+  void FuelFillerEffect(float t);
+  void Fill();
+  void StopEffects();
+  void PlayThunder();
+  void OffSetMove();
+  void ResetOffset();
+  void UIPressedEffect(GameObject* ob);
+  void UIReleaseEffect(GameObject* ob);
+
+  // The anchored Y the gauge's moving part reaches when full.
+  static constexpr float kGaugeFull = 350;
+
+ protected:
+  void awake() override;
+  void start() override;
+};
+
+}  // namespace rh

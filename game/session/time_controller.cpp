@@ -1,0 +1,4 @@
+#include "game/session/time_controller.h"
+
+using rh::TimeController;
+RH_COMPONENT(TimeController) { rh::countdownFields(t); }

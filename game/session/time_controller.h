@@ -1,0 +1,11 @@
+// The truck transport countdown, reporting to the truck transport HUD.
+#pragma once
+
+#include "game/session/countdown_timer.h"
+#include "game/session/ui_manager.h"
+
+namespace rh {
+
+class TimeController : public CountdownTimer<UiManager, &UiManager::LevelIndex> {};
+
+}  // namespace rh

@@ -1,0 +1,53 @@
+// The menu's settings: music and sound volume, the steering mode of the on-screen controls and the
+// advertising consent, each changeable at any time. Volumes are kept in the preference store
+// ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the
+// game starts (applySaved). The steering mode is handed to the vehicle package and lasts for the
+// process, as the cab's steering button does it. The consent goes through the start-up scene's
+// consent calls, so the choice is the same entry the consent screen writes.
+// Needs: sliders and labels of its panel (set in the scene), the audio listener, the prefs.
+#pragma once
+
+#include <string>
+
+#include "platform/object.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_text.h"
+
+namespace rh {
+
+class World;
+
+class SettingsPanel : public Component {
+ public:
+  static constexpr const char* kMusicVolume = "MusicVolume";
+  static constexpr const char* kSoundVolume = "SoundVolume";
+
+  Handle<Slider> musicSlider;  // 0..1
+  Handle<Slider> soundSlider;  // 0..1
+  Handle<Text> musicText;      // "80%"
+  Handle<Text> soundText;
+  Handle<Text> steeringText;   // the steering mode now
+  Handle<Text> consentText;    // whether ads are personalised
+  std::string PrivacyLink;
+
+  // Bound to the sliders' value changes: store and apply the slider's value.
+  void SetMusicVolume();
+  void SetSoundVolume();
+  // Touch buttons, tilt, steering wheel, and round again.
+  void ChangeSteering();
+  // Personalised ads on or off.
+  void ToggleConsent();
+  void PrivacyOpen();
+
+  // The saved volumes put on the listener (the game calls this once it has its saves).
+  static void applySaved(World& world);
+
+ protected:
+  void onEnable() override;
+
+ private:
+  void show();
+  void setVolume(const char* key, Slider* slider);
+};
+
+}  // namespace rh

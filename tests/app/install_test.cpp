@@ -1,0 +1,54 @@
+// The installed game: cmake --install puts the program, its content, a desktop entry and an icon
+// under a prefix, and the program run from another folder finds its content beside itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/game/shell/shell_test_support.h"
+
+namespace rh::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+GameRun shell(const std::string& cmd) {
+  GameRun r;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.output += buf;
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Install, TheInstalledGameRunsHeadlessFromAnotherFolder) {
+  TempDir prefix, elsewhere, data;
+  GameRun install = shell(std::string("\"") + RH_CMAKE_COMMAND + "\" --install \"" + RH_BUILD_DIR + "\" --prefix \"" +
+                          prefix.path() + "\" --strip");
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  const fs::path root = prefix.path();
+  for (const char* file : {"bin/roadhaul", "share/roadhaul/build.json", "share/roadhaul/scenes/main_menu.json",
+                           "share/roadhaul/shipped/ConsentS1.jpg", "share/applications/roadhaul.desktop",
+                           "share/icons/hicolor/256x256/apps/roadhaul.png"})
+    EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+  uintmax_t size = 0;
+  for (const auto& f : fs::recursive_directory_iterator(root))
+    if (f.is_regular_file()) size += f.file_size();
+#ifndef __SANITIZE_ADDRESS__  // an instrumented debug build is several times the size of the real one
+  EXPECT_LT(size, 25u * 1024 * 1024) << "installed size";
+#endif
+
+  const std::string game = "cd \"" + elsewhere.path() + "\" && \"" + (root / "bin/roadhaul").string() + "\" --headless";
+  GameRun play = shell(game + " --verbose --play 4:0 --autopilot --data-dir \"" + data.path() + "\"");
+  EXPECT_EQ(play.exitCode, 0) << play.output;
+  EXPECT_NE(play.output.find("result: success"), std::string::npos) << play.output;
+  EXPECT_NE(play.output.find("game: content from " + (root / "share/roadhaul").string()), std::string::npos)
+      << "the content beside the installed program, not the source tree's";
+  GameRun check = shell(game + " --check-content");
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+}  // namespace
+}  // namespace rh::test

@@ -1,0 +1,987 @@
+// Writes the offroad mode from one short description per level: the fifteen level templates
+// (content/templates/OffroadLevels/Level1..15.json), their intro fly-overs (content/animations/
+// offroad_intro_N.json), the environment every level copies, the three trailers a truck can hitch,
+// and the scene that plays them (content/scenes/offroad_mode.json), so every level and the HUD stay
+// consistent. Run from anywhere: offroad_levels [CONTENT_DIR] (default: the source tree's content/).
+//
+// A level is a drive along straights and arcs over rough ground: banks to climb, barriers that
+// open as the truck arrives, fuel stations, a trailer to hitch, coins, checkpoints, and the marked
+// destination with its closing scene. From level to level the route grows, the banks rise, and
+// trailers, barriers and fuel stops come more often. Each level is driven by the autopilot, and the
+// countdown's ten slots are set from the slowest drive of the levels sharing each slot, with a
+// margin for a careful player. Needs the engine (the drives run headless through the game's scenes).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/play.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world_internals.h"
+#include "platform/math.h"
+#include "platform/world.h"
+#include "tools/level_json.h"
+
+using namespace levels;
+namespace fs = std::filesystem;
+using rh::Vec3;
+
+namespace {
+
+// ---- the levels -------------------------------------------------------------------------------
+
+// route: "S60" a straight of 60 m, "R45"/"L45" a right/left arc of 45 degrees (radius 28 m).
+// along: what stands on the route, by metres from the start: "H80:2:60" a bank 2 m high and 60 m
+// long to climb, "B120" a barrier, "F150" a fuel station, "T40:1" a standing trailer whose
+// connector is named 1, "M60" a row of coins, "K100" a checkpoint. fill: the level ends with a fuel
+// fill in its closing scene.
+struct LevelDesc {
+  const char* route;
+  const char* along;
+  bool fill;
+  const char* statement;
+};
+
+const LevelDesc kLevels[15] = {
+    {"S130 R30 S60", "M40 H85:1.4:50 K130", false,
+     "Drive over the little hill and park on the green marker."},
+    {"S90 L40 S90", "H45:1.8:60 M105 B140", false,
+     "Climb the bank, wait for the barrier to open and reach the yard."},
+    {"S80 R45 S60 L45 S70", "M15 H40:2.0:60 K95 F130 B215", false,
+     "Fill up at the fuel station on the way, then head for the barrier."},
+    {"S100 R60 S80", "T35:0 M110 H160:1.2:50", true,
+     "Hitch the trailer standing by the track and bring it to the depot for a fill."},
+    {"S90 L30 S70 R30 S80", "B45 M95 H140:2.2:50 F210 K240", false,
+     "The route is longer now: barrier first, then the hill and a fuel stop."},
+    {"S110 R45 S70 L60 S70", "H55:2.4:70 B150 K175 M190 F255", false,
+     "Steeper ground ahead. Keep the truck steady over the crest."},
+    {"S80 L45 S80 R45 S90", "T35:1 M95 H142:1.3:60 B225 K260", true,
+     "Pick up the trailer, climb with care and end with a fill at the depot."},
+    {"S100 R60 S70 L60 S90", "H60:2.4:60 B145 F180 M215 H270:2.0:50", false,
+     "Two hills and a fuel stop between them. Watch your time."},
+    {"S90 L45 S80 R30 S70 L30 S60", "T35:2 B70 H152:1.3:60 K200 F240 M285", true,
+     "A heavy trailer today: through the barrier, over the bank, refuel, and deliver."},
+    {"S100 R45 S80 L45 S90 R30 S70", "H50:2.6:80 B140 F185 H270:2.2:70 M320 K350", false,
+     "A long haul across the hills with a barrier and a fuel stop."},
+    {"S110 L45 S90 R45 S90 L30 S80", "H55:2.6:80 B150 F195 K230 H289:2.4:70 M340 B375", false,
+     "Two barriers and two big hills. Refuel halfway."},
+    {"S90 R45 S80 L60 S90 R30 S80", "T35:0 B70 H152:1.4:60 M205 F240 B290 K320", true,
+     "Hitch the trailer and take it through both barriers to the depot."},
+    {"S100 L30 S90 R60 S80 L45 S90", "H50:2.8:80 B140 F180 H274:2.3:60 F360 M390 K410", false,
+     "The steepest climbs yet, with two fuel stops on the way."},
+    {"S90 R45 S90 L45 S90 R45 S80", "T35:1 B70 H157:1.5:70 M215 F245 B290 F355 M390", true,
+     "A long trailer run: two barriers, a bank and two fuel stops."},
+    {"S100 L45 S90 R60 S90 L30 S90 R30 S70", "T35:2 B75 H167:1.5:70 K225 F260 B310 H391:1.5:70 M445 F475 B500",
+     true, "The last haul: the heaviest trailer over every kind of ground. Good luck, driver!"},
+};
+
+const float kArcRadius = 28;
+const float kIntroSeconds = 5;
+const float kTypingSpeed = 0.04f;
+const float kReadSeconds = 4;  // the longest sentence is typed in about 3 s
+const float kTrailerZ = -9.5f;  // where a hitched trailer hangs under the truck
+const char* kTrailerColours[3] = {"#2f7fe0", "#d8343a", "#f2c81f"};
+
+// ---- geometry --------------------------------------------------------------------------------
+
+struct Sample {
+  Vec3 p;
+  float heading;  // degrees, 0 = +Z, 90 = +X
+  float along;
+};
+
+Vec3 dirOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vec3 rightOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::cos(h), 0, -std::sin(h)};
+}
+
+// The route's middle line, every 0.5 m.
+std::vector<Sample> tracePath(const char* route) {
+  std::vector<Sample> out;
+  Vec3 p{0, 0, 0};
+  float heading = 0, along = 0;
+  out.push_back({p, heading, 0});
+  std::istringstream in(route);
+  std::string tok;
+  while (in >> tok) {
+    char kind = tok[0];
+    float v = std::stof(tok.substr(1));
+    if (kind == 'S') {
+      int n = static_cast<int>(std::round(v / 0.5f));
+      for (int i = 0; i < n; ++i) {
+        p = p + dirOf(heading) * 0.5f;
+        along += 0.5f;
+        out.push_back({p, heading, along});
+      }
+    } else {
+      float sign = kind == 'R' ? 1.0f : -1.0f;
+      float length = kArcRadius * v * rh::kDegToRad;
+      int n = std::max(2, static_cast<int>(std::round(length / 0.5f)));
+      float step = sign * v / n;
+      for (int i = 0; i < n; ++i) {
+        float mid = heading + step * 0.5f;
+        float chord = 2 * kArcRadius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
+        p = p + dirOf(mid) * chord;
+        heading += step;
+        along += chord;
+        out.push_back({p, heading, along});
+      }
+    }
+  }
+  return out;
+}
+
+const Sample& at(const std::vector<Sample>& path, float along) {
+  for (const Sample& s : path)
+    if (s.along >= along) return s;
+  return path.back();
+}
+
+// A bank across the route, as the "ridge" model draws it and its collider holds it.
+struct Bank {
+  Vec3 p;
+  float heading, width, height, length;
+  float heightAt(Vec3 q) const {
+    Vec3 o = q - p;
+    float x = (o.x * rightOf(heading).x + o.z * rightOf(heading).z) / width;
+    float z = (o.x * dirOf(heading).x + o.z * dirOf(heading).z) / length;
+    if (std::fabs(x) > 0.5f || std::fabs(z) > 0.5f) return 0;
+    float a = std::clamp((0.5f - std::fabs(x)) / 0.2f, 0.0f, 1.0f);
+    return height * (0.5f + 0.5f * std::cos(2 * rh::kPi * z)) * a * a * (3 - 2 * a);
+  }
+};
+
+double r3(float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; }
+
+// ---- the pieces of a level ---------------------------------------------------------------------
+
+struct Level {
+  const LevelDesc& d;
+  int index;
+  std::vector<Sample> path;
+  std::vector<Bank> banks;
+  unsigned rng;
+  json children = json::array();
+  std::string root;
+
+  // Stops (barriers, fuel stations, trailers) stand on a straight, 12 m clear of any turn, and a
+  // bank lies wholly on one, so nothing has to be met half-way round a corner.
+  bool straightAround(float along, float clear) const {
+    float h = at(path, along).heading;
+    return along - clear >= 0 && along + clear <= path.back().along &&
+           std::fabs(at(path, along - clear).heading - h) < 0.01f && std::fabs(at(path, along + clear).heading - h) < 0.01f;
+  }
+  std::string misplaced() const {
+    std::istringstream in(d.along);
+    std::string tok;
+    while (in >> tok) {
+      float a = 0, h = 0, l = 0;
+      std::sscanf(tok.c_str() + 1, "%f:%f:%f", &a, &h, &l);
+      if (std::string("BFT").find(tok[0]) != std::string::npos && !straightAround(a, 12)) return tok;
+      if (tok[0] == 'H' && !straightAround(a, l * 0.5f + 6)) return tok;
+    }
+    return {};
+  }
+
+  Level(const LevelDesc& desc, int i)
+      : d(desc), index(i), path(tracePath(desc.route)), rng(4321u + 131u * i), root("Level" + std::to_string(i + 1)) {
+    std::istringstream in(d.along);
+    std::string tok;
+    while (in >> tok)
+      if (tok[0] == 'H') {
+        float a = 0, h = 0, l = 0;
+        std::sscanf(tok.c_str() + 1, "%f:%f:%f", &a, &h, &l);
+        const Sample& s = at(path, a);
+        banks.push_back({s.p, s.heading, 44, h, l});
+      }
+  }
+
+  unsigned next() {
+    rng = rng * 1103515245u + 12345u;
+    return (rng >> 16) & 0x7fff;
+  }
+  float rnd() { return static_cast<float>(next()) / 32767.0f; }
+
+  float ground(Vec3 q) const {
+    float h = 0;
+    for (const Bank& b : banks) h = std::max(h, b.heightAt(q));
+    return h;
+  }
+  Vec3 onGround(Vec3 q) const { return {q.x, ground(q), q.z}; }
+
+  // Distance from q to the route's middle line.
+  float offRoute(Vec3 q) const {
+    float best = 1e9f;
+    for (const Sample& s : path) best = std::min(best, std::hypot(s.p.x - q.x, s.p.z - q.z));
+    return best;
+  }
+
+  json terrain() {
+    json t = object("Terrain");
+    json list = json::array();
+    int n = 0;
+    for (const Bank& b : banks) {
+      json o = object("Bank" + std::to_string(++n));
+      o["position"] = vec(b.p);
+      o["rotation"] = vec({0, b.heading, 0});
+      o["scale"] = vec({b.width, b.height, b.length});
+      o["components"] = {mesh("ridge", {"#e4dcae"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
+      list.push_back(o);
+    }
+    // Rough ground beside the track: rocks and bushes near it, trees further out.
+    const Sample& end = path.back();
+    int rocks = 0, trees = 0;
+    for (float a = 8; a < end.along; a += 9) {
+      const Sample& s = at(path, a);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 q = s.p + rightOf(s.heading) * (side * (7.5f + 3 * rnd())) + dirOf(s.heading) * (4 * rnd() - 2);
+        if (offRoute(q) < 7) continue;
+        json rock = object("Rock" + std::to_string(++rocks));
+        float size = 0.8f + 1.4f * rnd();
+        rock["position"] = vec(onGround(q) + Vec3{0, size * 0.2f, 0});
+        rock["rotation"] = vec({0, 360 * rnd(), 0});
+        rock["scale"] = vec({size * 1.3f, size * 0.7f, size});
+        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"}),
+                              json{{"type", "SphereCollider"}, {"radius", 0.5f}}};
+        list.push_back(rock);
+        Vec3 far = s.p + rightOf(s.heading) * (side * (16 + 14 * rnd()));
+        if (offRoute(far) < 14 || next() % 3 == 0) continue;
+        json tree = object("Tree" + std::to_string(++trees));
+        tree["position"] = vec(onGround(far));
+        tree["rotation"] = vec({0, 360 * rnd(), 0});
+        float ts = 0.9f + 0.6f * rnd();
+        tree["scale"] = vec({ts, ts, ts});
+        tree["components"] = {mesh(next() % 2 ? "tree_pine" : "tree", {"#ffffff"}, true)};
+        list.push_back(tree);
+      }
+    }
+    t["children"] = list;
+    return t;
+  }
+
+  // Guide arrows on the track, every 12 m; their material scrolls.
+  json arrows() {
+    json a = object("RouteArrows");
+    json list = json::array();
+    int n = 0;
+    for (float s = 12; s < path.back().along - 10; s += 12) {
+      const Sample& p = at(path, s);
+      json o = object("Arrow" + std::to_string(++n));
+      o["position"] = vec(onGround(p.p) + Vec3{0, 0.08f, 0});
+      o["rotation"] = vec({0, p.heading, 0});
+      o["scale"] = vec({1.2f, 1, 1.2f});
+      o["components"] = {mesh("arrow", {"OffroadArrow"})};
+      list.push_back(o);
+    }
+    a["children"] = list;
+    return a;
+  }
+
+  json barrier(const Sample& s, int n) {
+    json b = object("Barrier" + std::to_string(n));
+    b["position"] = vec(onGround(s.p));
+    b["rotation"] = vec({0, s.heading, 0});
+    std::string path = root + "/Barriers/Barrier" + std::to_string(n) + "/Pivot";
+    // The trigger lies before the bar, so the truck is held in front of it while it swings up.
+    b["components"] = {box({7, 3, 2}, {0, 1.5f, -5.5f}, true),
+                       json{{"type", "BarrierGate"}, {"barrier", path}}};
+    json postL = object("PostLeft");
+    postL["position"] = vec({-4.3f, 0.7f, 0});  // the box model is centred: its foot on the ground
+    postL["scale"] = vec({0.4f, 1.4f, 0.4f});
+    postL["components"] = {mesh("box", {"#e8e4da"}), box({1, 1, 1}, {0, 0, 0})};
+    postL["children"] = json::array();
+    json postR = postL;
+    postR["name"] = "PostRight";
+    postR["position"] = vec({4.3f, 0.7f, 0});
+    // The bar swings about its right end: a turn of -90 degrees about Z lifts it upright.
+    json pivot = object("Pivot");
+    pivot["position"] = vec({4.3f, 1.2f, 0});
+    json bar = object("Bar");
+    bar["position"] = vec({-4.3f, 0, 0});
+    bar["scale"] = vec({8.6f, 0.22f, 0.22f});
+    bar["components"] = {mesh("box", {"#e02020"})};
+    json stripe = object("Stripe");
+    stripe["scale"] = vec({0.3f, 1.05f, 1.05f});
+    stripe["components"] = {mesh("box", {"#ffffff"})};
+    bar["children"] = {stripe};
+    pivot["children"] = {bar};
+    b["children"] = {postL, postR, pivot};
+    return b;
+  }
+
+  json fuelStation(const Sample& s, int n) {
+    json f = object("FuelStop" + std::to_string(n));
+    f["position"] = vec(onGround(s.p));
+    f["rotation"] = vec({0, s.heading, 0});
+    json building = object("Station");
+    building["position"] = vec({6.2f, 0, 0});
+    building["components"] = {mesh("fuel_station", {"#d8343a", "#ffffff"}, true)};
+    // The stop itself: a pad on the track; the marker goes when the truck arrives.
+    json marker = object("FuelMarker");
+    json pad = object("Pad");
+    pad["tag"] = "fillfuel";
+    pad["position"] = vec({0, 0.05f, 0});
+    pad["scale"] = vec({4, 1, 6});
+    pad["components"] = {mesh("plane", {"#f2c81f"}), box({1, 3, 1}, {0, 1.5f, 0}, true)};
+    json sign = object("Sign");
+    sign["position"] = vec({0, 5.5f, 0});
+    sign["rotation"] = vec({90, 0, 0});
+    sign["scale"] = vec({1.4f, 1, 1.4f});
+    sign["components"] = {mesh("arrow", {"#f2c81f"})};
+    marker["children"] = {pad, sign};
+    f["children"] = {building, marker};
+    return f;
+  }
+
+  json standingTrailer(const Sample& s, int number) {
+    // Beside the track, with its connector reaching over it: the truck drives up and hitches.
+    json t = object("StandingTrailer");
+    Vec3 side = rightOf(s.heading) * 7.0f;
+    t["position"] = vec(onGround(s.p + side));
+    t["rotation"] = vec({0, s.heading, 0});
+    t["components"] = {mesh("trailer", {kTrailerColours[number], "#303236"}, true),
+                       box({2.5f, 3.3f, 8.6f}, {0, 1.65f, 0})};
+    json connector = object(std::to_string(number));
+    connector["tag"] = "Connector";
+    connector["position"] = vec({-7.0f, 0, 0});
+    connector["components"] = {box({5, 3, 2}, {0, 1.5f, 0}, true)};
+    json ring = object("HitchMarker");
+    ring["position"] = vec({0, 0.04f, 0});
+    ring["scale"] = vec({4, 1, 2});
+    ring["components"] = {mesh("plane", {kTrailerColours[number]})};
+    json sign = object("Sign");
+    sign["position"] = vec({0, 5.0f, 0});
+    sign["rotation"] = vec({90, 0, 0});
+    sign["components"] = {mesh("arrow", {kTrailerColours[number]})};
+    connector["children"] = {ring, sign};
+    t["children"] = {connector};
+    return t;
+  }
+
+  json coins(const Sample& s, int n) {
+    json row = object("Coins" + std::to_string(n));
+    json list = json::array();
+    for (int k = 0; k < 3; ++k) {
+      const Sample& c = at(path, s.along + 5.0f * k);
+      json coin = object("Coin" + std::to_string(k + 1));
+      coin["tag"] = "Money";
+      coin["position"] = vec(onGround(c.p) + Vec3{0, 1.4f, 0});
+      coin["rotation"] = vec({0, c.heading, 0});
+      coin["components"] = {mesh("coin", {"#ffffff"}), box({3, 2.4f, 1.2f}, {0, 0, 0}, true)};
+      list.push_back(coin);
+    }
+    row["children"] = list;
+    return row;
+  }
+
+  json checkpoint(const Sample& s, int n) {
+    json c = object("Checkpoint" + std::to_string(n));
+    c["position"] = vec(onGround(s.p));
+    c["rotation"] = vec({0, s.heading, 0});
+    c["components"] = {box({8, 4, 1.5f}, {0, 2, 0}, true),
+                       json{{"type", "AudioSource"}, {"clip", "synth:checkpoint"}, {"volume", 0.7f}}};
+    json l = object("FlagLeft");
+    l["position"] = vec({-4.5f, 0, 0});
+    l["scale"] = vec({0.25f, 4, 0.25f});
+    l["components"] = {mesh("box", {"#22e06b"})};
+    json r = l;
+    r["name"] = "FlagRight";
+    r["position"] = vec({4.5f, 0, 0});
+    json top = object("Banner");
+    top["position"] = vec({0, 4, 0});
+    top["scale"] = vec({9.2f, 0.6f, 0.15f});
+    top["components"] = {mesh("box", {"#22e06b"})};
+    c["children"] = {l, r, top};
+    return c;
+  }
+};
+
+// The player's truck, with what an offroad level asks of it.
+json truck(const Level& lv) {
+  json t = object("Truck");
+  t["tag"] = "Player";
+  t["components"] = {json{{"type", "Rigidbody"}, {"mass", 8000}},
+                     box({2.5f, 2.6f, 8.4f}, {0, 1.3f, 0}),
+                     json{{"type", "CarController"}, {"kind", "Truck"}, {"engineVolume", 0.6f}},
+                     mesh("truck", {"#e8a317", "#d5d8dc"}, true),
+                     json{{"type", "DestinationPoint"}, {"fuelfill", lv.d.fill}, {"zpos", kTrailerZ}},
+                     json{{"type", "FuelFill"}},
+                     json{{"type", "CoinsCollector"}},
+                     json{{"type", "AttatchTrailer"},
+                          {"trailers", {"OffroadLevels/Trailer0", "OffroadLevels/Trailer1", "OffroadLevels/Trailer2"}},
+                          {"zpos", kTrailerZ}}};
+  json head = object("HeadLights");
+  head["position"] = vec({0, 1.1f, 4.25f});
+  head["scale"] = vec({2.0f, 0.25f, 0.1f});
+  head["components"] = {mesh("box", {"LampGlow"})};
+  json exhaust = object("Exhaust");
+  exhaust["position"] = vec({-1.0f, 3.2f, 2.2f});
+  exhaust["components"] = {json{
+      {"type", "ParticleSystem"}, {"preset", "smoke"}, {"rate", 8}, {"size", 0.35f}, {"color", "#6b6b6b"}}};
+  t["children"] = {head, exhaust, cabKit(true)};  // the cab controls' views, lamps and wiper
+  return t;
+}
+
+// Euler angles (degrees) that look from `from` at `to`, yaw kept near `nearYaw`.
+Vec3 lookAngles(Vec3 from, Vec3 to, float nearYaw) {
+  Vec3 d = (to - from).normalized();
+  float yaw = std::atan2(d.x, d.z) * rh::kRadToDeg;
+  while (yaw - nearYaw > 180) yaw -= 360;
+  while (yaw - nearYaw < -180) yaw += 360;
+  float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * rh::kRadToDeg;
+  return {pitch, yaw, 0};
+}
+
+// The intro: a camera flies back along the route from the destination to the waiting truck.
+json introAnimation(const Level& lv) {
+  json pos = json::array(), rot = json::array();
+  const int keys = 6;
+  float yaw = lv.path.back().heading + 180;
+  for (int k = 0; k <= keys; ++k) {
+    float t = kIntroSeconds * k / keys;
+    Vec3 from, to;
+    if (k == keys) {
+      from = {0, 6, -15};
+      to = {0, 1.5f, 6};
+    } else {
+      float a = lv.path.back().along * (1.0f - static_cast<float>(k) / keys);
+      const rh::Vec3 p = at(lv.path, a).p;
+      const rh::Vec3 ahead = at(lv.path, std::max(0.0f, a - 30)).p;
+      from = lv.onGround(p) + Vec3{0, 24 - 2.0f * k, 0} + rightOf(at(lv.path, a).heading) * 14.0f;
+      to = lv.onGround(ahead);
+    }
+    Vec3 e = lookAngles(from, to, yaw);
+    yaw = e.y;
+    pos.push_back(json::array({r3(t), vec(from)}));
+    rot.push_back(json::array({r3(t), vec(e)}));
+  }
+  return json{{"default", "FlyOver"},
+              {"parameters", json::object()},
+              {"states",
+               {{"FlyOver",
+                 {{"length", kIntroSeconds},
+                  {"tracks",
+                   {json{{"path", "."}, {"property", "position"}, {"keys", pos}},
+                    json{{"path", "."}, {"property", "rotation"}, {"keys", rot}}}}}}}},
+              {"transitions", json::array()}};
+}
+
+json camera(const std::string& name, bool active, float depth, json extra = json::array()) {
+  json o = object(name);
+  if (!active) o["active"] = false;
+  json comps = json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 900}, {"depth", depth}}});
+  for (auto& e : extra) comps.push_back(e);
+  o["components"] = comps;
+  return o;
+}
+
+json levelTemplate(int index) {
+  Level lv(kLevels[index], index);
+  const Sample& end = lv.path.back();
+  // The destination: the truck stops inside the marker, 6 m before the route's end.
+  const Sample& goalS = at(lv.path, end.along - 6);
+  Vec3 goal = lv.onGround(goalS.p);
+
+  json children = json::array();
+  children.push_back(lv.terrain());
+  children.push_back(lv.arrows());
+
+  json barriers = object("Barriers"), fuel = object("FuelStops"), coins = object("Money"),
+       checkpoints = object("Checkpoints");
+  json bl = json::array(), fl = json::array(), ml = json::array(), kl = json::array(), extra = json::array();
+  std::istringstream in(lv.d.along);
+  std::string tok;
+  while (in >> tok) {
+    float a = std::stof(tok.substr(1));
+    const Sample& s = at(lv.path, a);
+    switch (tok[0]) {
+      case 'B': bl.push_back(lv.barrier(s, static_cast<int>(bl.size()) + 1)); break;
+      case 'F': fl.push_back(lv.fuelStation(s, static_cast<int>(fl.size()) + 1)); break;
+      case 'M': ml.push_back(lv.coins(s, static_cast<int>(ml.size()) + 1)); break;
+      case 'K': kl.push_back(lv.checkpoint(s, static_cast<int>(kl.size()) + 1)); break;
+      case 'T': extra.push_back(lv.standingTrailer(s, std::stoi(tok.substr(tok.find(':') + 1)))); break;
+      default: break;
+    }
+  }
+  barriers["children"] = bl;
+  fuel["children"] = fl;
+  coins["children"] = ml;
+  // Checkpoints show one at a time: each one passed reveals the next.
+  for (size_t k = 0; k < kl.size(); ++k) {
+    if (k > 0) kl[k]["active"] = false;
+    json act{{"type", "Activate"}, {"isLast", k + 1 == kl.size()}};
+    if (k + 1 < kl.size()) act["checkPoint"] = lv.root + "/Checkpoints/Checkpoint" + std::to_string(k + 2);
+    kl[k]["components"].push_back(json{{"type", "checkpoint"}, {"CheckPointSound", "."}});
+    kl[k]["components"].push_back(act);
+  }
+  checkpoints["children"] = kl;
+  children.push_back(barriers);
+  children.push_back(fuel);
+  children.push_back(coins);
+  children.push_back(checkpoints);
+  for (auto& e : extra) children.push_back(e);
+
+  // The destination marker; the whole marker goes when the truck arrives.
+  json dest = object("Destination");
+  dest["position"] = vec(goal);
+  dest["rotation"] = vec({0, goalS.heading, 0});
+  json park = object("ParkPoint");
+  park["tag"] = "ParkPoint";
+  park["components"] = {box({4, 3, 5}, {0, 1.5f, 0}, true)};
+  json bay = object("Bay");
+  bay["position"] = vec({0, 0.04f, 0});
+  bay["components"] = {mesh("parking_bay_truck", {"#22e06b"})};
+  json sign = object("Sign");
+  sign["position"] = vec({0, 6, 0});
+  sign["rotation"] = vec({90, 0, 0});
+  sign["scale"] = vec({1.6f, 1, 1.6f});
+  sign["components"] = {mesh("arrow", {"#22e06b"})};
+  dest["children"] = {park, bay, sign};
+  children.push_back(dest);
+
+  // The depot at the destination, and the closing scene that takes the truck in.
+  json depot = object("Depot");
+  depot["position"] = vec(goal + dirOf(goalS.heading) * 22.0f + rightOf(goalS.heading) * 4.0f);
+  depot["rotation"] = vec({0, goalS.heading + 180, 0});
+  depot["components"] = {mesh("building_warehouse", {"#c9b79c", "#6d7580"}, true)};
+  children.push_back(depot);
+  json endScene = object("EndCutScene");
+  endScene["active"] = false;
+  endScene["position"] = vec(goal);
+  endScene["rotation"] = vec({0, goalS.heading, 0});
+  json endCam = camera("EndCamera", true, 5,
+                       {json{{"type", "camrotate"}, {"Target", lv.root + "/Truck"}, {"speed", 3.5f}}});
+  endCam["position"] = vec({9, 5, 11});
+  json endChildren = json::array({endCam});
+  if (lv.d.fill) {
+    json pump = object("Pump");
+    pump["position"] = vec({-2.6f, 0, 1.5f});
+    pump["rotation"] = vec({0, 90, 0});
+    pump["components"] = {mesh("pump", {"#d8343a"}, true)};
+    endChildren.push_back(pump);
+  }
+  endScene["children"] = endChildren;
+  children.push_back(endScene);
+  json confetti = object("Confetti");
+  confetti["active"] = false;
+  confetti["position"] = vec(goal + Vec3{0, 8, 0});
+  confetti["components"] = {
+      json{{"type", "ParticleSystem"}, {"preset", "confetti"}, {"rate", 90}, {"area", vec({7, 0, 9})}}};
+  children.push_back(confetti);
+
+  // The intro fly-over.
+  json intro = camera("IntroCutScene", false, 5,
+                      {json{{"type", "Animator"}, {"controller", "offroad_intro_" + std::to_string(index + 1)}}});
+  children.push_back(intro);
+
+  children.push_back(truck(lv));
+
+  // The autopilot's route: the track's middle every 3 m, through every stop, ending in the marker.
+  json route = object("Route");
+  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
+  json points = json::array();
+  for (float a = 3; a < goalS.along - 2; a += 3) {
+    json p = object("P" + std::to_string(points.size() + 1));
+    p["position"] = vec(lv.onGround(at(lv.path, a).p));
+    points.push_back(p);
+  }
+  json g = object("Goal");
+  g["position"] = vec(goal);
+  points.push_back(g);
+  route["children"] = points;
+  children.push_back(route);
+
+  json root = object(lv.root);
+  root["components"] = {json{{"type", "LevelManager"},
+                             {"activecutScene", lv.root + "/IntroCutScene"},
+                             {"endcutScene", lv.root + "/EndCutScene"},
+                             {"activeVehicle", lv.root + "/Truck"},
+                             {"levelStatement", lv.d.statement},
+                             {"confettiFx", lv.root + "/Confetti"},
+                             {"startLevelTime", kIntroSeconds}}};
+  root["children"] = children;
+  return json{{"object", root}};
+}
+
+// A trailer to hitch: hung under the truck by its holder, its body on wheels with a joint at the
+// drawbar's eye.
+json trailerTemplate(int n) {
+  json holder = object("Trailer");
+  holder["tag"] = "Trailer";
+  json body = object("Body");
+  body["position"] = vec({0, 1.1f, 0});
+  body["components"] = {json{{"type", "Rigidbody"}, {"mass", 5000}},
+                        box({2.4f, 2.4f, 7.2f}, {0, 1.5f, -0.6f}),
+                        json{{"type", "CarController"}, {"kind", "Trailer"}, {"playerVehicle", false}},
+                        json{{"type", "CharacterJoint"}, {"anchor", vec({0, 0.7f, 4.6f})}}};
+  json model = object("Model");
+  model["position"] = vec({0, 0, -0.85f});
+  model["components"] = {mesh("trailer", {kTrailerColours[n], "#303236"}, true)};
+  body["children"] = {model};
+  holder["children"] = {body};
+  return json{{"object", holder}};
+}
+
+// What every level copies: the wide ground and the hills around it.
+json environmentTemplate() {
+  json env = object("Environment");
+  json ground = object("Ground");
+  ground["scale"] = vec({1400, 1, 1400});
+  ground["components"] = {mesh("plane", {"OffroadGround"}), box({1, 1, 1}, {0, -0.5f, 0})};
+  json hills = object("FarHills");
+  json list = json::array();
+  unsigned rng = 777;
+  auto rnd = [&rng] {
+    rng = rng * 1103515245u + 12345u;
+    return static_cast<float>((rng >> 16) & 0x7fff) / 32767.0f;
+  };
+  for (int k = 0; k < 16; ++k) {
+    float ang = 360.0f * k / 16 + 10 * rnd();
+    Vec3 p = dirOf(ang) * (430 + 80 * rnd()) + Vec3{0, 0, 200};
+    json h = object("Hill" + std::to_string(k + 1));
+    h["position"] = vec(p);
+    h["scale"] = vec({160 + 80 * rnd(), 30 + 35 * rnd(), 160 + 80 * rnd()});
+    h["components"] = {mesh("hill", {"#ffffff"})};
+    list.push_back(h);
+  }
+  hills["children"] = list;
+  env["children"] = {ground, hills};
+  return json{{"object", env}};
+}
+
+// ---- the scene ----------------------------------------------------------------------------------
+
+const char* kHud = "GameManagerOffroad";
+
+json button(const std::string& path, const std::string& caption, const char* colour, json rect,
+            const std::string& method, int fontSize = 30) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  json o = object(name);
+  json b{{"type", "Button"},
+         {"onClick", {binding("GameManager", kHud, method)}},
+         {"onPress", {binding("GameManager", kHud, "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding("GameManager", kHud, "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
+  return o;
+}
+
+json pedal(const std::string& path, const std::string& caption, const char* colour, json rect, const std::string& down,
+           const std::string& up) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  json o = object(name);
+  json b{{"type", "Button"},
+         {"onPress",
+          {binding("Canvas/Hud/Controls", "VehicleControls", down),
+           binding("GameManager", kHud, "UIPressedEffect", {ref(path)})}},
+         {"onRelease",
+          {binding("Canvas/Hud/Controls", "VehicleControls", up),
+           binding("GameManager", kHud, "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
+  return o;
+}
+
+json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
+  json o = object(name);
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#00000099")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#2b2118f2"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}), image("gen:panel", titleColour)};
+  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
+  json cardChildren = json::array({header});
+  for (auto& b : body) cardChildren.push_back(b);
+  card["children"] = cardChildren;
+  o["children"] = {card};
+  return o;
+}
+
+json row(const std::string& panelName, std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
+  json out = json::array();
+  float w = 170, gap = 16, total = buttons.size() * w + (buttons.size() - 1) * gap;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    float x = -total / 2 + w / 2 + i * (w + gap);
+    std::string path = "Canvas/" + panelName + "/Card/" + buttons[i].first;
+    std::string caption = buttons[i].first == "Next"     ? "NEXT"
+                          : buttons[i].first == "Home"   ? "HOME"
+                          : buttons[i].first == "Resume" ? "RESUME"
+                                                         : "RETRY";
+    out.push_back(button(path, caption, buttons[i].second.first, rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
+                         buttons[i].second.second));
+  }
+  return out;
+}
+
+json canvas() {
+  json c = object("Canvas");
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1}},
+                     json{{"type", "GraphicRaycaster"}}};
+
+  json timer = object("Timer");
+  timer["active"] = false;
+  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", "#2b2118e6"),
+                         shadow(true)};
+  timer["children"] = {label("Caption", "TIME", 20, "#ffd59a", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
+                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+
+  json coinBar = object("CoinBar");
+  coinBar["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {230, 80}, {0, 1}), image("gen:panel", "#2b2118cc", false)};
+  json coinIcon = object("CoinIcon");
+  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
+  coinIcon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
+  coinBar["children"] = {coinIcon, label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0}))};
+
+  json coinFx = object("CoinEffect");
+  coinFx["active"] = false;
+  coinFx["components"] = {rt({0, 1}, {0, 1}, {260, -24}, {150, 60}, {0, 1})};
+  coinFx["children"] = {label("Text", "+10", 44, "#7dffa8", fill())};
+
+  json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+                      "PauseButton", 40);
+  pause["active"] = false;
+  json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                      "ResetPosition", 44);
+
+  json controls = object("Controls");
+  controls["active"] = false;
+  controls["components"] = {fill(), json{{"type", "VehicleControls"},
+                                          {"steerButtons", "Canvas/Hud/Controls/Steer"},
+                                          {"steeringWheel", "Canvas/Hud/Controls/SteeringWheel"}}};
+  json steer = object("Steer");
+  steer["components"] = {fill()};
+  steer["children"] = {pedal("Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
+                       pedal("Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
+  controls["children"] = {
+      steer,
+      pedal("Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
+            "GasUp"),
+      pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
+            "BrakeDown", "BrakeUp"),
+      pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
+            "HandbrakeDown", "HandbrakeUp"),
+      steeringWheel()};
+
+  json parkingImage = object("ParkingImage");
+  parkingImage["active"] = false;
+  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {600, 110}),
+                                image("gen:panel", "#22b35ef2", false), shadow(true)};
+  parkingImage["children"] = {label("Text", "DELIVERED!", 56, "#ffffff", fill())};
+
+  json timeUp = object("TimeUp");
+  timeUp["active"] = false;
+  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false),
+                          shadow(true)};
+  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
+
+  json fuelPanel = object("FuelPanel");
+  fuelPanel["active"] = false;
+  fuelPanel["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {520, 90}), image("gen:panel", "#2b2118e6", false),
+                             shadow(true)};
+  json gaugeBack = object("GaugeBack");
+  gaugeBack["components"] = {rt({0, 0}, {1, 0}, {0, 16}, {-40, 30}, {0.5f, 0}), image("gen:panel", "#0d0a07", false)};
+  json gauge = object("FuelSlider");
+  gauge["components"] = {rt({0, 0}, {1, 0}, {0, 16}, {-40, 30}, {0.5f, 0}),
+                         json{{"component", "Image"},
+                              {"sprite", "gen:panel"},
+                              {"color", "#f2c81f"},
+                              {"type", "Filled"},
+                              {"fillMethod", "Horizontal"},
+                              {"fillAmount", 0},
+                              {"raycastTarget", false}}};
+  fuelPanel["children"] = {label("Caption", "REFUELLING", 28, "#ffd59a", rt({0, 1}, {1, 1}, {0, -6}, {0, 34}, {0.5f, 1})),
+                           gaugeBack, gauge};
+
+  json hud = object("Hud");
+  hud["components"] = {fill()};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, timeUp, fuelPanel};
+
+  // The objective panel: the sentence typed out, and the button that starts the drive.
+  json objective = object("ObjectivePanel");
+  objective["active"] = false;
+  objective["components"] = {fill(), image(nullptr, "#00000066"),
+                             json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.6f}}};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {760, 360}), image("gen:panel", "#2b2118f2"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {700, 80}, {0.5f, 1}), image("gen:panel", "#e8a317")};
+  header["children"] = {label("Title", "OBJECTIVE", 44, "#ffffff", fill())};
+  // The autopilot reads the whole sentence, as a player would, before it starts the drive.
+  json closeButton = button("Canvas/ObjectivePanel/Card/Close", "DRIVE!", "#22b35e",
+                            rt({0.5f, 0}, {0.5f, 0}, {0, 26}, {240, 84}, {0.5f, 0}), "OffPanal", 34);
+  closeButton["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kReadSeconds}});
+  json objText = label("ObjectiveText", "", 36, "#ffffff", rt({0, 0}, {1, 1}, {0, 10}, {-80, -220}), "MiddleLeft");
+  card["children"] = {header, objText,
+                      closeButton};
+  objective["children"] = {card};
+
+  json fade = object("FadePannel");
+  fade["active"] = false;
+  fade["components"] = {fill(), image(nullptr, "#000000f0")};
+
+  json pauseBody = row("PausePanel", {{"Resume", {"#22b35e", "ResumeButton"}},
+                                      {"Restart", {"#ff9d1c", "RestartButton"}},
+                                      {"Home", {"#2f8cff", "HomeButton"}}});
+  pauseBody.push_back(label("Hint", "The hills will wait for you.", 30, "#ffe3c2",
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  json pausePanel = panel("PausePanel", "PAUSED", "#2f8cff", pauseBody);
+
+  json completeBody = row("CompletePanel", {{"Restart", {"#ff9d1c", "RestartButton"}},
+                                            {"Home", {"#2f8cff", "HomeButton"}},
+                                            {"Next", {"#22b35e", "NextLevelButton"}}});
+  json coinRow = object("CoinRow");
+  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}), image("gen:panel", "#140f0a", false)};
+  json winIcon = object("CoinIcon");
+  winIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
+  winIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
+  coinRow["children"] = {winIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
+  completeBody.push_back(coinRow);
+  completeBody.push_back(
+      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60})));
+  json completePanel = panel("CompletePanel", "LEVEL COMPLETE!", "#22b35e", completeBody);
+
+  json failBody = row("FailPanel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
+  failBody.push_back(label("Hint", "Out of time! Try a steadier line.", 30, "#ffd0d0",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
+
+  // An interstitial when a result panel opens; the medium rectangle while paused.
+  pausePanel["components"].push_back(mediumRectangleAd());
+  completePanel["components"].push_back(interstitialAd());
+  failPanel["components"].push_back(interstitialAd());
+  c["children"] = {hud, cabControls(), objective, fade, pausePanel, completePanel, failPanel};
+  return c;
+}
+
+json scene(const std::vector<int>& times) {
+  json objects = json::array();
+  objects.push_back(object("LevelParent"));
+  json prefabs = object("Prefabs");
+  prefabs["active"] = false;
+  json env = object("Environment");
+  env["template"] = "OffroadLevels/Environment";
+  prefabs["children"] = {env};
+  objects.push_back(prefabs);
+
+  json gm = object("GameManager");
+  gm["components"] = {json{{"type", kHud},
+                           {"LevelParent", "LevelParent"},
+                           {"enviournment", "Prefabs/Environment"},
+                           {"VehicleController", "Canvas/Hud/Controls"},
+                           {"VehicleCamera", "VehicleCamera"},
+                           {"followCam", "VehicleCamera"},
+                           {"Pause", "Canvas/Hud/Pause"},
+                           {"Timer", "Canvas/Hud/Timer"},
+                           {"PausePanel", "Canvas/PausePanel"},
+                           {"CompletePanel", "Canvas/CompletePanel"},
+                           {"FailPanel", "Canvas/FailPanel"},
+                           {"FadePannel", "Canvas/FadePannel"},
+                           {"ParkingImage", "Canvas/Hud/ParkingImage"},
+                           {"soundFX", "SoundFx"},
+                           {"coinsParticles", "Canvas/Hud/CoinEffect"},
+                           {"coinstxt", "Canvas/Hud/CoinBar/Coins"},
+                           {"wincoinstxt", "Canvas/CompletePanel/Card/CoinRow/WinCoins"},
+                           {"animateArrowMat", "OffroadArrow"},
+                           {"animateSpeed", 4},
+                           {"fuelSlider", "Canvas/Hud/FuelPanel/FuelSlider"},
+                           {"ObjectivePanel", "Canvas/ObjectivePanel"},
+                           {"ObjectiveTxt", "Canvas/ObjectivePanel/Card/ObjectiveText"},
+                           {"TypingSpeed", kTypingSpeed}}};
+  objects.push_back(gm);
+
+  json timer = object("TimeController");
+  timer["components"] = {json{{"type", "TimeControllerOffroad"},
+                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
+                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
+                              {"timeToCompleteLevels", times}}};
+  objects.push_back(timer);
+
+  json sfx = object("SoundFx");
+  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
+  objects.push_back(sfx);
+
+  json cam = camera("VehicleCamera", true, 0,
+                    {json{{"type", "FollowCamera"}, {"distance", 23}, {"height", 10}, {"pitchAngle", 16}}});
+  cam["position"] = vec({0, 7, -16});
+  objects.push_back(cam);
+  objects.push_back(canvas());
+  return json{{"objects", objects}};
+}
+
+// Game seconds from the level's start to its win by the autopilot; negative when it was not won.
+float drive(const std::string& content, int index) {
+  rh::WorldOptions wo;
+  wo.contentDir = content;
+  wo.quietLog = true;
+  rh::World w(wo);
+  if (!rh::WorldInternals::loader(w).readBuildList()) return -1;
+  rh::PlaySession session(w, 2, index, true, 900);
+  session.begin();
+  const float dt = 1.0f / 60.0f;
+  while (!w.quitRequested()) {
+    w.step(dt);
+    if (session.afterFrame(dt)) break;
+  }
+  return session.result() == rh::PlaySession::kSuccess ? static_cast<float>(session.levelSeconds()) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  const std::string banner = "// Made by tools/offroad_levels.cpp: change the description there and run it again.\n";
+  bool ok = true;
+  ok &= writeFile(content / "templates" / "OffroadLevels" / "Environment.json", banner, environmentTemplate());
+  for (int n = 0; n < 3; ++n)
+    ok &= writeFile(content / "templates" / "OffroadLevels" / ("Trailer" + std::to_string(n) + ".json"), banner,
+                    trailerTemplate(n));
+  for (int i = 0; i < 15 && ok; ++i) {
+    Level lv(kLevels[i], i);
+    if (std::string bad = lv.misplaced(); !bad.empty()) {
+      std::cerr << "offroad_levels: level " << i << ": \"" << bad << "\" is not on a straight with room around it\n";
+      return 1;
+    }
+    ok &= writeFile(content / "animations" / ("offroad_intro_" + std::to_string(i + 1) + ".json"), banner,
+                    introAnimation(lv));
+    ok &= writeFile(content / "templates" / "OffroadLevels" / ("Level" + std::to_string(i + 1) + ".json"), banner,
+                    levelTemplate(i));
+  }
+  // Drive every level with all the time in the world, then give each slot the slowest of its
+  // levels' drives, half as much again and 15 s more: room for a careful player.
+  ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
+  std::vector<int> times(10, 0);
+  for (int i = 0; i < 15 && ok; ++i) {
+    float used = drive(content.string(), i);
+    std::cout << "offroad_levels: level " << i << " driven in " << used << " s\n";
+    if (used < 0) {
+      std::cerr << "offroad_levels: the autopilot could not win level " << i << "\n";
+      ok = false;
+      break;
+    }
+    int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
+    times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
+  }
+  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times));
+  std::cout << (ok ? "offroad_levels: wrote 15 offroad levels and the scene under " : "offroad_levels: FAILED under ")
+            << content.string() << "\n";
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,1165 @@
+// Writes the truck transport scene (content/scenes/transport_mode.json): its HUD, cameras, weather
+// objects and objective panel, and the 37 level objects under "Levels", each made from one short
+// description below. Run from anywhere: transport_levels [CONTENT_DIR] (default: the source tree's
+// content/).
+//
+// A level is a road from the start to a marker, with guide arrows, roadside scenery and parked
+// traffic, and a mission that ends it. From level to level the routes grow longer and bend more,
+// the road narrows, the markers tighten, the parked traffic crowds closer and the weather turns.
+// Each mission family is a function that adds its vehicles and mission objects to the level; a new
+// family is a new kind in the plan and a new function in kFamilies, nothing more.
+// The time table is measured: the scene is first written with open time, the autopilot drives
+// every level to its marker, and each of the ten slots gets the longest drive of its levels with a
+// careful player's margin (tools/level_check checks the result).
+// Needs the engine (the drives run headless through the game's own scenes).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/play.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world_internals.h"
+#include "game/session/time_controller.h"
+#include "platform/world.h"
+#include "tools/level_json.h"
+
+using namespace levels;
+namespace fs = std::filesystem;
+using rh::Vec3;
+
+namespace {
+
+// ---- the plan ------------------------------------------------------------------------------------
+
+// The mission families of the mode. The chain, two-bay, lifter and big-truck families are planned
+// here and filled in with their own functions; until then their levels play as a delivery to the
+// marker with the pump-filling ending, so no planned level leaves a player stuck.
+enum class Family { OilCollection, PumpFilling, VehicleChain, TwoBayRefuel, LifterDumper, BigTruck };
+enum class Weather { Day, Rain, Snow, Night };
+
+// route: "S60" a straight of 60 m, "R90"/"L90" a right/left bend of 90 degrees at `radius`;
+// road: width of the road in metres; marker: width of the parking marker; traffic: parked cars per
+// 100 m of straight road, on alternating sides at the road's edge.
+struct LevelDesc {
+  Family family;
+  Weather weather;
+  const char* route;
+  float radius;
+  float road;
+  float marker;
+  float traffic;
+  const char* sentence;  // the objective panel's sentence
+  const char* note;      // what the level asks of the player
+};
+
+const LevelDesc kLevels[37] = {
+    // 0-5: one thing at a time, daylight, wide roads
+    {Family::OilCollection, Weather::Day, "S110", 30, 11, 7.0f, 0,
+     "Drive the tanker down the road to the green marker and collect the oil.",
+     "straight road, oil collection: learn to drive and to park on a marker"},
+    {Family::PumpFilling, Weather::Day, "S60 R90 S60", 30, 11, 6.9f, 0,
+     "Take the oil to the fuel station and fill its pump.",
+     "one wide bend, pump filling"},
+    {Family::OilCollection, Weather::Day, "S50 L90 S50 R45 S40", 28, 10.5f, 6.8f, 0.5f,
+     "Follow the arrows to the oil depot and fill up the tanker.", "two bends, first parked cars"},
+    {Family::VehicleChain, Weather::Day, "S60 R90 S70", 28, 10.5f, 6.7f, 0.5f,
+     "Deliver the tanker to the yard; a second truck takes over from there.",
+     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Rain, "S50 R90 S40 L90 S50", 27, 10, 6.6f, 0.8f,
+     "Rain on the road: brake early and fill the station's pump.", "first rain, S-bend"},
+    {Family::TwoBayRefuel, Weather::Day, "S70 L90 S60", 27, 10, 6.5f, 0.8f,
+     "Park each truck in its filling bay and refuel it.",
+     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+    // 6-12: night and rain, longer roads
+    {Family::OilCollection, Weather::Night, "S60 R90 S50 R90 S40", 26, 10, 6.4f, 1.0f,
+     "Night shift: collect the oil at the depot before time runs out.", "first night, U-shaped route"},
+    {Family::LifterDumper, Weather::Day, "S70 R45 S50 L45 S50", 26, 10, 6.3f, 1.0f,
+     "Drive onto the lifter and tip the load into the dumper.",
+     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S40", 25, 9.5f, 6.2f, 1.0f,
+     "Snow on the road: drive gently and fill the pump.", "first snow with fog"},
+    {Family::BigTruck, Weather::Day, "S80 R90 S60 L45 S40", 25, 9.5f, 6.1f, 1.2f,
+     "Drive the big truck to the depot and pick up the money on the way.",
+     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Rain, "S70 L90 S50 L90 S50 R90 S40", 24, 9.5f, 6.0f, 1.2f,
+     "Thunder and rain: bring the tanker to the oil depot.", "rain, three bends"},
+    {Family::VehicleChain, Weather::Night, "S60 R90 S60 R45 S60", 24, 9.5f, 5.9f, 1.4f,
+     "Hand the load from truck to truck along the chain of yards.",
+     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Day, "S50 R90 S50 L90 S50 L90 S50", 24, 9.5f, 5.8f, 1.4f,
+     "The station is running dry: fill its pump.", "four straights, mixed bends"},
+    // 13-24: all weathers, narrower roads, more traffic
+    {Family::TwoBayRefuel, Weather::Rain, "S70 L90 S60 R90 S50", 23, 9, 5.7f, 1.5f,
+     "Refuel both trucks in their bays, one after the other.",
+     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Snow, "S60 R90 S60 L90 S60 R45 S40", 23, 9, 5.6f, 1.5f,
+     "Snowy roads to the depot: collect the oil without sliding off.", "snow, long route"},
+    {Family::LifterDumper, Weather::Night, "S70 L45 S60 R90 S60", 22, 9, 5.5f, 1.6f,
+     "Use the lifter at night and tip the load.",
+     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
+    {Family::BigTruck, Weather::Rain, "S60 R90 S70 L90 S50 L45 S40", 22, 9, 5.4f, 1.6f,
+     "Big truck in the rain: collect the money and reach the depot.",
+     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Night, "S60 L90 S50 R90 S50 R90 S50", 21, 9, 5.3f, 1.7f,
+     "Night delivery: fill the pump at the far station.", "night, three bends"},
+    {Family::VehicleChain, Weather::Day, "S70 R90 S60 L90 S60 R90 S40", 21, 8.5f, 5.2f, 1.8f,
+     "Drive each truck of the chain to its yard.",
+     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Rain, "S60 L90 S60 L90 S50 R90 S50 R45 S40", 21, 8.5f, 5.1f, 1.8f,
+     "Rain and narrow roads: collect the oil at the depot.", "rain, five bends"},
+    {Family::TwoBayRefuel, Weather::Snow, "S70 R90 S60 L90 S70", 20, 8.5f, 5.0f, 1.9f,
+     "Refuel both trucks in the snow.",
+     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Rain, "S60 R90 S60 R90 S50 L90 S60", 20, 8.5f, 4.9f, 2.0f,
+     "Stormy night on the road: fill the pump.", "rain, hairpin and a bend"},
+    {Family::LifterDumper, Weather::Snow, "S70 L90 S60 R45 S60 R45 S40", 20, 8.5f, 4.8f, 2.0f,
+     "Lift the load in the snow and tip it.",
+     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Night, "S70 R90 S50 L90 S60 L90 S50 R90 S40", 19, 8.5f, 4.7f, 2.1f,
+     "Collect the oil at night; the depot is far.", "night, long route"},
+    {Family::BigTruck, Weather::Snow, "S80 L90 S60 R90 S60 R90 S50", 19, 8.5f, 4.6f, 2.2f,
+     "Big truck on snow: pick up the money and reach the depot.",
+     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+    // 25-36: long routes, tight markers, heavy traffic and weather
+    {Family::VehicleChain, Weather::Rain, "S70 R90 S60 L90 S60 L90 S60 R90 S40", 18, 8, 4.5f, 2.3f,
+     "Hand the load along the chain in the rain.",
+     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Snow, "S60 L90 S60 R90 S60 R90 S50 L45 S40", 18, 8, 4.4f, 2.4f,
+     "Snow and fog: find the station and fill its pump.", "snow, five bends"},
+    {Family::TwoBayRefuel, Weather::Night, "S70 R90 S70 L90 S60 L45 S50", 18, 8, 4.3f, 2.4f,
+     "Refuel both trucks at night.",
+     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Snow, "S70 L90 S60 R90 S60 R90 S60 L90 S50", 17, 8, 4.2f, 2.5f,
+     "A snowy haul to the depot: collect the oil.", "snow, long route with four bends"},
+    {Family::LifterDumper, Weather::Rain, "S70 R90 S60 L90 S70 R45 S60", 17, 8, 4.1f, 2.6f,
+     "Use the lifter in the rain and tip the load.",
+     "lifter and dumper (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Night, "S70 R90 S60 L90 S60 L90 S60 R90 S50", 17, 8, 4.0f, 2.7f,
+     "The last station of the night needs oil: fill its pump.", "night, four bends"},
+    {Family::BigTruck, Weather::Rain, "S80 L90 S70 R90 S60 L90 S60 R45 S40", 16, 8, 3.9f, 2.8f,
+     "Big truck in the storm: money on the way, depot at the end.",
+     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+    {Family::VehicleChain, Weather::Snow, "S70 R90 S60 R90 S60 L90 S70 L90 S50", 16, 7.5f, 3.8f, 2.9f,
+     "Drive every truck of the chain through the snow.",
+     "vehicle chain (to be replaced: plays as a pump-filling delivery)"},
+    {Family::OilCollection, Weather::Rain, "S70 L90 S60 R90 S70 R90 S60 L90 S60 R45 S40", 16, 7.5f, 3.7f, 3.0f,
+     "The longest oil run, in the rain: collect the oil at the depot.", "rain, six bends"},
+    {Family::TwoBayRefuel, Weather::Rain, "S80 R90 S70 L90 S60 R90 S60", 16, 7.5f, 3.6f, 3.0f,
+     "Refuel both trucks in the storm.",
+     "two-bay refuelling (to be replaced: plays as a pump-filling delivery)"},
+    {Family::PumpFilling, Weather::Snow, "S70 L90 S70 R90 S60 R90 S60 L90 S60 L45 S40", 16, 7.5f, 3.6f, 3.0f,
+     "Deep winter: bring the oil to the mountain station and fill its pump.", "snow, six bends"},
+    {Family::BigTruck, Weather::Night, "S80 R90 S70 L90 S70 L90 S60 R90 S60 R45 S40", 16, 7.5f, 3.6f, 3.0f,
+     "The final run: the big truck, the money and the depot, at night.",
+     "big truck with money pickups (to be replaced: plays as a pump-filling delivery)"},
+};
+
+// ---- geometry --------------------------------------------------------------------------------
+
+struct Sample {
+  Vec3 p;
+  float heading;  // degrees, 0 = +Z, 90 = +X
+  bool arc;
+};
+
+Vec3 dirOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vec3 rightOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::cos(h), 0, -std::sin(h)};
+}
+
+// The road's middle line, every metre.
+std::vector<Sample> tracePath(const LevelDesc& d) {
+  std::vector<Sample> out;
+  Vec3 p{0, 0, 0};
+  float heading = 0;
+  out.push_back({p, heading, false});
+  std::istringstream in(d.route);
+  std::string tok;
+  while (in >> tok) {
+    char kind = tok[0];
+    float v = std::stof(tok.substr(1));
+    if (kind == 'S') {
+      int n = static_cast<int>(std::round(v));
+      for (int i = 0; i < n; ++i) {
+        p = p + dirOf(heading) * 1.0f;
+        out.push_back({p, heading, false});
+      }
+    } else {
+      float sign = kind == 'R' ? 1.0f : -1.0f;
+      float length = d.radius * v * rh::kDegToRad;
+      int n = std::max(2, static_cast<int>(std::round(length)));
+      float step = sign * v / n;
+      for (int i = 0; i < n; ++i) {
+        float mid = heading + step * 0.5f;
+        float chord = 2 * d.radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
+        p = p + dirOf(mid) * chord;
+        heading += step;
+        out.push_back({p, heading, true});
+      }
+    }
+  }
+  return out;
+}
+
+float distanceToPath(const std::vector<Sample>& path, Vec3 q) {
+  float best = 1e9f;
+  for (const Sample& s : path) best = std::min(best, std::hypot(s.p.x - q.x, s.p.z - q.z));
+  return best;
+}
+
+const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b",
+                             "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
+const char* kWallColours[] = {"#c9b79c", "#b8c4cc", "#d8cfc0", "#a9b59a", "#c7a58f", "#9fb0c4"};
+
+// ---- one level ---------------------------------------------------------------------------------
+
+// What a mission family gets to build its part of a level with.
+struct Level {
+  int index;
+  const LevelDesc& d;
+  std::string path;  // "Levels/Level1": scene references into the level start here
+  std::vector<Sample> route;
+  Vec3 marker;     // the marker's centre
+  float heading;   // of the last straight, into the marker
+  json children = json::array();
+  unsigned rng;
+
+  Level(int i, const LevelDesc& desc)
+      : index(i), d(desc), path("Levels/Level" + std::to_string(i + 1)), route(tracePath(desc)),
+        rng(4321u + 131u * static_cast<unsigned>(i)) {
+    const Sample& end = route.back();
+    heading = end.heading;
+    marker = end.p;
+  }
+  unsigned next() {
+    rng = rng * 1103515245u + 12345u;
+    return (rng >> 16) & 0x7fff;
+  }
+  Vec3 fwd() const { return dirOf(heading); }
+  Vec3 right() const { return rightOf(heading); }
+};
+
+// The player's tanker: truck, tank, lights and the vehicle package's sounds (added by the
+// controller as "All Audio Sources").
+json tanker(const std::string& name, bool player, const char* cabColour) {
+  json t = object(name);
+  if (player) t["tag"] = "Player";
+  t["components"] = {json{{"type", "Rigidbody"}, {"mass", 9000}, {"isKinematic", !player}},
+                     box({2.5f, 3.4f, 8.4f}, {0, 1.7f, 0}),
+                     json{{"type", "CarController"},
+                          {"kind", "Truck"},
+                          {"engineVolume", 0.6f},
+                          {"playerVehicle", player}},
+                     mesh("truck_cab", {cabColour}, true),
+                     mesh("truck_chassis", {"#303236"}, true)};
+  json tank = object("Tank");
+  tank["components"] = {mesh("tanker_body", {"TankSteel"}, true)};
+  json head = object("HeadLights");
+  head["position"] = vec({0, 1.1f, 4.05f});
+  head["scale"] = vec({2.0f, 0.25f, 0.1f});
+  head["components"] = {mesh("box", {"LampGlow"})};
+  json tail = object("TailLights");
+  tail["position"] = vec({0, 1.0f, -4.05f});
+  tail["scale"] = vec({2.1f, 0.2f, 0.1f});
+  tail["components"] = {mesh("box", {"#d01818"})};
+  t["children"] = {tank, head, tail};
+  return t;
+}
+
+// A round button of a cut-scene, on the cut-scene's own canvas.
+json cutSceneButton(const std::string& path, const std::string& caption, json onClick, float autopilotAfter) {
+  json o = object(path.substr(path.rfind('/') + 1));
+  o["active"] = false;
+  json b{{"type", "Button"},
+         {"onClick", onClick},
+         {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rt({1, 0}, {1, 0}, {-60, 60}, {190, 190}, {1, 0}), image("gen:round", "#22b35e"), b,
+                     shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}}};
+  o["children"] = {label("Label", caption, 44, "#ffffff", fill())};
+  return o;
+}
+
+// The gauge panel of a cut-scene: a horizontal slider under a caption (the slider's parent is the panel).
+json cutSceneGauge(const std::string& canvasPath, const std::string& caption, float value) {
+  json panel = object("Gauge");
+  panel["active"] = false;
+  panel["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -130}, {520, 96}, {0.5f, 1}),
+                         image("gen:panel", "#1d2b53e6", false), shadow(true)};
+  std::string bar = canvasPath + "/Gauge/Slider";
+  json slider = object("Slider");
+  slider["components"] = {rt({0, 0}, {1, 0}, {0, 18}, {-40, 30}, {0.5f, 0}), image("gen:panel", "#0b1530", false),
+                          json{{"type", "Slider"},
+                               {"interactable", false},
+                               {"value", value},
+                               {"fillRect", bar + "/Fill"}}};
+  json fillBar = object("Fill");
+  fillBar["components"] = {
+      json{{"type", "RectTransform"}, {"anchorMin", vec2(0, 0)}, {"anchorMax", vec2(0, 1)}, {"sizeDelta", vec2(0, 0)}},
+      image("gen:panel", "#ffb020", false)};
+  slider["children"] = {fillBar};
+  panel["children"] = {label("Caption", caption, 30, "#ffffff", rt({0, 1}, {1, 1}, {0, -6}, {0, 40}, {0.5f, 1})),
+                       slider};
+  return panel;
+}
+
+json cutSceneCanvas(json children) {
+  json c = object("CutSceneCanvas");
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 3}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1}},
+                     json{{"type", "GraphicRaycaster"}}};
+  c["children"] = children;
+  return c;
+}
+
+// How long the autopilot waits before it presses a cut-scene's fill button, as a player who reads
+// the button first would.
+constexpr float kAutopilotPress = 1.5f;
+
+// The player's tanker at the start with its parking component, aimed at the level's cut-scene.
+void addPlayerTanker(Level& lv, const std::string& cutSceneTruck, bool isTruck, bool isOilTrailer) {
+  json t = tanker("PlayerTanker", true, "#e8a317");
+  t["components"].push_back(json{{"type", "OilTruckParking"},
+                                 {"ParkingPoint", lv.path + "/ParkingPoint"},
+                                 {"CutScene", lv.path + "/CutScene"},
+                                 {"CutSceneTruck", lv.path + "/CutScene/" + cutSceneTruck},
+                                 {"isTruck", isTruck},
+                                 {"isOilTrailer", isOilTrailer}});
+  lv.children.push_back(t);
+}
+
+// Oil collection: past the marker, a depot with a gantry; the scripted tanker pulls in under the
+// filling pipe, opens its cap and takes the oil.
+void oilCollection(Level& lv) {
+  const float pull = 16;  // the scripted tanker starts where the player parked
+  addPlayerTanker(lv, "CutSceneTruck", true, false);
+  std::string cs = lv.path + "/CutScene";
+  json scene = object("CutScene");
+  scene["active"] = false;
+  scene["position"] = vec(lv.marker + lv.fwd() * pull);
+  scene["rotation"] = vec({0, lv.heading, 0});
+
+  json truck = tanker("CutSceneTruck", false, "#2a6fdb");
+  truck["position"] = vec({0, 0, -pull});
+  json cap = object("Cap");  // hinged at its edge, so it swings up to open
+  cap["position"] = vec({-0.35f, 3.4f, -1.2f});
+  json lid = object("Lid");
+  lid["position"] = vec({0.35f, 0, 0});
+  lid["scale"] = vec({0.7f, 0.12f, 0.7f});
+  lid["components"] = {mesh("cylinder", {"#8a8f98"})};
+  cap["children"] = {lid};
+  truck["children"].push_back(cap);
+  truck["components"].push_back(json{{"type", "CollectOil"},
+                                     {"final_zPos", 0},
+                                     {"t", 3},
+                                     {"cap", cs + "/CutSceneTruck/Cap"},
+                                     {"capRot", vec({0, 0, 110})},
+                                     {"fillBtn", cs + "/CutSceneCanvas/FillButton"},
+                                     {"oilParticles", cs + "/OilStream"},
+                                     {"fillingPipe", cs + "/Gantry/FillingPipe"},
+                                     {"fuelSlider", cs + "/CutSceneCanvas/Gauge/Slider"}});
+
+  json gantry = object("Gantry");
+  json legs = json::array();
+  for (float x : {-3.2f, 3.2f}) {
+    json leg = object(x < 0 ? "LeftLeg" : "RightLeg");
+    leg["position"] = vec({x, 3.6f, -1.2f});
+    leg["scale"] = vec({0.4f, 7.2f, 0.4f});
+    leg["components"] = {mesh("box", {"#f2c81f"}, true)};
+    legs.push_back(leg);
+  }
+  json beam = object("Beam");
+  beam["position"] = vec({0, 7.3f, -1.2f});
+  beam["scale"] = vec({7.0f, 0.5f, 0.6f});
+  beam["components"] = {mesh("box", {"#f2c81f"}, true)};
+  legs.push_back(beam);
+  json pipe = object("FillingPipe");  // grows down from the beam as its Y scale goes to 1
+  pipe["position"] = vec({0, 7.0f, -1.2f});
+  pipe["scale"] = vec({1, 0.05f, 1});
+  json pipeMesh = object("Hose");
+  pipeMesh["position"] = vec({0, -1.7f, 0});
+  pipeMesh["scale"] = vec({0.35f, 3.4f, 0.35f});
+  pipeMesh["components"] = {mesh("cylinder", {"#30343a"})};
+  pipe["children"] = {pipeMesh};
+  legs.push_back(pipe);
+  gantry["children"] = legs;
+
+  json storage = object("StorageTank");
+  storage["position"] = vec({9, 0, -1});
+  storage["components"] = {mesh("cylinder", {"TankSteel"}, true), box({1, 1, 1}, {0, 0.5f, 0})};
+  storage["scale"] = vec({7, 9, 7});
+  json stream = object("OilStream");
+  stream["active"] = false;
+  stream["position"] = vec({0, 3.9f, -1.2f});
+  stream["components"] = {json{{"type", "ParticleSystem"},
+                               {"preset", "oil"},
+                               {"rate", 60},
+                               {"size", 0.18f},
+                               {"color", "#1c140c"},
+                               {"area", vec({0.08f, 0, 0.08f})},
+                               {"speed", 1}}};
+  json pad = object("Pad");
+  pad["position"] = vec({0, 0.02f, -4});
+  pad["scale"] = vec({14, 1, 30});
+  pad["components"] = {mesh("plane", {"YardAsphalt"})};
+  scene["children"] = {pad, truck, gantry, storage, stream,
+                       cutSceneCanvas({cutSceneButton(cs + "/CutSceneCanvas/FillButton", "FILL",
+                                                      {binding(cs + "/CutSceneTruck", "CollectOil", "Fill")},
+                                                      kAutopilotPress),
+                                       cutSceneGauge(cs + "/CutSceneCanvas", "TANKER", 0)})};
+  lv.children.push_back(scene);
+}
+
+// Pump filling: at the marker, a fuel station; the scripted tanker stands beside the pump and
+// runs its pipe across to fill it.
+void pumpFilling(Level& lv) {
+  addPlayerTanker(lv, "CutSceneTruck", false, true);
+  std::string cs = lv.path + "/CutScene";
+  json scene = object("CutScene");
+  scene["active"] = false;
+  scene["position"] = vec(lv.marker);
+  scene["rotation"] = vec({0, lv.heading, 0});
+  json truck = tanker("CutSceneTruck", false, "#d8232a");
+  truck["components"].push_back(json{{"type", "FillPumpOil"},
+                                     {"pipe", cs + "/CutSceneTruck/Pipe"},
+                                     {"fillBtn", cs + "/CutSceneCanvas/FillButton"},
+                                     {"fuelSlider", cs + "/CutSceneCanvas/Gauge/Slider"}});
+  json pipe = object("Pipe");  // local Y points across to the pump
+  pipe["position"] = vec({1.2f, 1.2f, -1.6f});
+  pipe["rotation"] = vec({0, 0, -90});
+  pipe["scale"] = vec({1, 0.1f, 1});
+  json hose = object("Hose");
+  hose["position"] = vec({0, 1.6f, 0});
+  hose["scale"] = vec({0.25f, 3.2f, 0.25f});
+  hose["components"] = {mesh("cylinder", {"#30343a"})};
+  pipe["children"] = {hose};
+  truck["children"].push_back(pipe);
+
+  json station = object("Station");
+  json parts = json::array();
+  for (int k = 0; k < 2; ++k) {
+    json pump = object("Pump" + std::to_string(k + 1));
+    pump["position"] = vec({4.6f, 0, -1.6f + 3.2f * k});
+    pump["rotation"] = vec({0, 90, 0});
+    pump["components"] = {mesh("pump", {"#e23b3b"}, true), box({0.96f, 1.9f, 0.5f}, {0, 0.95f, 0})};
+    parts.push_back(pump);
+  }
+  json canopy = object("Canopy");
+  canopy["position"] = vec({4.6f, 5.2f, 0});
+  canopy["scale"] = vec({7, 0.5f, 12});
+  canopy["components"] = {mesh("box", {"#f2f2f2"}, true)};
+  parts.push_back(canopy);
+  for (float z : {-5.0f, 5.0f}) {
+    json post = object(z < 0 ? "PostA" : "PostB");
+    post["position"] = vec({4.6f, 2.6f, z});
+    post["scale"] = vec({0.4f, 5.2f, 0.4f});
+    post["components"] = {mesh("box", {"#d8d8d8"}, true)};
+    parts.push_back(post);
+  }
+  json shop = object("Shop");
+  shop["position"] = vec({13, 0, 0});
+  shop["rotation"] = vec({0, -90, 0});
+  shop["components"] = {mesh("building_shop", {"#f5b400", "#6d7580"}, true)};
+  parts.push_back(shop);
+  station["children"] = parts;
+  scene["children"] = {truck, station,
+                       cutSceneCanvas({cutSceneButton(cs + "/CutSceneCanvas/FillButton", "FILL",
+                                                      {binding(cs + "/CutSceneTruck", "FillPumpOil", "Fill")},
+                                                      kAutopilotPress),
+                                       cutSceneGauge(cs + "/CutSceneCanvas", "PUMP", 0)})};
+  lv.children.push_back(scene);
+}
+
+// A planned family not built yet: a delivery to the marker with the pump-filling ending.
+void plannedDelivery(Level& lv) { pumpFilling(lv); }
+
+struct FamilyKind {
+  Family family;
+  const char* name;
+  void (*build)(Level&);
+};
+const FamilyKind kFamilies[] = {
+    {Family::OilCollection, "oil collection", oilCollection},
+    {Family::PumpFilling, "pump filling", pumpFilling},
+    {Family::VehicleChain, "vehicle chain", plannedDelivery},
+    {Family::TwoBayRefuel, "two-bay refuelling", plannedDelivery},
+    {Family::LifterDumper, "lifter and dumper", plannedDelivery},
+    {Family::BigTruck, "big truck", plannedDelivery},
+};
+const FamilyKind& kindOf(Family f) {
+  for (const FamilyKind& k : kFamilies)
+    if (k.family == f) return k;
+  return kFamilies[0];
+}
+
+const char* weatherFlag(Weather w) {
+  switch (w) {
+    case Weather::Day: return "isDay";
+    case Weather::Rain: return "isRain";
+    case Weather::Snow: return "isSnow";
+    case Weather::Night: return "isNight";
+  }
+  return "isDay";
+}
+
+// The road under the route: 10 m tiles on straights, short tiles along bends.
+json roadTiles(const Level& lv) {
+  json out = json::array();
+  int n = 0;
+  auto tile = [&](Vec3 a, Vec3 b, float width) {
+    Vec3 mid = (a + b) * 0.5f;
+    Vec3 dlt = b - a;
+    float len = std::hypot(dlt.x, dlt.z);
+    json t = object("Road" + std::to_string(++n));
+    t["position"] = vec({mid.x, 0.02f, mid.z});
+    t["rotation"] = vec({0, std::atan2(dlt.x, dlt.z) * rh::kRadToDeg, 0});
+    t["scale"] = vec({width, 1, len});
+    t["components"] = {mesh("plane", {"TransportRoad"})};
+    out.push_back(t);
+  };
+  const auto& r = lv.route;
+  size_t i = 0;
+  // Behind the start, and on past the marker to the cut-scene's yard.
+  tile(r.front().p - dirOf(0) * 12, r.front().p, lv.d.road);
+  while (i + 1 < r.size()) {
+    size_t j = i + 1;
+    if (!r[j].arc) {
+      while (j + 1 < r.size() && !r[j + 1].arc && j - i < 10) ++j;
+    } else {
+      while (j + 1 < r.size() && r[j + 1].arc && j - i < 3) ++j;
+    }
+    // Bend tiles overlap a little so the road shows no gaps on the outside.
+    Vec3 a = r[i].p, b = r[j].p;
+    if (r[j].arc) {
+      Vec3 d = (b - a).normalized();
+      a = a - d * 0.6f;
+      b = b + d * 0.6f;
+    }
+    tile(a, b, lv.d.road);
+    i = j;
+  }
+  tile(lv.marker, lv.marker + lv.fwd() * 30, lv.d.road + 2);
+  return out;
+}
+
+// Guide arrows lying on the road every 30 m, pointing along it; their chevrons scroll.
+json guideArrows(const Level& lv) {
+  json out = json::array();
+  float along = 0;
+  Vec3 last = lv.route.front().p;
+  float nextAt = 14;
+  for (const Sample& s : lv.route) {
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along < nextAt) continue;
+    if (std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 16) break;
+    nextAt += 30;
+    json a = object("Arrow" + std::to_string(out.size() + 1));
+    a["tag"] = "arrow";
+    a["position"] = vec({s.p.x, 0.05f, s.p.z});
+    // The chevrons point along the texture's U: turn the plane so U runs along the road.
+    a["rotation"] = vec({0, s.heading - 90, 0});
+    a["scale"] = vec({5, 1, 2.2f});
+    a["components"] = {mesh("plane", {"RouteArrow"})};
+    out.push_back(a);
+  }
+  return out;
+}
+
+// Parked cars at the road's edge along straights, clear of the bends and of the start and marker.
+json traffic(Level& lv) {
+  json out = json::array();
+  if (lv.d.traffic <= 0) return out;
+  float spacing = 100.0f / lv.d.traffic;
+  float along = 0, nextAt = 30;
+  Vec3 last = lv.route.front().p;
+  float side = 1;
+  for (size_t i = 0; i < lv.route.size(); ++i) {
+    const Sample& s = lv.route[i];
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along < nextAt) continue;
+    bool nearBend = false;
+    for (size_t k = (i > 12 ? i - 12 : 0); k < std::min(lv.route.size(), i + 13); ++k) nearBend |= lv.route[k].arc;
+    if (nearBend || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 25) continue;
+    nextAt = along + spacing;
+    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f - 0.2f));
+    // Nothing that reaches back towards the road on another part of the route.
+    if (distanceToPath(lv.route, at) < lv.d.road * 0.5f - 0.5f) continue;
+    json car = object("ParkedCar" + std::to_string(out.size() + 1));
+    car["tag"] = "Hurdles";
+    car["position"] = vec(at);
+    car["rotation"] = vec({0, s.heading + (side > 0 ? 0.0f : 180.0f), 0});
+    car["components"] = {mesh(lv.next() % 3 ? "car" : "car_hatch", {kCarColours[lv.next() % 8], "#222428"}, true),
+                         box({1.9f, 1.5f, 4.3f}, {0, 0.75f, 0})};
+    out.push_back(car);
+    side = -side;
+  }
+  return out;
+}
+
+// Trees, lamp posts and buildings beside the road, barriers on the outside of bends.
+json scenery(Level& lv) {
+  json out = json::array();
+  int n = 0;
+  float along = 0, nextAt = 8;
+  Vec3 last = lv.route.front().p;
+  std::vector<Vec3> placed;
+  auto free = [&](Vec3 q, float r) {
+    if (distanceToPath(lv.route, q) < lv.d.road * 0.5f + r) return false;
+    if (std::hypot(q.x - lv.marker.x, q.z - lv.marker.z) < 30 + r) return false;
+    for (Vec3 p : placed)
+      if (std::hypot(p.x - q.x, p.z - q.z) < r + 3) return false;
+    return true;
+  };
+  bool night = lv.d.weather == Weather::Night;
+  bool snow = lv.d.weather == Weather::Snow;
+  for (const Sample& s : lv.route) {
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along < nextAt) continue;
+    nextAt += 12;
+    for (float side : {-1.0f, 1.0f}) {
+      unsigned pick = lv.next() % 10;
+      if (s.arc) {
+        // Barriers along bends keep the eye on the line.
+        Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 1.2f));
+        if (!free(at, 0.8f)) continue;
+        json b = object("Barrier" + std::to_string(++n));
+        b["position"] = vec(at);
+        b["rotation"] = vec({0, s.heading, 0});
+        b["components"] = {mesh("barrier", {"#e02020", "#ffffff"})};
+        out.push_back(b);
+        placed.push_back(at);
+        continue;
+      }
+      if (pick < 5) {
+        Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 4 + lv.next() % 5));
+        if (!free(at, 2)) continue;
+        json t = object("Tree" + std::to_string(++n));
+        t["position"] = vec(at);
+        t["rotation"] = vec({0, static_cast<float>(lv.next() % 360), 0});
+        t["components"] = {mesh(snow || pick < 2 ? "tree_pine" : "tree",
+                                {snow ? "#dfe8ee" : "#3f8f3a", "#6b4a2b"}, true)};
+        out.push_back(t);
+        placed.push_back(at);
+      } else if (pick < 7) {
+        Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 1.0f));
+        if (!free(at, 0.5f)) continue;
+        json l = object("LampPost" + std::to_string(++n));
+        l["position"] = vec(at);
+        l["rotation"] = vec({0, s.heading + (side > 0 ? -90.0f : 90.0f), 0});
+        l["components"] = {mesh("lamp_post", {"#5a5f66", night ? "LampGlow" : "#fff4c2"})};
+        out.push_back(l);
+        placed.push_back(at);
+      } else {
+        static const char* kinds[] = {"building_house", "building_shop", "building_warehouse", "building"};
+        Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 14));
+        if (!free(at, 9)) continue;
+        json b = object("Building" + std::to_string(++n));
+        b["position"] = vec(at);
+        b["rotation"] = vec({0, s.heading + (side > 0 ? -90.0f : 90.0f), 0});
+        b["components"] = {mesh(kinds[lv.next() % 4], {kWallColours[lv.next() % 6], "#6d7580"}, true)};
+        out.push_back(b);
+        placed.push_back(at);
+      }
+    }
+  }
+  return out;
+}
+
+json levelObject(int index) {
+  const LevelDesc& d = kLevels[index];
+  Level lv(index, d);
+  json root = object("Level" + std::to_string(index + 1));
+  root["active"] = false;
+  root["components"] = {json{{"type", "LevelController"}, {weatherFlag(d.weather), true}}};
+
+  json roads = object("Roads");
+  roads["children"] = roadTiles(lv);
+  lv.children.push_back(roads);
+  json arrows = object("GuideArrows");
+  arrows["children"] = guideArrows(lv);
+  lv.children.push_back(arrows);
+  json cars = object("Traffic");
+  cars["children"] = traffic(lv);
+  lv.children.push_back(cars);
+  json props = object("Scenery");
+  props["children"] = scenery(lv);
+  lv.children.push_back(props);
+
+  // The marker: painted bay, a floating arrow, and the trigger at its far half.
+  json marker = object("ParkingPoint");
+  marker["position"] = vec(lv.marker);
+  marker["rotation"] = vec({0, lv.heading, 0});
+  json bay = object("Bay");
+  bay["position"] = vec({0, 0.04f, 0});
+  bay["scale"] = vec({d.marker / 4.5f, 1, 1});
+  bay["components"] = {mesh("parking_bay_truck", {"#22e06b"})};
+  json glow = object("Glow");
+  glow["position"] = vec({0, 0.03f, 0});
+  glow["scale"] = vec({d.marker, 1, 12});
+  glow["components"] = {mesh("plane", {"MarkerGlow"})};
+  json sign = object("Sign");
+  sign["position"] = vec({0, 5.5f, 0});
+  sign["rotation"] = vec({90, 0, 0});
+  sign["components"] = {mesh("arrow", {"#22e06b"})};
+  json trigger = object("ParkPoint");
+  trigger["tag"] = "ParkPoint";
+  trigger["position"] = vec({0, 0, 2.0f});
+  trigger["components"] = {box({std::max(1.5f, d.marker - 2.0f), 2.0f, 3.0f}, {0, 1.0f, 0}, true)};
+  marker["children"] = {glow, bay, sign, trigger};
+  lv.children.push_back(marker);
+
+  // The autopilot's route: the road's middle every 4 m, ending inside the marker's trigger.
+  json route = object("Route");
+  route["components"] = {json{{"type", "AutopilotRoute"}, {"goalRadius", 1.5f}}};
+  json points = json::array();
+  float along = 0, nextAt = 4;
+  Vec3 last = lv.route.front().p;
+  for (const Sample& s : lv.route) {
+    along += std::hypot(s.p.x - last.x, s.p.z - last.z);
+    last = s.p;
+    if (along + 1e-3f < nextAt || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 6) continue;
+    nextAt = along + (s.arc ? 3.0f : 4.0f);
+    json p = object("P" + std::to_string(points.size() + 1));
+    p["position"] = vec(s.p);
+    points.push_back(p);
+  }
+  json goal = object("Goal");
+  goal["position"] = vec(lv.marker + lv.fwd() * 2.0f);
+  points.push_back(goal);
+  route["children"] = points;
+  lv.children.push_back(route);
+
+  kindOf(d.family).build(lv);
+  root["children"] = lv.children;
+  return root;
+}
+
+// ---- the scene ---------------------------------------------------------------------------------
+
+json button(const std::string& path, const std::string& caption, const char* colour, json rect, json onClick,
+            int fontSize = 30, const char* sprite = "gen:button") {
+  json o = object(path.substr(path.rfind('/') + 1));
+  json b{{"type", "Button"},
+         {"onClick", onClick},
+         {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image(sprite, colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
+  return o;
+}
+
+json pedal(const std::string& path, const std::string& caption, const char* colour, json rect,
+           const std::string& down, const std::string& up) {
+  json o = object(path.substr(path.rfind('/') + 1));
+  json b{{"type", "Button"},
+         {"onPress",
+          {binding("Canvas/Hud/Controls", "VehicleControls", down),
+           binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
+         {"onRelease",
+          {binding("Canvas/Hud/Controls", "VehicleControls", up),
+           binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
+  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
+  return o;
+}
+
+json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
+  json o = object(name);
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#00000099")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 520}), image("gen:panel", "#1d2b53f2"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {580, 96}, {0.5f, 1}),
+                          image("gen:panel", titleColour)};
+  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
+  json cardChildren = json::array({header});
+  for (auto& b : body) cardChildren.push_back(b);
+  card["children"] = cardChildren;
+  o["children"] = {card};
+  return o;
+}
+
+// A row of panel buttons along the card's bottom: (name, caption, colour, method).
+struct PanelButton {
+  const char* name;
+  const char* caption;
+  const char* colour;
+  const char* method;
+};
+json buttonRow(const std::string& panelPath, std::vector<PanelButton> buttons, float y = 36) {
+  json out = json::array();
+  float w = 176, gap = 14, total = buttons.size() * w + (buttons.size() - 1) * gap;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    float x = -total / 2 + w / 2 + i * (w + gap);
+    out.push_back(button(panelPath + "/Card/" + buttons[i].name, buttons[i].caption, buttons[i].colour,
+                         rt({0.5f, 0}, {0.5f, 0}, {x, y}, {w, 84}, {0.5f, 0}),
+                         {binding("UiManager", "UiManager", buttons[i].method)}));
+  }
+  return out;
+}
+
+json coinRow(const std::string& name, float y) {
+  json row = object(name);
+  row["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 80}), image("gen:panel", "#0e1838", false)};
+  json icon = object("CoinIcon");
+  icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
+  icon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
+  row["children"] = {icon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
+  return row;
+}
+
+json hudCanvas() {
+  json c = object("Canvas");
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1}},
+                     json{{"type", "GraphicRaycaster"}}};
+
+  json timer = object("Timer");
+  timer["active"] = false;
+  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}),
+                         image("gen:panel", "#1d2b53e6"), shadow(true)};
+  timer["children"] = {
+      label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
+      label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+
+  json coins = object("Coins");
+  coins["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {230, 80}, {0, 1}), image("gen:panel", "#1d2b53cc", false)};
+  json coinIcon = object("CoinIcon");
+  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
+  coinIcon["children"] = {label("Glyph", "$", 36, "#8a5a00", fill())};
+  coins["children"] = {coinIcon, label("Amount", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-90, 0}))};
+
+  json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+                      {binding("UiManager", "UiManager", "PauseButton")}, 40);
+  pause["active"] = false;
+  json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                      {binding("UiManager", "UiManager", "ResetPosition")}, 44);
+
+  json controls = object("Controls");
+  controls["active"] = false;
+  controls["components"] = {fill(),
+                            json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
+  json steer = object("Steer");
+  steer["components"] = {fill()};
+  steer["children"] = {pedal("Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
+                       pedal("Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
+  controls["children"] = {
+      steer,
+      pedal("Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
+            "GasUp"),
+      pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
+            "BrakeDown", "BrakeUp"),
+      pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
+            "HandbrakeDown", "HandbrakeUp")};
+
+  json parkingImage = object("ParkingImage");
+  parkingImage["active"] = false;
+  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -124}, {520, 90}, {0.5f, 1}),
+                                image("gen:panel", "#22b35ef2", false), shadow(true)};
+  parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
+
+  json timeUp = object("TimeUp");
+  timeUp["active"] = false;
+  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}),
+                          image("gen:panel", "#e23b3bf2", false), shadow(true)};
+  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
+
+  // The refuel button of the filling bays.
+  json fillBtn = button("Canvas/Hud/FillButton", "FILL", "#22b35e", rt({1, 0}, {1, 0}, {-60, 260}, {170, 170}, {1, 0}),
+                        {binding("GameController", "GameController", "Fill")}, 40, "gen:round");
+  fillBtn["active"] = false;
+
+  // The fuel gauge: a tube with a marker rising to the top, and the percentage.
+  json filler = object("Filler");
+  filler["active"] = false;
+  filler["components"] = {rt({0, 0.5f}, {0, 0.5f}, {30, -40}, {96, 470}, {0, 0.5f}),
+                          image("gen:panel", "#1d2b53e6", false), shadow(true)};
+  json tube = object("Tube");
+  tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
+  json level = object("FuelLevel");
+  level["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 0}, {70, 50}, {0.5f, 0}), image("gen:round", "#ffb020", false)};
+  tube["children"] = {level};
+  filler["children"] = {tube, label("Percent", "0%", 28, "#ffffff", rt({0, 1}, {1, 1}, {0, 6}, {40, 40}, {0.5f, 0}))};
+
+  // The objective panel: typed sentence, next and close.
+  json objective = object("ObjectivePanel");
+  objective["active"] = false;
+  objective["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 250}, {700, 180}, {0.5f, 0}),
+                             image("gen:panel", "#0e1838e6", false), shadow(true),
+                             json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
+  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
+                    "MiddleLeft");
+  json body = object("ObjectiveText");
+  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 30, "#ffffff", "UpperLeft")};
+  json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
+                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
+                     {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
+  json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {16, 16}, {60, 60}, {1, 1}),
+                      {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
+  objective["children"] = {head, body, next, close};
+
+  json hud = object("Hud");
+  hud["components"] = {fill()};
+  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, objective};
+  c["children"] = {hud};
+  return c;
+}
+
+// The result panels, on their own canvas: the HUD switches it to its camera after a win.
+json panelsCanvas() {
+  json c = object("PanelsCanvas");
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 2}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1}},
+                     json{{"type", "GraphicRaycaster"}}};
+  json pauseBody = buttonRow("PanelsCanvas/PausePannel", {{"Resume", "RESUME", "#22b35e", "ResumeButton"},
+                                                          {"Restart", "RETRY", "#ff9d1c", "RestartButton"},
+                                                          {"Home", "HOME", "#2f8cff", "HomeButton"}});
+  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+
+  json completeBody = buttonRow("PanelsCanvas/CompletePannel", {{"Restart", "RETRY", "#ff9d1c", "RestartButton"},
+                                                                {"Continue", "OK", "#2f8cff", "victory_continue"},
+                                                                {"Next", "NEXT", "#22b35e", "NextLevelButton"}});
+  completeBody.back()["active"] = false;  // shown 2 s after the win
+  completeBody.push_back(coinRow("CoinRow", 80));
+  completeBody.push_back(
+      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {420, 60})));
+  json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
+
+  // Behind the complete panel's OK: on to the next level, home, or the maker's other games.
+  json successBody = buttonRow("PanelsCanvas/Success", {{"Home", "HOME", "#2f8cff", "HomeButton"},
+                                                        {"MoreApps", "MORE GAMES", "#8a56e8", "moreapps"},
+                                                        {"Next", "NEXT", "#22b35e", "NextLevelButton"}});
+  successBody.push_back(label("Hint", "Delivered! The next job is waiting.", 32, "#d0ffd8",
+                              rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {560, 90})));
+  json successPanel = panel("Success", "WELL DONE!", "#22b35e", successBody);
+
+  json failBody = buttonRow("PanelsCanvas/FailPannel", {{"Restart", "RETRY", "#ff9d1c", "RestartButton"},
+                                                        {"Home", "HOME", "#2f8cff", "HomeButton"}});
+  failBody.push_back(label("Hint", "The oil did not arrive in time.", 30, "#ffd0d0",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 80})));
+  json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
+  c["children"] = {pausePanel, completePanel, successPanel, failPanel};
+  return c;
+}
+
+json particles(const std::string& name, bool active, Vec3 at, json ps) {
+  json o = object(name);
+  if (!active) o["active"] = false;
+  o["position"] = vec(at);
+  ps["type"] = "ParticleSystem";
+  o["components"] = {ps};
+  return o;
+}
+
+json scene(const int times[10]) {
+  json objects = json::array();
+  json env = object("Environment");
+  env["components"] = {json{{"type", "SceneEnvironment"},
+                            {"skybox", "SkyCity"},
+                            {"ambientLight", "#c8c8d0"},
+                            {"fog", false},
+                            {"fogColor", "#d6dde4"},
+                            {"fogStart", 25},
+                            {"fogEnd", 170}}};
+  objects.push_back(env);
+  json ground = object("Ground");
+  ground["scale"] = vec({1400, 1, 1400});
+  ground["components"] = {mesh("plane", {"GrassField"}), box({1, 1, 1}, {0, -0.5f, 0})};
+  objects.push_back(ground);
+
+  std::vector<std::string> levelPaths;
+  json levels = object("Levels");
+  json levelList = json::array();
+  for (int i = 0; i < 37; ++i) {
+    levelList.push_back(levelObject(i));
+    levelPaths.push_back("Levels/Level" + std::to_string(i + 1));
+  }
+  levels["children"] = levelList;
+
+  json spawner = object("GameController");
+  spawner["components"] = {json{{"type", "GameController"},
+                                {"Levels", levelPaths},
+                                {"CarController", "Canvas/Hud/Controls"},
+                                {"CarCamera", "CarCamera"},
+                                {"fillBtn", "Canvas/Hud/FillButton"},
+                                {"animateArrowMat", "RouteArrow"},
+                                {"animateSpeed", 2.5f},
+                                {"road", "gen:road"},
+                                {"snow_road", "gen:snow_road"},
+                                {"roadMat", "TransportRoad"},
+                                {"snow_Particles", "CarCamera/Weather/SnowParticles"},
+                                {"Rain_Particles", "CarCamera/Weather/RainParticles"},
+                                {"rain_Ripples", "CarCamera/Weather/RainParticles/RainRipples"},
+                                {"Thunder_Particles", "CarCamera/Weather/ThunderParticles"},
+                                {"city", "SkyCity"},
+                                {"rainy", "SkyRainy"},
+                                {"winter", "SkyWinter"},
+                                {"night", "SkyNight"},
+                                {"FuelFiller", "Canvas/Hud/Filler/Tube/FuelLevel"},
+                                {"Filler", "Canvas/Hud/Filler"},
+                                {"progressTxt", "Canvas/Hud/Filler/Percent"}}};
+  objects.push_back(spawner);
+
+  json hud = object("UiManager");
+  hud["components"] = {json{{"type", "UiManager"},
+                            {"Pause", "Canvas/Hud/Pause"},
+                            {"PausePannel", "PanelsCanvas/PausePannel"},
+                            {"CompletePannel", "PanelsCanvas/CompletePannel"},
+                            {"FailPannel", "PanelsCanvas/FailPannel"},
+                            {"Timer", "Canvas/Hud/Timer"},
+                            {"ParkingImage", "Canvas/Hud/ParkingImage"},
+                            {"soundFx", "SoundFx"},
+                            {"wincoinstxt", "PanelsCanvas/CompletePannel/Card/CoinRow/WinCoins"},
+                            {"coinstxt", "Canvas/Hud/Coins/Amount"},
+                            {"success", "PanelsCanvas/Success"},
+                            {"nextBtn", "PanelsCanvas/CompletePannel/Card/Next"},
+                            {"panels_Canvas", "PanelsCanvas"},
+                            {"canvas_camera", "CanvasCamera"},
+                            {"victory_Effect", "CarCamera/VictoryEffect"},
+                            {"Gold_Coins", "CarCamera/Gold_Coins"},
+                            {"Power_Particles", "CarCamera/Power_Particles"},
+                            {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}}};
+  objects.push_back(hud);
+
+  json timer = object("TimeController");
+  timer["components"] = {json{{"type", "TimeController"},
+                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
+                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"WintimeText", "PanelsCanvas/CompletePannel/Card/WinTime"},
+                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+  objects.push_back(timer);
+
+  std::vector<std::string> sentences;
+  for (const LevelDesc& d : kLevels) sentences.push_back(d.sentence);
+  json objective = object("ObjectiveStatement");
+  objective["components"] = {json{{"type", "ObjectiveStatement"},
+                                  {"ObjectiveTxt", "Canvas/Hud/ObjectivePanel/ObjectiveText"},
+                                  {"sentences", sentences},
+                                  {"TypingSpeed", 0.04f},
+                                  {"nextBtn", "Canvas/Hud/ObjectivePanel/Next"},
+                                  {"ObjectivePanel", "Canvas/Hud/ObjectivePanel"}}};
+  objects.push_back(objective);
+
+  json sfx = object("SoundFx");
+  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
+  objects.push_back(sfx);
+
+  objects.push_back(levels);
+
+  // The follow camera carries the weather and the celebration effects, so they are where the
+  // player looks.
+  json cam = object("CarCamera");
+  cam["active"] = false;
+  cam["components"] = {json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 700}},
+                       json{{"type", "FollowCamera"}, {"distance", 15}, {"height", 7}, {"pitchAngle", 14}}};
+  json weather = object("Weather");
+  json rain = particles("RainParticles", false, {0, 9, 8},
+                        json{{"preset", "rain"}, {"rate", 420}, {"area", vec({16, 0, 16})}, {"speed", 16},
+                             {"lifetime", 0.9f}, {"size", 0.05f}, {"color", "#c8d8ecb0"}, {"maxParticles", 900}});
+  rain["children"] = {particles("RainRipples", true, {0, -6.5f, 6},
+                                json{{"preset", "sparks"}, {"rate", 60}, {"area", vec({9, 0, 9})}, {"speed", 0.3f},
+                                     {"lifetime", 0.35f}, {"size", 0.12f}, {"color", "#d8e6f4a0"}, {"gravity", vec({0, 0, 0})}})};
+  json thunder = particles("ThunderParticles", false, {0, 30, 60},
+                           json{{"preset", "sparks"}, {"rate", 6}, {"area", vec({30, 4, 4})}, {"speed", 0.5f},
+                                {"lifetime", 0.25f}, {"size", 2.5f}, {"color", "#f4f6ffe0"}});
+  thunder["components"].push_back(json{{"type", "AudioSource"}, {"clip", "synth:thunder"}, {"volume", 0.9f}});
+  json snow = particles("SnowParticles", false, {0, 8, 8},
+                        json{{"preset", "snow"}, {"rate", 160}, {"area", vec({18, 0, 18})}, {"speed", 1.2f},
+                             {"lifetime", 5}, {"size", 0.12f}, {"color", "#ffffff"}, {"maxParticles", 900}});
+  weather["children"] = {rain, thunder, snow};
+  json victory = particles("VictoryEffect", false, {0, 4, 10},
+                           json{{"preset", "confetti"}, {"rate", 90}, {"area", vec({6, 0, 3})}});
+  json gold = particles("Gold_Coins", false, {0, 3, 9},
+                        json{{"preset", "coins"}, {"rate", 30}, {"area", vec({3, 0, 2})}, {"size", 0.35f}});
+  json power = particles("Power_Particles", false, {0, 2, 8}, json{{"preset", "stars"}, {"rate", 40}});
+  cam["children"] = {weather, victory, gold, power};
+  objects.push_back(cam);
+
+  json canvasCam = object("CanvasCamera");
+  canvasCam["active"] = false;
+  canvasCam["position"] = vec({0, 30, -60});
+  canvasCam["rotation"] = vec({12, 0, 0});
+  canvasCam["components"] = {json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 900}, {"depth", 1}}};
+  objects.push_back(canvasCam);
+
+  objects.push_back(hudCanvas());
+  objects.push_back(panelsCanvas());
+  return json{{"objects", objects}};
+}
+
+// How long the autopilot takes from the start of level `index` to its marker, seconds; negative
+// when it never arrives.
+float driveToMarker(const std::string& content, int index) {
+  rh::WorldOptions wo;
+  wo.contentDir = content;
+  wo.quietLog = true;
+  rh::World w(wo);
+  if (!rh::WorldInternals::loader(w).readBuildList()) return -1;
+  rh::PlaySession session(w, 1, index, true, 400);
+  session.begin();
+  const float dt = 1.0f / 60.0f;
+  while (!w.quitRequested()) {
+    w.step(dt);
+    if (session.afterFrame(dt)) break;
+    // The countdown stops when the truck parks on the marker.
+    if (session.inLevel() && session.levelSeconds() > 0.5 && rh::TimeController::isGameOver)
+      return static_cast<float>(session.levelSeconds());
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  const std::string banner =
+      "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
+  fs::path file = content / "scenes" / "transport_mode.json";
+  // First with open time, so every drive reaches its marker.
+  int open[10];
+  std::fill(open, open + 10, 600);
+  if (!writeFile(file, banner, scene(open))) return 1;
+  float longest[10] = {};
+  for (int i = 0; i < 37; ++i) {
+    float used = driveToMarker(content.string(), i);
+    std::printf("level %2d (%s): %5.1f s to the marker\n", i, kindOf(kLevels[i].family).name, used);
+    if (used < 0) {
+      std::cerr << "transport_levels: the autopilot could not drive level " << i << " to its marker\n";
+      return 1;
+    }
+    longest[i % 10] = std::max(longest[i % 10], used);
+  }
+  // A careful player drives slower than the autopilot: half as long again, plus a start.
+  int times[10];
+  for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
+  bool ok = writeFile(file, banner, scene(times));
+  std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
+  return ok ? 0 : 1;
+}
