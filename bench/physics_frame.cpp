@@ -2,12 +2,12 @@
 // plane, through rh::PhysicsWorld::simulate(1/60), against a bare btDiscreteDynamicsWorld holding
 // the same bodies (chassis, ground, obstacles, a Bullet raycast vehicle) stepped once per frame
 // the same way. The bare runs report engine_ratio, the engine frame's cost over theirs; the second
-// bare run refreshes only moving objects' bounds each step, as PhysicsWorld does.
+// bare run refreshes only moving objects' bounds each step, as PhysicsWorld does. Frames are timed in
+// process CPU seconds, so the ratios hold on a loaded machine.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,6 +17,8 @@
 #include "platform/physics.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+
+#include "cpu_clock.h"
 
 namespace {
 
@@ -61,13 +63,13 @@ void BM_GameFrame(benchmark::State& state) {
     w.step(kDt);
   }
   long frames = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = rh::bench::processCpuSeconds();
   for (auto _ : state) {
     car->throttleInput = car->speedKmh() < kCruiseKmh ? 0.5f : 0.0f;
     w.step(kDt);
     ++frames;
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double seconds = rh::bench::processCpuSeconds() - t0;
   gameFrameSeconds = seconds / static_cast<double>(std::max(1L, frames));
   state.counters["speed_kmh"] = car->speedKmh();
 }
@@ -98,12 +100,12 @@ void BM_EngineFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 120; ++i) world.simulate(kDt);
   long frames = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = rh::bench::processCpuSeconds();
   for (auto _ : state) {
     world.simulate(kDt);
     ++frames;
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double seconds = rh::bench::processCpuSeconds() - t0;
   engineFrameSeconds = seconds / static_cast<double>(std::max(1L, frames));
   state.counters["speed_kmh"] = car.speedKmh();
   state.counters["from_centre_m"] = car.position().length();
@@ -172,12 +174,12 @@ void BM_BareBulletFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 120; ++i) frame();
   long frames = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = rh::bench::processCpuSeconds();
   for (auto _ : state) {
     frame();
     ++frames;
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double seconds = rh::bench::processCpuSeconds() - t0;
   const double frameSeconds = seconds / static_cast<double>(std::max(1L, frames));
   // The engine frame runs first (registration order): its cost over this one.
   if (engineFrameSeconds > 0) state.counters["engine_ratio"] = engineFrameSeconds / frameSeconds;

@@ -12,6 +12,8 @@
 // Trigger and collision callbacks go to the enabled components of both objects.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +72,11 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void fixedUpdate() {}
+  // A type that does not override these leaves the frame's lists for them after its first call, so a
+  // frame never visits components that have nothing to do in a phase.
+  virtual void update() { phaseUnused(kUpdatePhase); }
+  virtual void lateUpdate() { phaseUnused(kLatePhase); }
+  virtual void fixedUpdate() { phaseUnused(kFixedPhase); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -85,7 +89,12 @@ class Component : public Object {
   friend class World;
   friend struct WorldInternals;
 
+  enum : uint8_t { kFixedPhase, kUpdatePhase, kLatePhase, kPhaseCount };
+  void phaseUnused(uint8_t phase) { unusedPhases_ |= static_cast<uint8_t>(1u << phase); }
+
   GameObject* gameObject_ = nullptr;
+  size_t phaseSlot_[kPhaseCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // index in the world's phase lists
+  uint8_t unusedPhases_ = 0;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/executor.h"
@@ -152,7 +153,12 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> storage_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // in creation order; null where destroyed
+  // Per update phase (fixed, update, late), the components that may have work in it, in creation
+  // order; null where one left (compacted between phases). A component whose type turns out not to
+  // implement a phase leaves that list, and later components of its type never join it.
+  std::vector<Component*> phaseLists_[3];
+  size_t phaseHoles_[3] = {0, 0, 0};
+  std::unordered_map<std::type_index, uint8_t> unusedPhasesByType_;
   size_t liveComponents_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;

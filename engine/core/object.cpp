@@ -159,7 +159,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   raw->type_ = &type;
   raw->serial_ = world_.nextSerial_++;
   components_.push_back(std::move(c));
-  world_.components_.push_back(raw);
+  WorldInternals::enterPhases(world_, *raw);
   ++world_.liveComponents_;
   if (activeInHierarchy_ && !destroyRequested_ && !WorldInternals::activationHeld(world_))
     WorldInternals::wakeComponent(*raw);

@@ -2,6 +2,8 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <iterator>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -320,7 +322,8 @@ void WorldInternals::tearDown(World& w, std::vector<Component*>& comps) {
 
 void WorldInternals::unlinkAndDelete(World& w, GameObject& root) {
   auto& list = root.parent() ? const_cast<std::vector<GameObject*>&>(root.parent()->children()) : w.roots_;
-  list.erase(std::remove(list.begin(), list.end(), &root), list.end());
+  // From the back: tearing a whole world down takes its last root each time.
+  if (auto it = std::find(list.rbegin(), list.rend(), &root); it != list.rend()) list.erase(std::next(it).base());
   std::vector<GameObject*> objects;
   preorder(root, objects);
   std::vector<const Component*> dead;
@@ -328,9 +331,15 @@ void WorldInternals::unlinkAndDelete(World& w, GameObject& root) {
     w.tweens().cancel(o);
     for (auto& c : o->components_) dead.push_back(c.get());
   }
-  std::sort(dead.begin(), dead.end());
-  std::erase_if(w.components_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
-  std::erase_if(w.startQueue_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+  bool queued = false;
+  for (const Component* c : dead) {
+    leavePhases(w, *const_cast<Component*>(c));
+    queued = queued || c->startQueued_;
+  }
+  if (queued) {
+    std::sort(dead.begin(), dead.end());
+    std::erase_if(w.startQueue_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+  }
   w.liveComponents_ -= dead.size();
   // Delete children before parents; each leaves its storage slot by swapping with the last.
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -353,6 +362,50 @@ void WorldInternals::destroyNow(World& w, GameObject& root) {
   unlinkAndDelete(w, root);
 }
 
+void WorldInternals::enterPhases(World& w, Component& c) {
+  auto known = w.unusedPhasesByType_.find(std::type_index(typeid(c)));
+  const uint8_t unused = known == w.unusedPhasesByType_.end() ? 0 : known->second;
+  for (uint8_t p = 0; p < Component::kPhaseCount; ++p) {
+    if (unused & (1u << p)) continue;
+    c.phaseSlot_[p] = w.phaseLists_[p].size();
+    w.phaseLists_[p].push_back(&c);
+  }
+}
+
+void WorldInternals::leavePhases(World& w, Component& c) {
+  for (uint8_t p = 0; p < Component::kPhaseCount; ++p) {
+    size_t& slot = c.phaseSlot_[p];
+    if (slot == SIZE_MAX) continue;
+    w.phaseLists_[p][slot] = nullptr;
+    ++w.phaseHoles_[p];
+    slot = SIZE_MAX;
+  }
+}
+
+void WorldInternals::dropUnusedPhase(World& w, Component& c, uint8_t phase) {
+  w.unusedPhasesByType_[std::type_index(typeid(c))] |= static_cast<uint8_t>(1u << phase);
+  size_t& slot = c.phaseSlot_[phase];
+  if (slot == SIZE_MAX) return;
+  w.phaseLists_[phase][slot] = nullptr;
+  ++w.phaseHoles_[phase];
+  slot = SIZE_MAX;
+}
+
+void WorldInternals::compactPhases(World& w) {
+  for (uint8_t p = 0; p < Component::kPhaseCount; ++p) {
+    if (!w.phaseHoles_[p]) continue;
+    std::vector<Component*>& list = w.phaseLists_[p];
+    size_t out = 0;
+    for (Component* c : list)
+      if (c) {
+        c->phaseSlot_[p] = out;
+        list[out++] = c;
+      }
+    list.resize(out);
+    w.phaseHoles_[p] = 0;
+  }
+}
+
 void WorldInternals::flushDestroyed(World& w) {
   // Destroyed components of objects that stay.
   while (!w.destroyComponentQueue_.empty()) {
@@ -360,8 +413,8 @@ void WorldInternals::flushDestroyed(World& w) {
     std::erase_if(batch, [](Component* c) { return c->gameObject().destroyRequested(); });
     tearDown(w, batch);
     for (Component* c : batch) {
-      std::erase(w.components_, c);
-      std::erase(w.startQueue_, c);
+      leavePhases(w, *c);
+      if (c->startQueued_) std::erase(w.startQueue_, c);
       --w.liveComponents_;
       auto& list = c->gameObject_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
@@ -371,9 +424,10 @@ void WorldInternals::flushDestroyed(World& w) {
   while (!w.destroyQueue_.empty()) {
     std::vector<GameObject*> batch = std::exchange(w.destroyQueue_, {});
     // Skip objects whose ancestor is also queued: the ancestor takes them along.
+    const std::unordered_set<const GameObject*> queued(batch.begin(), batch.end());
     std::erase_if(batch, [&](GameObject* o) {
       for (GameObject* p = o->parent(); p; p = p->parent())
-        if (std::find(batch.begin(), batch.end(), p) != batch.end()) return true;
+        if (queued.count(p)) return true;
       return false;
     });
     for (GameObject* root : batch) {
@@ -412,12 +466,15 @@ void World::step(float realDt) {
       }
     }
   };
-  auto each = [this](const char* what, auto&& call) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->destroyRequested()) continue;
+  auto each = [this](const char* what, uint8_t phase, auto&& call) {
+    WorldInternals::compactPhases(*this);
+    std::vector<Component*>& list = phaseLists_[phase];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->destroyRequested()) continue;
       guarded(what, c, [&] { call(c); });
+      if (c->unusedPhases_ & (1u << phase)) WorldInternals::dropUnusedPhase(*this, *c, phase);
     }
   };
 
@@ -429,19 +486,19 @@ void World::step(float realDt) {
   while (s.fixedAccumulator + 1e-9 >= Time::kFixedStep && steps < 24) {
     s.fixedAccumulator -= Time::kFixedStep;
     ++steps;
-    each("fixedUpdate", [](Component* c) { c->fixedUpdate(); });
+    each("fixedUpdate", Component::kFixedPhase, [](Component* c) { c->fixedUpdate(); });
     for (auto& sys : systems_) sys->fixedPhase(Time::kFixedStep);
   }
   if (steps == 24) s.fixedAccumulator = 0;
 
   for (auto& sys : systems_) sys->inputPhase();
   runStarts();
-  each("update", [](Component* c) { c->update(); });
+  each("update", Component::kUpdatePhase, [](Component* c) { c->update(); });
   s.scheduler.runDueCalls(time_.time());
   s.scheduler.resumeRoutines();
   s.tweens.advance(time_.deltaTime(), time_.frameCount());
   for (auto& sys : systems_) sys->animatePhase();
-  each("lateUpdate", [](Component* c) { c->lateUpdate(); });
+  each("lateUpdate", Component::kLatePhase, [](Component* c) { c->lateUpdate(); });
   for (auto& sys : systems_) sys->presentPhase();
   s.input.endFrame();
 

@@ -1,6 +1,7 @@
 // Engine-side access to the lifecycle machinery of objects and components.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct WorldInternals {
   static void collisionExit(Component& c, const struct Collision& other);
   static void tearDown(World& w, std::vector<Component*>& comps);
   static void unlinkAndDelete(World& w, GameObject& root);
+  // The update phase lists: a new component joins those its type may implement; a leaving one
+  // leaves a hole that compactPhases closes (never during a phase).
+  static void enterPhases(World& w, Component& c);
+  static void leavePhases(World& w, Component& c);
+  static void compactPhases(World& w);
+  // Drops from a phase list the components found not to implement it.
+  static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
   // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
   // that a missing reference can be reported with the path the scene gave it.
   static void noteReference(World& w, const Component& c, std::string field, std::string source);

@@ -116,7 +116,7 @@ struct FrameStats {
   int meshesCulled = 0;  // outside their camera's view
   int uiBatches = 0;
   int cameras = 0;
-  double cpuMs = 0;  // beginFrame to the end of endFrame, on the CPU (GL submission included)
+  double cpuMs = 0;  // beginFrame to the end of endFrame, this thread's CPU time (GL submission included)
 };
 
 // Where a world point lands on a screen of the given pixel size for a camera: pixels, top-left origin,

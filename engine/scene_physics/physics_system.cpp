@@ -113,11 +113,13 @@ void PhysicsSystem::wantCollider(Collider& c) { pendingColliders_.emplace_back(&
 
 void PhysicsSystem::dropCollider(Collider& c) {
   std::erase_if(pendingColliders_, [&](const Handle<Collider>& h) { return h.get() == &c || !h; });
-  for (auto it = colliders_.begin(); it != colliders_.end(); ++it) {
-    if ((*it)->collider.get() != &c) continue;
-    unplace(**it);
-    colliders_.erase(it);
-    break;
+  // Found by its map entry and emptied in place: the next step sweeps empty records out in one pass,
+  // so tearing down a scene's colliders stays linear.
+  if (auto it = recByCollider_.find(&c); it != recByCollider_.end()) {
+    unplace(*it->second);
+    it->second->collider = nullptr;
+    it->second->key = nullptr;
+    recByCollider_.erase(it);
   }
   if (c.destroyRequested()) forgetKey(c);
 }
@@ -323,13 +325,16 @@ void PhysicsSystem::syncIn() {
     for (auto& h : cols) {
       Collider* c = h.get();
       if (!c || !c->isActiveAndEnabled() || c->destroyRequested()) continue;
-      ColliderRec* rec = nullptr;
-      for (auto& r : colliders_)
-        if (r->collider.get() == c) rec = r.get();
+      ColliderRec*& rec = recByCollider_[c];
+      if (rec && rec->collider.get() != c) {  // a destroyed collider's record, not yet swept
+        rec->key = nullptr;
+        rec = nullptr;
+      }
       if (!rec) {
         colliders_.push_back(std::make_unique<ColliderRec>());
         rec = colliders_.back().get();
         rec->collider = c;
+        rec->key = c;
       }
       unplace(*rec);
       place(*rec);
@@ -449,6 +454,7 @@ void PhysicsSystem::fixedPhase(float dt) {
   std::erase_if(colliders_, [&](auto& c) {
     if (c->collider) return false;
     unplace(*c);
+    if (c->key) recByCollider_.erase(c->key);
     return true;
   });
   syncIn();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -71,6 +72,7 @@ class PhysicsSystem : public System {
   };
   struct ColliderRec {
     Handle<Collider> collider;
+    const Collider* key = nullptr;  // its entry in recByCollider_ while it has one
     BodyId staticBody;
     TriggerId trigger;
     BodyRec* owner = nullptr;  // the body it is part of or attached to
@@ -99,7 +101,8 @@ class PhysicsSystem : public System {
 
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
-  std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;  // a dropped one stays, empty, until the next step
+  std::unordered_map<const Collider*, ColliderRec*> recByCollider_;
   std::vector<JointRec> joints_;
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;

@@ -100,6 +100,33 @@ TEST(ScenePhysics, KinematicStopsABodyWhereItIsAndDynamicLetsItGo) {
   EXPECT_LT(crate->transform().position().y, falling - 0.5f);
 }
 
+// Static colliders that go, come back or are replaced in one frame hold things up at once: the
+// records of removed colliders must not be mistaken for the new ones.
+TEST(ScenePhysics, ReplacedAndReenabledStaticCollidersHoldACrate) {
+  Scene s;
+  GameObject* crate = s.box("Crate", {0, 8, 0}, {1, 1, 1}, false);
+  crate->addComponent<Rigidbody>();
+  s.box("Shelf", {0, 5, 0}, {4, 1, 4}, false);
+  s.run(1.0f);
+  ASSERT_NEAR(crate->transform().position().y, 6.0f, 0.1f) << "resting on the first shelf";
+  // Swap the shelf for a lower one in the same frame, with many boxes made and dropped around it.
+  s.w.destroy(s.w.find("Shelf"));
+  s.w.step(kFrame);
+  for (int i = 0; i < 20; ++i) s.w.destroy(s.box("Junk", {50.0f + i * 3, 1, 50}, {1, 1, 1}, false));
+  GameObject* low = s.box("LowShelf", {0, 2, 0}, {4, 1, 4}, false);
+  s.run(1.5f);
+  EXPECT_NEAR(crate->transform().position().y, 3.0f, 0.1f) << "resting on the lower shelf";
+  // Off and on again within one frame: still there.
+  low->getComponent<BoxCollider>()->setEnabled(false);
+  low->getComponent<BoxCollider>()->setEnabled(true);
+  s.run(1.0f);
+  EXPECT_NEAR(crate->transform().position().y, 3.0f, 0.1f);
+  // Off for good: the crate falls to the ground.
+  low->getComponent<BoxCollider>()->setEnabled(false);
+  s.run(1.5f);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.1f);
+}
+
 TEST(ScenePhysics, ConstraintTenHoldsXAndZWhileYMoves) {
   Scene s;
   GameObject* crate = s.box("Crate", {3, 10, -2}, {1, 1, 1}, false);

@@ -1,0 +1,54 @@
+#include "engine/render/font_pages.h"
+
+#include <vector>
+
+namespace rh::gfx::detail {
+
+GLuint FontPages::texture(uint64_t fontId, int size, int page) {
+  FontPageKey key{fontId, size, page};
+  auto fit = frameFonts_.find(fontId);
+  if (fit == frameFonts_.end()) return 0;
+  const std::vector<FontAtlasPage>& pages = fit->second->atlasPages(size);
+  if (page < 0 || static_cast<size_t>(page) >= pages.size()) return 0;
+  const FontAtlasPage& atlas = pages[page];
+  FontPageTexture& gpu = pages_[key];
+  if (!gpu.tex) glGenTextures(1, &gpu.tex);
+  glBindTexture(GL_TEXTURE_2D, gpu.tex);
+  if (gpu.version != atlas.version) {
+    // White with the coverage in alpha, so text and pictures share one shader and batch together.
+    std::vector<uint8_t> rgba(atlas.alpha.size() * 4);
+    for (size_t i = 0; i < atlas.alpha.size(); ++i) {
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+      rgba[i * 4 + 3] = atlas.alpha[i];
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gpu.version = atlas.version;
+  }
+  return gpu.tex;
+}
+
+void FontPages::release(const Font& font) {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (it->first.fontId == font.id()) {
+      glDeleteTextures(1, &it->second.tex);
+      it = pages_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  frameFonts_.erase(font.id());
+}
+
+void FontPages::shutdown() {
+  for (auto& [k, p] : pages_) glDeleteTextures(1, &p.tex);
+  pages_.clear();
+  frameFonts_.clear();
+}
+
+}  // namespace rh::gfx::detail

@@ -1,0 +1,52 @@
+#include "engine/render/gl_shared.h"
+
+#include <string>
+
+namespace rh::gfx::detail {
+
+namespace {
+
+GLuint compile(GLenum type, const char* src, const char* name, Log* log) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    if (log) log->error(std::string("RENDER: shader failed to compile, on ") + name + ": " + buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, name, log), f = compile(GL_FRAGMENT_SHADER, fs, name, log);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    if (log) log->error(std::string("RENDER: shader failed to link, on ") + name + ": " + buf);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace rh::gfx::detail

@@ -1,0 +1,226 @@
+#include "engine/render/mesh_pass.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace rh::gfx::detail {
+
+namespace {
+
+// Meshes are drawn instanced: everything that differs between two copies of a mesh is an instance
+// attribute, so repeated props cost one draw.
+constexpr const char* kMeshVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 iModel;     // 4..7
+layout(location = 8) in mat3 iNormalMat; // 8..10
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
+layout(location = 13) in float iUnlit;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+flat out vec4 vTint;
+flat out float vUnlit;
+void main() {
+  vec4 w = iModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = iNormalMat * aNormal;
+  vColor = aColor;
+  vTint = iColor;
+  vUnlit = iUnlit;
+  vUv = aUv * iTexST.xy + iTexST.zw;
+  gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+flat in vec4 vTint;
+flat in float vUnlit;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor * vTint * texture(uTex, vUv);
+  vec3 col = base.rgb;
+  if (vUnlit < 0.5) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = dot(n, uSunDir.xyz);
+    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+    // Sky light from above, a little less from the sides, less again from below.
+    vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
+    col = base.rgb * (ambient + uSunColor.rgb * diffuse);
+  }
+  float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  fragColor = vec4(mix(col, uFogColor.rgb, f), base.a);
+}
+)";
+
+Instance instanceOf(const MeshDraw& d) {
+  Instance in{};
+  std::copy(d.model.m, d.model.m + 16, in.model);
+  rmath::Mat3 nm = rmath::normalMatrix(d.model);
+  std::copy(nm.m, nm.m + 9, in.normal);
+  const Material& mt = d.material;
+  in.color[0] = mt.color.r;
+  in.color[1] = mt.color.g;
+  in.color[2] = mt.color.b;
+  in.color[3] = mt.color.a;
+  in.texST[0] = mt.textureScale.x;
+  in.texST[1] = mt.textureScale.y;
+  in.texST[2] = mt.textureOffset.x;
+  in.texST[3] = mt.textureOffset.y;
+  in.unlit = mt.unlit ? 1.0f : 0.0f;
+  return in;
+}
+
+}  // namespace
+
+bool MeshPass::init(Log* log) {
+  program_ = linkProgram(kMeshVs, kMeshFs, "mesh", log);
+  if (!program_) return false;
+  texLoc_ = glGetUniformLocation(program_, "uTex");
+  GLuint block = glGetUniformBlockIndex(program_, "Frame");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program_, block, kFrameBinding);
+  glGenBuffers(1, &frameUbo_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
+  glGenBuffers(1, &instanceVbo_);
+  return true;
+}
+
+void MeshPass::shutdown() {
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+  for (GLuint* b : {&frameUbo_, &instanceVbo_})
+    if (*b) {
+      glDeleteBuffers(1, b);
+      *b = 0;
+    }
+  instances_.clear();
+  opaqueRuns_.clear();
+  transparentRuns_.clear();
+}
+
+// The pass's camera, light and fog into the Frame block both 3D shaders read.
+void MeshPass::uploadFrameBlock(const Pass& p, const Environment& env) {
+  FrameBlock f{};
+  std::copy(p.viewProj.m, p.viewProj.m + 16, f.viewProj);
+  Vec3 toSun = (-env.sunDirection).normalized();
+  auto put = [](float* o, float x, float y, float z, float w = 0) {
+    o[0] = x;
+    o[1] = y;
+    o[2] = z;
+    o[3] = w;
+  };
+  put(f.sunDir, toSun.x, toSun.y, toSun.z);
+  put(f.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
+  put(f.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+  put(f.camPos, p.camera.position.x, p.camera.position.y, p.camera.position.z);
+  float range = std::max(env.fogEnd - env.fogStart, 1e-3f);
+  put(f.fog, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f);
+  put(f.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+
+
+// Turns a sorted draw list into runs: draws that follow on with the same mesh, texture and culling
+// share one instanced call.
+void MeshPass::buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, std::vector<MeshRun>& runs) {
+  GLuint wt = res.whiteTex();
+  for (const MeshDraw& d : list) {
+    if (!res.meshes[d.mesh].alive) continue;
+    GLuint tex = res.glTextureOr(d.material.texture, wt);
+    bool cull = !d.material.doubleSided;
+    if (runs.empty() || runs.back().mesh != d.mesh || runs.back().tex != tex || runs.back().cull != cull)
+      runs.push_back({d.mesh, tex, cull, static_cast<uint32_t>(instances_.size()), 0, d.depth});
+    instances_.push_back(instanceOf(d));
+    runs.back().count++;
+  }
+}
+
+void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameStats& stats) {
+  if (runs.empty()) return;
+  glUseProgram(program_);
+  glUniform1i(texLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  GLuint boundTex = ~0u;
+  int cull = -1;
+  for (const MeshRun& r : runs) {
+    GpuMesh& m = res.meshes[r.mesh];
+    if (r.tex != boundTex) {
+      glBindTexture(GL_TEXTURE_2D, r.tex);
+      boundTex = r.tex;
+    }
+    if (int want = r.cull ? 1 : 0; want != cull) {
+      if (want)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      cull = want;
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // ES 3.0 has no base instance: point the instance attributes at the run's first instance.
+    size_t base = static_cast<size_t>(r.first) * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
+    glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kInstanceFirstAttrib + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, texST)));
+    glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(r.count));
+    stats.drawCalls++;
+    stats.triangles += m.indexCount / 3 * static_cast<int>(r.count);
+    stats.meshesDrawn += static_cast<int>(r.count);
+  }
+  glBindVertexArray(0);
+}
+
+// Opaque draws go by state (program, texture, culling, mesh) so copies of a mesh share a call, and
+// front to back within that; the runs then go nearest first so the depth test still saves shading.
+// Transparent draws keep strict back-to-front order and only merge neighbours.
+void MeshPass::prepare(Pass& p, GpuResources& res) {
+  opaqueRuns_.clear();
+  transparentRuns_.clear();
+  instances_.clear();
+  GLuint wt = res.whiteTex();
+  auto key = [&](const MeshDraw& d) {
+    return std::tuple(res.glTextureOr(d.material.texture, wt), d.material.doubleSided, d.mesh);
+  };
+  std::sort(p.opaque.begin(), p.opaque.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+    auto ka = key(a), kb = key(b);
+    return ka != kb ? ka < kb : a.depth < b.depth;
+  });
+  buildRuns(p.opaque, res, opaqueRuns_);
+  std::stable_sort(opaqueRuns_.begin(), opaqueRuns_.end(),
+                   [](const MeshRun& a, const MeshRun& b) { return a.depth < b.depth; });
+  std::sort(p.transparent.begin(), p.transparent.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+  buildRuns(p.transparent, res, transparentRuns_);
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+}  // namespace rh::gfx::detail

@@ -1,0 +1,44 @@
+// The mesh pass: opaque and transparent meshes of one camera, drawn instanced. Copies of a mesh
+// with the same texture and culling share one call; camera, light and fog come from the Frame
+// uniform block, which the blob shadows and particles read too.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/gpu_resources.h"
+
+namespace rh::gfx::detail {
+
+class MeshPass {
+ public:
+  bool init(Log* log);
+  void shutdown();
+
+  // The pass's camera, light and fog into the Frame block (call first in each camera pass).
+  void uploadFrameBlock(const Pass& p, const Environment& env);
+  // Sorts the pass's draws into runs and uploads their instances.
+  void prepare(Pass& p, GpuResources& res);
+  void drawOpaque(GpuResources& res, FrameStats& stats) { draw(opaqueRuns_, res, stats); }
+  void drawTransparent(GpuResources& res, FrameStats& stats) { draw(transparentRuns_, res, stats); }
+
+ private:
+  // A run of draws of one mesh with one texture and culling, drawn as one instanced call.
+  struct MeshRun {
+    uint32_t mesh;
+    GLuint tex;
+    bool cull;
+    uint32_t first, count;  // in `instances_`
+    float depth;            // of the nearest instance
+  };
+
+  void buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, std::vector<MeshRun>& runs);
+  void draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameStats& stats);
+
+  GLuint program_ = 0;
+  GLint texLoc_ = -1;
+  GLuint frameUbo_ = 0, instanceVbo_ = 0;
+  std::vector<Instance> instances_;  // the pass's mesh instances, uploaded once per pass
+  std::vector<MeshRun> opaqueRuns_, transparentRuns_;
+};
+
+}  // namespace rh::gfx::detail

@@ -1,0 +1,81 @@
+#include "engine/render/sky_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rh::gfx::detail {
+
+namespace {
+
+constexpr const char* kSkyVs = R"(#version 300 es
+uniform vec3 uRight;  // camera axes in the world, scaled by the half field of view
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vRay = uForward + uRight * p.x + uUp * p.y;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only uncovered pixels pass
+}
+)";
+
+constexpr const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;  // towards the sun
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vRay);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 col = mix(uHorizon, uTop, pow(up, 0.4));
+  col = mix(col, uHorizon * 0.92, clamp(-d.y * 4.0, 0.0, 1.0));  // a touch darker below the horizon
+  float s = max(dot(d, uSunDir), 0.0);
+  col += uSunColor * (pow(s, 600.0) * 0.9 + pow(s, 24.0) * 0.12);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+}  // namespace
+
+bool SkyPass::init(Log* log) {
+  program_ = linkProgram(kSkyVs, kSkyFs, "sky", log);
+  if (!program_) return false;
+  auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
+  su = {U("uRight"), U("uUp"), U("uForward"), U("uTop"), U("uHorizon"), U("uSunDir"), U("uSunColor")};
+  glGenVertexArrays(1, &emptyVao_);
+  return true;
+}
+
+void SkyPass::shutdown() {
+  if (program_) glDeleteProgram(program_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  program_ = emptyVao_ = 0;
+}
+
+void SkyPass::draw(const Pass& p, const Environment& env, FrameStats& stats) {
+  glUseProgram(program_);
+  const Camera& c = p.camera;
+  float th = std::tan(std::clamp(c.fovDeg, 1.0f, 179.0f) * kDegToRad * 0.5f);
+  float aspect =
+      static_cast<float>(std::max(p.viewportPx[2], 1)) / static_cast<float>(std::max(p.viewportPx[3], 1));
+  Quat r = c.rotation.normalized();
+  Vec3 right = r * Vec3::right() * (th * aspect), up = r * Vec3::up() * th, fwd = r * Vec3::forward();
+  glUniform3f(su.right, right.x, right.y, right.z);
+  glUniform3f(su.up, up.x, up.y, up.z);
+  glUniform3f(su.forward, fwd.x, fwd.y, fwd.z);
+  glUniform3f(su.top, env.skyTop.r, env.skyTop.g, env.skyTop.b);
+  glUniform3f(su.horizon, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
+  Vec3 toSun = (-env.sunDirection).normalized();
+  glUniform3f(su.sunDir, toSun.x, toSun.y, toSun.z);
+  glUniform3f(su.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  stats.drawCalls++;
+  stats.triangles++;
+}
+
+}  // namespace rh::gfx::detail
