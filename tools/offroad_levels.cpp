@@ -874,17 +874,17 @@ json canvas() {
 json scene(const std::vector<int>& times) {
   json objects = json::array();
   objects.push_back(object("LevelParent"));
-  json prefabs = object("Prefabs");
-  prefabs["active"] = false;
+  json originals = object("Originals");
+  originals["active"] = false;
   json env = object("Environment");
   env["template"] = "OffroadLevels/Environment";
-  prefabs["children"] = {env};
-  objects.push_back(prefabs);
+  originals["children"] = {env};
+  objects.push_back(originals);
 
   json gm = object("GameManager");
   gm["components"] = {json{{"type", kHud},
                            {"LevelParent", "LevelParent"},
-                           {"enviournment", "Prefabs/Environment"},
+                           {"enviournment", "Originals/Environment"},
                            {"VehicleController", "Canvas/Hud/Controls"},
                            {"VehicleCamera", "VehicleCamera"},
                            {"followCam", "VehicleCamera"},
