@@ -23,7 +23,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "screenshots: skipped: xvfb-run is not installed (scripts/deps.sh installs it)"
   exit 77
 fi
-if ! xvfb-run -a -s "$display" true >/dev/null 2>&1; then
+if ! xvfb-run -n $((200 + $$ % 700)) -s "$display" true >/dev/null 2>&1; then
   echo "screenshots: skipped: the virtual display server cannot start here"
   exit 77
 fi
@@ -35,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 # Runs a script (given on stdin) in a window; a failed check stops the whole run.
 windowed() {
   cat >"$work/$1.scenario"
-  if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "$display" "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
+  if ! SDL_AUDIODRIVER=dummy xvfb-run -n $((200 + $$ % 700)) -s "$display" "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
     echo "screenshots: $1 failed:" >&2
     grep -v '^ALSA' "$work/$1.log" >&2
     exit 1

@@ -11,11 +11,11 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "record_replay_window: skipped: xvfb-run is not installed (scripts/deps.sh installs it)"
   exit 77
 fi
-if ! xvfb-run -a -s "-screen 0 1024x768x24" true >/dev/null 2>&1; then
+if ! xvfb-run -n $((200 + $$ % 700)) -s "-screen 0 1024x768x24" true >/dev/null 2>&1; then
   echo "record_replay_window: skipped: the virtual display server cannot start here"
   exit 77
 fi
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+SDL_AUDIODRIVER=dummy xvfb-run -n $((200 + $$ % 700)) -s "-screen 0 1024x768x24" \
   "$game" --play 4:0 --autopilot --record "$work/drive.scenario" --seconds 11 --size 480x320 \
   --data-dir "$work/window-data" >"$work/window.log" 2>&1
 code=$?
