@@ -87,7 +87,8 @@ void AdsManager::start() {
 
 void AdsManager::update() {
   if (duplicate_) return;
-  refreshShared();
+  // Each operation copies the settings before it acts; a frame only refreshes the network gate.
+  shared_->online = InternetStatus();
   mirrorShared();
   // The back key quits only where no button of the screen took it (closing a panel, pausing).
   if (world().input().backUnhandled()) ExitGame();
@@ -109,8 +110,7 @@ void AdsManager::refreshShared() {
   shared_->isTestAds = isTestAds;
   shared_->ecpm = Ecpm;
   shared_->units = adUnits;
-  Device& d = world().device();
-  shared_->online = d.systemMemoryMB() >= 1024 && d.reachability() != Reachability::NotReachable;
+  shared_->online = InternetStatus();
 }
 
 void AdsManager::mirrorShared() {
