@@ -18,13 +18,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -x "$game" ] || { echo "screenshots: no game at $game (build it first, or give --game)" >&2; exit 2; }
-display="-screen 0 1280x720x24"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "screenshots: skipped: xvfb-run is not installed (scripts/deps.sh installs it)"
-  exit 77
-fi
-if ! xvfb-run -n $((200 + $$ % 700)) -s "$display" true >/dev/null 2>&1; then
-  echo "screenshots: skipped: the virtual display server cannot start here"
+display="$root/scripts/virtual-display.sh 1280x720"
+if ! sh $display true; then
+  echo "screenshots: skipped"
   exit 77
 fi
 mkdir -p "$out"
@@ -35,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 # Runs a script (given on stdin) in a window; a failed check stops the whole run.
 windowed() {
   cat >"$work/$1.scenario"
-  if ! SDL_AUDIODRIVER=dummy xvfb-run -n $((200 + $$ % 700)) -s "$display" "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
+  if ! SDL_AUDIODRIVER=dummy sh $display "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
     echo "screenshots: $1 failed:" >&2
     grep -v '^ALSA' "$work/$1.log" >&2
     exit 1

@@ -7,18 +7,15 @@ set -u
 game=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "record_replay_window: skipped: xvfb-run is not installed (scripts/deps.sh installs it)"
-  exit 77
-fi
-if ! xvfb-run -n $((200 + $$ % 700)) -s "-screen 0 1024x768x24" true >/dev/null 2>&1; then
-  echo "record_replay_window: skipped: the virtual display server cannot start here"
-  exit 77
-fi
-SDL_AUDIODRIVER=dummy xvfb-run -n $((200 + $$ % 700)) -s "-screen 0 1024x768x24" \
+root=$(cd "$(dirname "$0")/../.." && pwd)
+SDL_AUDIODRIVER=dummy sh "$root/scripts/virtual-display.sh" 1024x768 \
   "$game" --play 4:0 --autopilot --record "$work/drive.scenario" --seconds 11 --size 480x320 \
   --data-dir "$work/window-data" >"$work/window.log" 2>&1
 code=$?
+if [ $code -eq 77 ]; then
+  cat "$work/window.log"
+  exit 77
+fi
 # 3: the level is still being played when the 11 s end, as it should be.
 if [ $code -ne 0 ] && [ $code -ne 3 ]; then
   echo "record_replay_window: the windowed run failed ($code):"

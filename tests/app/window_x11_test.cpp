@@ -2,7 +2,6 @@
 // even without a window manager to resize it, and a window asked smaller than the layout is made
 // for is raised to the minimum size.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,8 +23,8 @@ std::pair<int, int> pngSize(const std::string& file) {
 }
 
 TEST(WindowX11, FullScreenFillsTheDesktopAndSmallWindowsKeepTheMinimum) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run (with xauth) is not installed";
+  const std::string display = std::string("sh ") + RH_TEST_DIR + "/../scripts/virtual-display.sh 1600x900 ";
+  if (std::system((display + "true").c_str()) != 0) GTEST_SKIP() << "no virtual display server starts here";
   TempDir data;
   struct Case { const char* args; int w, h; } cases[] = {
       {"--fullscreen", 1600, 900},
@@ -36,10 +35,7 @@ TEST(WindowX11, FullScreenFillsTheDesktopAndSmallWindowsKeepTheMinimum) {
     SCOPED_TRACE(c.args);
     const std::string png = data.file("shot.png");
     std::remove(png.c_str());
-    // A display number of this process's own: "-a" picks the first free one, and two test programs
-    // starting together can both pick it and draw on each other's screens.
-    const std::string server = std::to_string(200 + ::getpid() % 700);
-    const std::string cmd = "timeout 60 xvfb-run -n " + server + " -s '-screen 0 1600x900x24' env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+    const std::string cmd = "timeout 60 " + display + "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
                             std::string(RH_BINARY) + " --scene MainMenuVedUvaved " + c.args + " --screenshot " + png +
                             " --after 0.3 --data-dir " + data.path() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
