@@ -35,12 +35,6 @@ const ModeNames kNames[] = {
     {"SelectLevelBikeParking", "UiManagerBikeParking", true, false},
 };
 
-bool controlsShown(World& w) {
-  for (GameObject* r : w.roots())
-    for (VehicleControls* c : r->getComponentsInChildren<VehicleControls>())
-      if (c->isActiveAndEnabled()) return true;
-  return false;
-}
 
 Component* findByType(GameObject* o, std::string_view type) {
   for (const auto& c : o->components())
@@ -64,10 +58,11 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 }
 
 
-// Every button the autopilot presses, active or not.
-void collectPresses(GameObject* o, std::vector<AutopilotPress*>& out) {
-  if (auto* p = o->getComponent<AutopilotPress>()) out.push_back(p);
-  for (GameObject* child : o->children()) collectPresses(child, out);
+// Every button the autopilot presses and every set of on-screen controls, active or not, in scene order.
+void collect(GameObject* o, std::vector<Handle<Component>>& presses, std::vector<Handle<Component>>& controls) {
+  if (auto* p = o->getComponent<AutopilotPress>()) presses.emplace_back(p);
+  if (auto* c = o->getComponent<VehicleControls>()) controls.emplace_back(c);
+  for (GameObject* child : o->children()) collect(child, presses, controls);
 }
 
 }  // namespace
@@ -83,11 +78,20 @@ const char* PlaySession::pilotName(Pilot p) {
 
 // The buttons a player presses during a mission (a cut-scene's fill button), pressed through the
 // same hit test as a touch once they have been on screen for their time.
+void PlaySession::refreshFound() {
+  if (foundAt_ == world_.componentsMade()) return;
+  foundAt_ = world_.componentsMade();
+  hud_ = findByType(world_, kNames[mode_ - 1].hud);
+  presses_.clear();
+  controls_.clear();
+  for (GameObject* r : world_.roots()) collect(r, presses_, controls_);
+}
+
 void PlaySession::pressButtons() {
-  std::vector<AutopilotPress*> presses;
-  for (GameObject* r : world_.roots()) collectPresses(r, presses);
-  for (AutopilotPress* p : presses) {
-    if (!p->isActiveAndEnabled() || !p->due()) continue;
+  refreshFound();
+  for (const Handle<Component>& h : presses_) {
+    auto* p = static_cast<AutopilotPress*>(h.get());
+    if (!p || !p->isActiveAndEnabled() || !p->due()) continue;
     p->markPressed();
     UiSystem* ui = world_.system<UiSystem>();
     if (ui && ui->tap(p->gameObject()))
@@ -125,8 +129,9 @@ void PlaySession::pick() {
 
 // Every mode's HUD records how its level ended in its "result" field (the first result is final,
 // so a panel hidden or shown later, such as truck transport's continue step, changes nothing).
-std::string PlaySession::levelResult() const {
-  Component* hud = findByType(world_, kNames[mode_ - 1].hud);
+std::string PlaySession::levelResult() {
+  refreshFound();
+  Component* hud = hud_.get();
   const FieldInfo* f = hud ? hud->type().field("result") : nullptr;
   if (!f || !f->type.getEnum) return {};
   switch (f->type.getEnum(f->address(hud))) {
@@ -170,7 +175,12 @@ bool PlaySession::afterFrame(float dt) {
         GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
         GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
                                                      : (carObject ? carObject : bikeObject);
-        if (kNames[mode_ - 1].waitsForControls && !controlsShown(world_)) vehicle = nullptr;
+        if (kNames[mode_ - 1].waitsForControls) {
+          refreshFound();
+          bool shown = false;
+          for (const Handle<Component>& c : controls_) shown = shown || (c && c->isActiveAndEnabled());
+          if (!shown) vehicle = nullptr;
+        }
         const bool human = pilot_ == Pilot::Human;
         if (vehicle && !(human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
                                : static_cast<Component*>(vehicle->getComponent<AutoDriver>()))) {

@@ -4,12 +4,17 @@
 // found and called by type and method name in whatever scene is loaded.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "platform/handle.h"
 
 namespace rh {
 
 class World;
+class Component;
 struct Options;
 class Recorder;
 
@@ -45,7 +50,10 @@ class PlaySession {
   enum class Phase { Menu, Loading, Level, Done };
   void pick();
   void pressButtons();
-  std::string levelResult() const;
+  std::string levelResult();
+  // The components afterFrame reads every frame, searched for again only once components were added
+  // since (a scene load, a template): searching the whole scene each frame cost more than the frame.
+  void refreshFound();
 
   World& world_;
   int mode_, level_;
@@ -55,6 +63,9 @@ class PlaySession {
   double phaseSeconds_ = 0, levelSeconds_ = 0;
   bool attached_ = false;
   std::string result_;
+  size_t foundAt_ = static_cast<size_t>(-1);
+  Handle<Component> hud_;
+  std::vector<Handle<Component>> presses_, controls_;
 };
 
 // The exit code of a --play run for its result: 0 success, 1 failure or time-up, 3 still running

@@ -19,11 +19,13 @@ class Device {
  public:
   explicit Device(World& world) : world_(world) {}
 
-  // Without an override: local network when any interface other than loopback is up.
+  // Without an override: local network when any interface other than loopback is up. The answer is
+  // asked of the system at most once a second of real time: components ask every frame, and asking
+  // costs a round trip to the kernel.
   Reachability reachability() const;
   void overrideReachability(std::optional<Reachability> r) { reachability_ = r; }
 
-  // Total memory in megabytes, as the system reports it.
+  // Total memory in megabytes, as the system reports it (asked once; it does not change).
   int64_t systemMemoryMB() const;
   void overrideSystemMemoryMB(std::optional<int64_t> mb) { memoryMB_ = mb; }
 
@@ -68,6 +70,9 @@ class Device {
   World& world_;
   std::optional<Reachability> reachability_;
   std::optional<int64_t> memoryMB_;
+  mutable std::optional<Reachability> lastReachability_;
+  mutable int64_t lastReachabilityNs_ = 0;
+  mutable std::optional<int64_t> systemMemoryMB_;
   bool neverSleep_ = false;
   int vibrations_ = 0;
   std::vector<std::string> opened_;

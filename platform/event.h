@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/source_spot.h"
 #include "platform/value.h"
 
 namespace rh {
@@ -19,7 +20,7 @@ struct EventBinding {
   std::string component;  // type name of the component on `target` that has the method
   std::string method;
   std::vector<Value> args;
-  std::string where;      // where the binding was written, for error messages
+  SourceSpot where;       // where the binding was written, for error messages
 };
 
 class Event {

@@ -29,6 +29,7 @@ class AssetLibrary;
 class RenderSettings;
 class AudioListener;
 class System;
+class ContentCache;
 namespace ads {
 class AdsSdk;
 }
@@ -38,6 +39,9 @@ struct WorldOptions {
   std::string dataDir;        // the player's data folder (saves); empty: in memory only
   bool headless = true;       // no window, no sound
   bool quietLog = false;      // keep warnings off stderr (tests)
+  // Parsed scene and template files kept between loads; worlds given the same cache share what
+  // they read. Empty: the world keeps a cache of its own.
+  std::shared_ptr<ContentCache> contentCache;
 };
 
 class World {
@@ -83,6 +87,9 @@ class World {
     return nullptr;
   }
   size_t objectCount() const { return storage_.size(); }
+  // How many components were ever added: a list of components found by searching the scene is
+  // complete until this moves.
+  size_t componentsMade() const { return nextSerial_; }
 
   // ---- frame ----
   // One frame of `realDt` seconds: starts, physics steps, input, updates, scheduled calls,

@@ -1,9 +1,13 @@
-// JSON content files (scenes, templates, the build list, animations, asset definitions) read with the
-// line of every value, so that a loader can say "file:line: key: what is wrong". Syntax, type and range
-// faults never throw: they come back as one message. Private to engine/; needs nlohmann JSON.
+// JSON content files (scenes, templates, the build list, animations, asset definitions), with the line
+// of any value on request, so that a loader can say "file:line: key: what is wrong". Syntax, type and
+// range faults never throw: they come back as one message. Private to engine/; needs nlohmann JSON.
+//
+// Lines are found only when a message asks for one: the text is kept and read a second time then.
+// Noting the line of every value while reading cost more than the reading itself.
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,15 +36,23 @@ class JsonFile {
 
   const std::string& name() const { return name_; }
   const Json& root() const { return root_; }
-  // The line a value of this document starts on (1 for anything else).
+  // The line a value of this document starts on (1 for anything else). The first call reads the text
+  // again; safe to call from several threads.
   int line(const Json& value) const;
   // "file:line" of a value, the start of every message about it.
   std::string at(const Json& value) const;
+  // Bytes of text kept for finding lines.
+  size_t textSize() const { return text_.size(); }
 
  private:
+  void findLines() const;
+
   std::string name_;
+  std::string text_;
   Json root_;
-  std::unordered_map<const Json*, int> lines_;
+  mutable std::mutex linesMutex_;
+  mutable bool linesFound_ = false;
+  mutable std::unordered_map<const Json*, int> lines_;
 };
 
 // Typed reads that never throw: false when the value has another type or does not fit the target.

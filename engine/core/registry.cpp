@@ -176,7 +176,7 @@ void Event::invoke(const std::vector<Value>& eventArgs) const {
     Component* c = type ? target->getComponent(*type) : nullptr;
     const MethodInfo* m = c ? c->type().method(b.method) : nullptr;
     if (!m) {
-      w.log().error("event: " + b.where + ": no " + b.component + "." + b.method + " on \"" + target->path() + "\"");
+      w.log().error("event: " + b.where.str() + ": no " + b.component + "." + b.method + " on \"" + target->path() + "\"");
       continue;
     }
     const std::vector<Value>& args = b.args.empty() && m->params.size() == eventArgs.size() ? eventArgs : b.args;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/animation/animator_controller.h"
+#include "engine/core/content_cache.h"
 #include "engine/core/json_file.h"
 #include "engine/core/world_internals.h"
 #include "platform/asset_library.h"
@@ -19,10 +20,14 @@ SceneLoader& loaderOf(World& w);
 
 namespace fs = std::filesystem;
 
-struct ParsedFile {
+// A read scene or template. It is shared: the content cache keeps it, and so does every event binding
+// and reference built from it, which name their place in it only when a message needs one.
+struct ParsedFile : SourceSpot::Text, std::enable_shared_from_this<ParsedFile> {
   JsonFile json;
   bool isTemplate = false;
   const std::string& file() const { return json.name(); }
+  std::string at(const void* value) const override { return json.at(*static_cast<const Json*>(value)); }
+  SourceSpot spot(const Json& value) const { return SourceSpot(shared_from_this(), &value); }
 };
 
 namespace {
@@ -301,7 +306,7 @@ struct SceneLoader::Builder {
         if (!jsonString(v, path)) return wrong();
         GameObject* o = resolve(path, owner);
         if (!o) return fail(v, here(), "dangling reference: no object \"" + path + "\" in this file");
-        WorldInternals::noteReference(world, *pending[current].component, name.substr(1), "\"" + path + "\" at " + file.json.at(v));
+        WorldInternals::noteReference(world, *pending[current].component, name.substr(1), path, file.spot(v));
         if (t.kind == FieldKind::Object) { t.setRef(addr, o); return true; }
         const TypeInfo* want = t.componentTypeOf();
         Component* c = o->getComponent(*want);
@@ -369,7 +374,7 @@ struct SceneLoader::Builder {
           } else return fail(x, bwhere(), "an argument is a number, a string, true/false, null or {\"ref\": path}; found " + describeJson(x));
         }
       }
-      eb.where = file.json.at(b);
+      eb.where = file.spot(b);
       // A binding without "args" of a method that takes arguments is given the event's own
       // (a slider's new value, a drop-down's new entry).
       if (!b.contains("args") && !m->params.empty()) {
@@ -433,13 +438,13 @@ struct SceneLoader::Builder {
 
 // ---- SceneLoader ------------------------------------------------------------------------------------
 
-SceneLoader::SceneLoader(World& world) : world_(world) {}
+SceneLoader::SceneLoader(World& world)
+    : world_(world),
+      cache_(world.options().contentCache ? world.options().contentCache : std::make_shared<ContentCache>()) {}
 SceneLoader::~SceneLoader() = default;
 
 std::shared_ptr<const ParsedFile> SceneLoader::parse(const std::string& file, std::string& error) {
-  auto p = std::make_shared<ParsedFile>();
-  if (!p->json.read(file, error)) return nullptr;
-  return checked(std::move(p), error);
+  return cache_->get(file, [&](const std::string& text, std::string& err) { return parseText(text, file, err); }, error);
 }
 
 std::shared_ptr<const ParsedFile> SceneLoader::parseText(std::string_view text, const std::string& name, std::string& error) {
@@ -496,8 +501,6 @@ bool SceneLoader::templateExists(std::string_view path) const {
 }
 
 std::shared_ptr<const ParsedFile> SceneLoader::templateData(std::string_view path, std::string& error) {
-  auto it = templates_.find(path);
-  if (it != templates_.end()) return it->second;
   if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') {
     error = "not a template path: \"" + std::string(path) + "\"";
     return nullptr;
@@ -513,7 +516,6 @@ std::shared_ptr<const ParsedFile> SceneLoader::templateData(std::string_view pat
     error = file + ":1: expected a template ({\"object\": {...}})";
     return nullptr;
   }
-  templates_.emplace(std::string(path), p);
   return p;
 }
 

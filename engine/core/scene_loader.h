@@ -5,7 +5,6 @@
 // objects built so far are removed and one message says the file, the line and what is wrong.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@ namespace rh {
 
 class World;
 class GameObject;
+class ContentCache;
 struct ParsedFile;
 
 class SceneLoader {
@@ -30,7 +30,8 @@ class SceneLoader {
   // file it names must lie inside the content folder.
   bool readBuildList(std::string& error);
 
-  // Reads and checks the syntax of a scene file. nullptr with `error` set when it cannot be read.
+  // Reads and checks the syntax of a scene file, or takes it from the content cache while the file
+  // is unchanged. nullptr with `error` set when it cannot be read.
   std::shared_ptr<const ParsedFile> parse(const std::string& file, std::string& error);
   // The same for text in memory; `name` stands for the file in messages.
   std::shared_ptr<const ParsedFile> parseText(std::string_view text, const std::string& name, std::string& error);
@@ -52,13 +53,14 @@ class SceneLoader {
   int checkAll(std::string& report);
 
   std::string templateFile(std::string_view path) const;
+  ContentCache& cache() { return *cache_; }
 
  private:
   struct Builder;
   std::shared_ptr<const ParsedFile> templateData(std::string_view path, std::string& error);
   std::shared_ptr<const ParsedFile> checked(std::shared_ptr<ParsedFile> p, std::string& error);
   World& world_;
-  std::map<std::string, std::shared_ptr<const ParsedFile>, std::less<>> templates_;
+  std::shared_ptr<ContentCache> cache_;
 };
 
 }  // namespace rh

@@ -28,6 +28,13 @@ std::vector<SystemFactory>& systemFactories() {
   return f;
 }
 
+// A reference field set from a scene file.
+struct ReferenceSource {
+  std::string field;
+  std::string path;
+  SourceSpot spot;
+};
+
 struct World::Services {
   explicit Services(World& w) : prefs(w.log()), scheduler(w), device(w), assets(w), loader(w) {}
   Prefs prefs;
@@ -40,26 +47,26 @@ struct World::Services {
   AudioListener audioListener;
   SceneLoader loader;
   double fixedAccumulator = 0;
-  // Reference fields set from scene files: component -> (field, where its path came from).
-  std::unordered_map<const Component*, std::vector<std::pair<std::string, std::string>>> referenceSources;
+  // Reference fields set from scene files: component -> (field, the path it was given, where).
+  std::unordered_map<const Component*, std::vector<ReferenceSource>> referenceSources;
   // Missing-reference messages already written: each is written once, not every frame.
   std::unordered_set<std::string> reportedMissing;
 };
 
-void WorldInternals::noteReference(World& w, const Component& c, std::string field, std::string source) {
-  w.services_->referenceSources[&c].emplace_back(std::move(field), std::move(source));
+void WorldInternals::noteReference(World& w, const Component& c, std::string field, std::string path, SourceSpot spot) {
+  w.services_->referenceSources[&c].push_back({std::move(field), std::move(path), std::move(spot)});
 }
 
 namespace {
 
 // The reference fields of `c` that lead nowhere now, with the path each was given in its scene.
 std::string emptyReferences(const Component& c,
-                            const std::unordered_map<const Component*, std::vector<std::pair<std::string, std::string>>>& sources) {
+                            const std::unordered_map<const Component*, std::vector<ReferenceSource>>& sources) {
   auto sourceOf = [&](const std::string& field) -> std::string {
     auto it = sources.find(&c);
     if (it != sources.end())
-      for (const auto& [f, where] : it->second)
-        if (f == field) return "set to " + where + ", that object is gone";
+      for (const ReferenceSource& r : it->second)
+        if (r.field == field) return "set to \"" + r.path + "\" at " + r.spot.str() + ", that object is gone";
     return "not set in the scene";
   };
   std::string out;

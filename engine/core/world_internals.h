@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/source_spot.h"
+
 namespace rh {
 
 class World;
@@ -45,7 +47,7 @@ struct WorldInternals {
   static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
   // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
   // that a missing reference can be reported with the path the scene gave it.
-  static void noteReference(World& w, const Component& c, std::string field, std::string source);
+  static void noteReference(World& w, const Component& c, std::string field, std::string path, SourceSpot spot);
   static class Scheduler& scheduler(World& w);
   static class SceneLoader& loader(World& w);
 };

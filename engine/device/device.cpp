@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +21,9 @@ namespace rh {
 
 namespace fs = std::filesystem;
 
-Reachability Device::reachability() const {
-  if (reachability_) return *reachability_;
+namespace {
+
+Reachability askReachability() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return Reachability::NotReachable;
   bool up = false;
@@ -31,11 +33,27 @@ Reachability Device::reachability() const {
   return up ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
 }
 
+}  // namespace
+
+Reachability Device::reachability() const {
+  if (reachability_) return *reachability_;
+  constexpr int64_t kRefreshNs = 1'000'000'000;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (!lastReachability_ || now - lastReachabilityNs_ >= kRefreshNs) {
+    lastReachability_ = askReachability();
+    lastReachabilityNs_ = now;
+  }
+  return *lastReachability_;
+}
+
 int64_t Device::systemMemoryMB() const {
   if (memoryMB_) return *memoryMB_;
-  struct sysinfo info {};
-  if (sysinfo(&info) != 0) return 0;
-  return static_cast<int64_t>(info.totalram) * info.mem_unit / (1024 * 1024);
+  if (!systemMemoryMB_) {
+    struct sysinfo info {};
+    systemMemoryMB_ = sysinfo(&info) != 0 ? 0 : static_cast<int64_t>(info.totalram) * info.mem_unit / (1024 * 1024);
+  }
+  return *systemMemoryMB_;
 }
 
 bool Device::openUrl(std::string_view url) {

@@ -249,11 +249,11 @@ void SimulatedAds::advance(double seconds) {
                         }});
     }
   }
+  auto due = [this] { return std::any_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; }); };
+  // Most frames nothing falls due: the worker is woken only when it has an event to deliver.
+  if (!delivering_ && !due()) return;
   wake_.notify_all();
-  idle_.wait(lock, [this] {
-    return stop_ || (!delivering_ &&
-                     std::none_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; }));
-  });
+  idle_.wait(lock, [&] { return stop_ || (!delivering_ && !due()); });
 }
 
 void SimulatedAds::initialize(std::function<void(const AdapterStatusMap&)> done) {
