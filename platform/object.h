@@ -41,6 +41,8 @@ class Transform {
   // Rises whenever this transform or one above it changes (or the object moves to another parent),
   // so a system can tell cheaply that a world pose it copied is still current.
   uint64_t changeStamp() const;
+  // Marks the transform changed: its stamp rises and its object joins the world's list of moved
+  // objects, which the physics reads instead of asking every collider whether it moved.
   void touch();
 
   // World space.
@@ -68,6 +70,8 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   uint64_t stamp_ = 0;
+  size_t movedAt_ = static_cast<size_t>(-1);  // its place in the world's list of moved objects
+  friend struct WorldInternals;
 };
 
 class GameObject final : public Object {

@@ -158,6 +158,9 @@ class World {
   std::unique_ptr<Services> services_;
   std::vector<std::unique_ptr<System>> systems_;
 
+  // Objects whose own transform changed since the physics last looked; before storage_, which
+  // takes its objects out of it as it deletes them.
+  std::vector<GameObject*> moved_;
   std::vector<std::unique_ptr<GameObject>> storage_;
   std::vector<GameObject*> roots_;
   // Per update phase (fixed, update, late), the components that may have work in it, in creation

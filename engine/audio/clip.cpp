@@ -94,10 +94,13 @@ class Noise {
 // Set while a clip is made silent: events are skipped and nothing is normalised.
 thread_local bool tSilent = false;
 
+// A silent track holds no samples while it is made (every loop over it is empty), only its length.
 class Track {
  public:
-  Track(double seconds, bool loop) : s_(static_cast<size_t>(framesFor(seconds)), 0.0f), loop_(loop) {}
+  Track(double seconds, bool loop)
+      : s_(tSilent ? 0 : static_cast<size_t>(framesFor(seconds)), 0.0f), frames_(framesFor(seconds)), loop_(loop) {}
   int size() const { return static_cast<int>(s_.size()); }
+  int frames() const { return frames_; }
   bool loop() const { return loop_; }
   float& operator[](int i) { return s_[static_cast<size_t>(i)]; }
   std::vector<float>& samples() { return s_; }
@@ -125,6 +128,7 @@ class Track {
 
  private:
   std::vector<float> s_;
+  int frames_;
   bool loop_;
 };
 
@@ -261,7 +265,7 @@ float pad(double t, double f, double hold) {
 // Scales to the given peak; a one-shot gets a short fade at its end so it never stops on a click.
 AudioClipData finish(std::string name, Track& track, float peak) {
   std::vector<float>& s = track.samples();
-  if (tSilent) std::fill(s.begin(), s.end(), 0.0f), peak = 0;
+  if (tSilent) s.assign(static_cast<size_t>(track.frames()), 0.0f), peak = 0;
   float top = 0.0f;
   for (float v : s) top = std::max(top, std::fabs(v));
   const float scale = top > 0.0f ? peak / top : 0.0f;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/world_internals.h"
 #include "platform/world.h"
@@ -16,7 +17,33 @@ namespace {
 uint64_t gTransformStamp = 0;  // only ever rises: the order of changes, across every world
 }  // namespace
 
-void Transform::touch() { stamp_ = ++gTransformStamp; }
+void Transform::touch() {
+  stamp_ = ++gTransformStamp;
+  if (movedAt_ == static_cast<size_t>(-1)) WorldInternals::noteMoved(owner_);
+}
+
+void WorldInternals::noteMoved(GameObject& o) {
+  std::vector<GameObject*>& list = o.world().moved_;
+  o.transform().movedAt_ = list.size();
+  list.push_back(&o);
+}
+
+void WorldInternals::forgetMoved(GameObject& o) {
+  Transform& t = o.transform();
+  if (t.movedAt_ == static_cast<size_t>(-1)) return;
+  std::vector<GameObject*>& list = o.world().moved_;
+  GameObject* last = list.back();
+  list[t.movedAt_] = last;
+  last->transform().movedAt_ = t.movedAt_;
+  list.pop_back();
+  t.movedAt_ = static_cast<size_t>(-1);
+}
+
+std::vector<GameObject*> WorldInternals::takeMoved(World& w) {
+  std::vector<GameObject*> list = std::exchange(w.moved_, {});
+  for (GameObject* o : list) o->transform().movedAt_ = static_cast<size_t>(-1);
+  return list;
+}
 
 uint64_t Transform::changeStamp() const {
   uint64_t s = stamp_;
@@ -70,6 +97,7 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 GameObject::~GameObject() {
   // Components go first, while their object still exists for their destructors.
   components_.clear();
+  WorldInternals::forgetMoved(*this);
 }
 
 bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }

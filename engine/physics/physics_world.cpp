@@ -175,6 +175,9 @@ struct PhysicsWorld::Impl {
 
   std::vector<BodySlot> bodies;
   std::vector<uint32_t> freeBodies;
+  // The slots of live kinematic and dynamic bodies, in slot order: a step visits only these, so a
+  // scene's static bodies cost nothing per step here.
+  std::vector<uint32_t> movingBodies;
   int liveBodies = 0;
   std::vector<TriggerSlot> triggers;
   std::vector<uint32_t> freeTriggers;
@@ -454,15 +457,17 @@ struct PhysicsWorld::Impl {
     const float dt = kFixedDt;
     lastStep.clear();
     updateAttachedTriggers();
-    for (BodySlot& s : bodies) {
-      if (!s.alive || s.type == BodyType::Static) continue;
+    for (uint32_t i : movingBodies) {
+      BodySlot& s = bodies[i];
       s.preLinear = s.body->getLinearVelocity();
       s.preAngular = s.body->getAngularVelocity();
     }
     // Variable-step mode with exactly one fixed step: Bullet's own accumulator stays unused.
     world.stepSimulation(dt, 0, dt);
-    for (BodySlot& s : bodies)
-      if (s.alive && s.type == BodyType::Dynamic && s.constraints != 0) enforceConstraints(s);
+    for (uint32_t i : movingBodies) {
+      BodySlot& s = bodies[i];
+      if (s.type == BodyType::Dynamic && s.constraints != 0) enforceConstraints(s);
+    }
     updateAttachedTriggers();  // so trigger poses read between steps match their bodies
     collectContacts();
     ++steps;
@@ -644,6 +649,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   w.applyFactors(s);
   w.captureFrozen(s);
   ++w.liveBodies;
+  if (s.type != BodyType::Static)
+    w.movingBodies.insert(std::lower_bound(w.movingBodies.begin(), w.movingBodies.end(), index), index);
   return {index, generation};
 }
 
@@ -662,6 +669,10 @@ void PhysicsWorld::destroyBody(BodyId id) {
     }
   w.exitContacts([&](const ContactKey& k) { return k.kind == 0 ? k.b == id.index : (k.a == id.index || k.b == id.index); });
   w.world.removeRigidBody(s->body.get());
+  if (s->type != BodyType::Static)
+    if (auto at = std::lower_bound(w.movingBodies.begin(), w.movingBodies.end(), id.index);
+        at != w.movingBodies.end() && *at == id.index)
+      w.movingBodies.erase(at);
   uint32_t generation = s->generation;
   *s = BodySlot{};
   s->generation = generation;

@@ -120,6 +120,7 @@ void PhysicsSystem::dropCollider(Collider& c) {
     it->second->collider = nullptr;
     it->second->key = nullptr;
     recByCollider_.erase(it);
+    sweepColliders_ = true;
   }
   if (c.destroyRequested()) forgetKey(c);
 }
@@ -225,7 +226,6 @@ void PhysicsSystem::build(BodyRec& rec) {
 }
 
 void PhysicsSystem::unplace(ColliderRec& rec) {
-  rec.stamp = 0;
   if (!rec.staticBody.isNull()) physics_->destroyBody(rec.staticBody);
   if (!rec.trigger.isNull()) physics_->destroyTrigger(rec.trigger);
   if (rec.owner && !rec.owner->vehicle && rec.collider && !rec.collider->isTrigger) rec.owner->rebuild = true;
@@ -260,7 +260,10 @@ void PhysicsSystem::place(ColliderRec& rec) {
     t.shape = sh;
     t.userData = keyOf(*col);
     if (owner) {
-      if (owner->rebuild || owner->id.isNull()) return;  // attached when the body is built
+      if (owner->rebuild || owner->id.isNull()) {  // attached when the body is built
+        waitingTriggers_.push_back(&rec);
+        return;
+      }
       Vec3 bodyPos = physics_->position(owner->id);
       Quat bodyRot = physics_->rotation(owner->id);
       t.attachedTo = owner->id;
@@ -329,12 +332,14 @@ void PhysicsSystem::syncIn() {
       if (rec && rec->collider.get() != c) {  // a destroyed collider's record, not yet swept
         rec->key = nullptr;
         rec = nullptr;
+        sweepColliders_ = true;
       }
       if (!rec) {
         colliders_.push_back(std::make_unique<ColliderRec>());
         rec = colliders_.back().get();
         rec->collider = c;
         rec->key = c;
+        rec->order = nextColliderOrder_++;
       }
       unplace(*rec);
       place(*rec);
@@ -352,8 +357,17 @@ void PhysicsSystem::syncIn() {
   for (auto& [obj, make] : vehicles)
     if (obj && obj->activeInHierarchy()) make();
   if (!vehicles.empty()) placePending();
-  for (auto& c : colliders_)
-    if (c->collider && c->collider->isTrigger && c->owner && c->trigger.isNull() && !c->owner->id.isNull()) place(*c);
+  // Triggers that waited for their body to be built.
+  if (!waitingTriggers_.empty()) {
+    std::vector<ColliderRec*> waiting = std::exchange(waitingTriggers_, {});
+    std::sort(waiting.begin(), waiting.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    for (ColliderRec* c : waiting)
+      if (c->collider && c->collider->isTrigger && c->owner && c->trigger.isNull()) {
+        if (c->owner->id.isNull()) waitingTriggers_.push_back(c);
+        else place(*c);
+      }
+  }
 
   // Objects moved by the game (a spawn point, a tween, an animation) carry their bodies along.
   for (auto& b : bodies_) {
@@ -372,14 +386,26 @@ void PhysicsSystem::syncIn() {
     b->lastPos = p;
     b->lastRot = q;
   }
-  for (auto& c : colliders_) {
+  // Static colliders mostly stay put: only those at or under an object whose transform changed are
+  // read again, so a frame costs the same however many stand still.
+  std::vector<ColliderRec*> moved;
+  std::vector<GameObject*> walk = WorldInternals::takeMoved(world());
+  while (!walk.empty()) {
+    GameObject* o = walk.back();
+    walk.pop_back();
+    for (const auto& comp : o->components())
+      if (auto* col = dynamic_cast<Collider*>(comp.get()))
+        if (auto it = recByCollider_.find(col); it != recByCollider_.end() && it->second->collider.get() == col)
+          moved.push_back(it->second);
+    walk.insert(walk.end(), o->children().begin(), o->children().end());
+  }
+  // In the order the colliders were placed, each once, as they were read before.
+  std::sort(moved.begin(), moved.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
+  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  for (ColliderRec* c : moved) {
     Collider* col = c->collider.get();
     if (!col || c->owner) continue;
     Transform& t = col->gameObject().transform();
-    // Static colliders mostly stay put: read their pose again only when something moved them.
-    const uint64_t stamp = t.changeStamp();
-    if (stamp == c->stamp) continue;
-    c->stamp = stamp;
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (samePose(p, q, c->lastPos, c->lastRot)) continue;
@@ -451,12 +477,17 @@ void PhysicsSystem::syncOut() {
 }
 
 void PhysicsSystem::fixedPhase(float dt) {
-  std::erase_if(colliders_, [&](auto& c) {
-    if (c->collider) return false;
-    unplace(*c);
-    if (c->key) recByCollider_.erase(c->key);
-    return true;
-  });
+  // Records of colliders that left (dropped, or destroyed with their object) go in one pass, and
+  // only in a step after one did.
+  if (std::exchange(sweepColliders_, false)) {
+    std::erase_if(waitingTriggers_, [](const ColliderRec* c) { return !c->collider; });
+    std::erase_if(colliders_, [&](auto& c) {
+      if (c->collider) return false;
+      unplace(*c);
+      if (c->key) recByCollider_.erase(c->key);
+      return true;
+    });
+  }
   syncIn();
   physics_->simulate(dt);
   syncOut();

@@ -78,7 +78,7 @@ class PhysicsSystem : public System {
     BodyRec* owner = nullptr;  // the body it is part of or attached to
     Vec3 lastPos;
     Quat lastRot;
-    uint64_t stamp = 0;  // the transform's change stamp when the pose was last read
+    uint64_t order = 0;  // colliders are read in the order they were first placed
   };
 
   struct JointRec {
@@ -110,6 +110,9 @@ class PhysicsSystem : public System {
   std::map<uint64_t, Handle<Component>> keys_;
   std::map<const Component*, uint64_t> keyByComponent_;
   uint64_t nextKey_ = 1;
+  uint64_t nextColliderOrder_ = 0;
+  bool sweepColliders_ = false;               // a collider left since the last sweep
+  std::vector<ColliderRec*> waitingTriggers_;  // triggers on bodies not built yet
 };
 
 }  // namespace rh
