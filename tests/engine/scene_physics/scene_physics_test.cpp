@@ -1,6 +1,8 @@
 // Physics and vehicles as the game sees them: components on scene objects, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -125,6 +127,44 @@ TEST(ScenePhysics, ReplacedAndReenabledStaticCollidersHoldACrate) {
   low->getComponent<BoxCollider>()->setEnabled(false);
   s.run(1.5f);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.1f);
+}
+
+// Static colliders are read again only when a transform at or above them changed: a shelf moved by
+// itself, by its parent, by a grandparent it was moved under, or moved and destroyed in one frame.
+TEST(ScenePhysics, StaticCollidersFollowMovesOfThemselvesAndEveryObjectAboveThem) {
+  Scene s;
+  GameObject* crate = s.box("Crate", {0, 8, 0}, {1, 1, 1}, false);
+  crate->addComponent<Rigidbody>();
+  GameObject* rack = s.w.createObject("Rack");
+  GameObject* shelf = s.box("Shelf", {0, 5, 0}, {4, 1, 4}, false);
+  shelf->setParent(rack, true);
+  for (int i = 0; i < 200; ++i) s.box("Still", {20.0f + (i % 20) * 3, 1, 20.0f + (i / 20) * 3}, {1, 1, 1}, false);
+  s.run(1.0f);
+  ASSERT_NEAR(crate->transform().position().y, 6.0f, 0.1f);
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    float restsAt;  // the crate's height after it
+  };
+  GameObject* hall = s.w.createObject("Hall");
+  const std::vector<Move> moves = {
+      {"the shelf itself, down", [&] { shelf->transform().setLocalPosition({0, 4, 0}); }, 5.0f},
+      {"its parent, down", [&] { rack->transform().setPosition({0, -1, 0}); }, 4.0f},
+      {"moved under a grandparent that is lower", [&] { hall->transform().setPosition({0, -2, 0}); rack->setParent(hall, false); }, 2.0f},
+      {"the grandparent, down", [&] { hall->transform().setPosition({0, -2.5f, 0}); }, 1.5f},
+  };
+  for (const Move& m : moves) {
+    m.move();
+    s.run(1.5f);
+    EXPECT_NEAR(crate->transform().position().y, m.restsAt, 0.1f) << m.what;
+  }
+  // Moved, then gone within the frame: the step must not reach for it.
+  GameObject* doomed = s.box("Doomed", {40, 1, 0}, {1, 1, 1}, false);
+  s.run(0.1f);
+  doomed->transform().setPosition({41, 1, 0});
+  s.w.destroy(doomed);
+  s.run(0.2f);
+  EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.1f);
 }
 
 TEST(ScenePhysics, ConstraintTenHoldsXAndZWhileYMoves) {
