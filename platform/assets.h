@@ -26,10 +26,11 @@ class Texture : public Asset {
  public:
   static constexpr const char* kAssetKind = "texture";
   int width = 0, height = 0;
-  // width * height * 4, top row first. Empty for picture files in a headless world: they are only
-  // measured there, since nothing draws them.
+  // width * height * 4, top row first. Empty in a headless world, for picture files and generated
+  // textures alike: they are only measured there, since nothing draws them.
   std::vector<unsigned char> rgba;
   unsigned revision = 0;            // raised when the pixels change, so the renderer uploads again
+  bool sizeOnly = false;            // asked of a texture maker: the size is wanted, not the pixels
 };
 
 class Material : public Asset {

@@ -8,6 +8,7 @@
 //
 // The human-like pilot drives with the on-screen buttons, re-deciding every 0.2 s, as a careful
 // player does; "both" plays every level with each pilot; without --pilot the autopilot alone.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "app/play.h"
 #include "game/shell/progress_record.h"
+#include "engine/core/content_cache.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/registry.h"
@@ -63,10 +65,36 @@ rh::Component* findByType(rh::World& w, std::string_view type) {
   return nullptr;
 }
 template <class T>
-T fieldOf(rh::World& w, std::string_view type, std::string_view field, T fallback) {
-  rh::Component* c = findByType(w, type);
+T fieldOf(rh::Component* c, std::string_view field, T fallback) {
   const rh::FieldInfo* f = c ? c->type().field(field) : nullptr;
   return f ? *static_cast<T*>(f->address(c)) : fallback;
+}
+template <class T>
+T fieldOf(rh::World& w, std::string_view type, std::string_view field, T fallback) {
+  return fieldOf<T>(findByType(w, type), field, fallback);
+}
+
+// A component found by type, searched for again only after components were added: searching the
+// whole scene every frame cost more than the frame.
+class Found {
+ public:
+  rh::Component* get(rh::World& w, std::string_view type) {
+    if (at_ != w.componentsMade()) {
+      at_ = w.componentsMade();
+      c_ = findByType(w, type);
+    }
+    return c_.get();
+  }
+
+ private:
+  size_t at_ = static_cast<size_t>(-1);
+  rh::Handle<rh::Component> c_;
+};
+
+// Parsed scenes and templates, kept by each worker for every level it plays.
+std::shared_ptr<rh::ContentCache> contentCache() {
+  static auto cache = std::make_shared<rh::ContentCache>();
+  return cache;
 }
 
 bool trace = false;
@@ -79,6 +107,7 @@ struct Run {
   float left = 0;      // s on the countdown at the end
   int hits = 0;
   int falls = 0;
+  double gameSeconds = 0;  // the whole session: the menu, loading and the level
   bool clean() const { return result == rh::PlaySession::kSuccess && hits == 0 && falls == 0; }
   int starsKept() const { return std::max(0, 3 - hits); }
 };
@@ -88,6 +117,7 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
   rh::WorldOptions wo;
   wo.contentDir = content;
   wo.quietLog = !verbose;
+  wo.contentCache = contentCache();
   rh::World w(wo);
   w.log().setVerbose(verbose);
   if (!rh::WorldInternals::loader(w).readBuildList()) {
@@ -99,10 +129,11 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
   const float dt = 1.0f / 60.0f;
   float timeLeft = 0;
   const ModeCheck& mc = kChecks[job.mode - 1];
+  Found countdown;
   while (!w.quitRequested()) {
     w.step(dt);
     if (session.inLevel()) {
-      timeLeft = fieldOf<float>(w, mc.countdown, "timeToCompleteLevel", timeLeft);
+      timeLeft = fieldOf<float>(countdown.get(w, mc.countdown), "timeToCompleteLevel", timeLeft);
       if (run.allowed < 0) run.allowed = timeLeft;
     }
     if (session.afterFrame(dt)) break;
@@ -114,6 +145,7 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
                     std::atan2(f.x, f.z) * rh::kRadToDeg);
       }
   }
+  run.gameSeconds = static_cast<double>(w.time().frameCount()) * dt;
   run.hits = mc.hitCounter ? fieldOf<int>(w, mc.hitCounter, "starscount", -1) : 0;
   run.falls = fieldOf<int>(w, "BikeFall", "falls", 0);
   run.result = session.result();
@@ -131,11 +163,13 @@ std::string describe(const char* who, const Run& r) {
 
 // One level with the pilots asked for; returns the report line, and whether every pilot won it
 // cleanly (won, no rider fall, no star lost).
-bool play(const std::string& content, const Job& job, bool autopilot, bool human, bool verbose, std::string& line) {
+bool play(const std::string& content, const Job& job, bool autopilot, bool human, bool verbose, std::string& line,
+          double& gameSeconds) {
   const ModeCheck& mc = kChecks[job.mode - 1];
   Run a, h;
   if (autopilot) a = drive(content, job, rh::PlaySession::Pilot::Auto, verbose);
   if (human) h = drive(content, job, rh::PlaySession::Pilot::Human, verbose);
+  gameSeconds += a.gameSeconds + h.gameSeconds;
   float allowed = std::max(a.allowed, h.allowed);
   bool clean = (!autopilot || a.clean()) && (!human || h.clean());
   char buf[160];
@@ -208,6 +242,12 @@ int main(int argc, char** argv) {
       all.push_back({mode, l});
 
   std::cout.flush();
+  // Each worker sends back the game time it played, for the speed line at the end.
+  int played[2];
+  if (pipe(played) != 0) {
+    std::perror("level_check: pipe");
+    return 2;
+  }
   std::vector<pid_t> workers;
   for (int k = 0; k < jobs; ++k) {
     pid_t pid = fork();
@@ -216,25 +256,40 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (pid == 0) {
+      close(played[0]);
       int bad = 0;
+      double gameSeconds = 0;
       for (size_t i = static_cast<size_t>(k); i < all.size(); i += static_cast<size_t>(jobs)) {
         std::string line;
-        if (!play(content, all[i], autopilot, human, verbose, line)) ++bad;
+        if (!play(content, all[i], autopilot, human, verbose, line, gameSeconds)) ++bad;
         line += "\n";
         ssize_t ignored = write(STDOUT_FILENO, line.data(), line.size());
         (void)ignored;
       }
       std::fflush(stdout);
+      ssize_t ignored = write(played[1], &gameSeconds, sizeof gameSeconds);
+      (void)ignored;
       _exit(bad ? 1 : 0);
     }
     workers.push_back(pid);
   }
+  close(played[1]);
+  double gameSeconds = 0;
+  for (double s = 0; read(played[0], &s, sizeof s) == static_cast<ssize_t>(sizeof s);) gameSeconds += s;
+  close(played[0]);
   int failed = 0;
   for (pid_t pid : workers) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
   }
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  const double cpu = static_cast<double>(children.ru_utime.tv_sec + children.ru_stime.tv_sec) +
+                     static_cast<double>(children.ru_utime.tv_usec + children.ru_stime.tv_usec) * 1e-6;
+  std::printf("levels: %zu runs played %.1f s of game time in %.2f s of CPU: %.0fx real time\n",
+              all.size() * ((autopilot ? 1 : 0) + (human ? 1 : 0)), gameSeconds, cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
+  std::fflush(stdout);
   std::cout << (failed ? "levels: some levels cannot be won cleanly within their time\n"
                        : "levels: every level won cleanly within its time\n");
   return failed ? 1 : 0;

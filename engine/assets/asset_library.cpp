@@ -146,6 +146,7 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
   if (kind == "texture") {
     auto t = std::make_shared<Texture>();
     if (name.rfind("gen:", 0) == 0) {
+      t->sizeOnly = world_.options().headless;  // headless, nothing draws: only the size counts
       auto m = textureMakers().find(name.substr(4));
       if (m == textureMakers().end() || !m->second(*t)) return failWith("unknown generated texture \"" + std::string(name) + "\"");
       return t;

@@ -13,6 +13,7 @@ using Painter = void (*)(int x, int y, int w, int h, unsigned char* px);
 bool paint(Texture& t, int w, int h, Painter p) {
   t.width = w;
   t.height = h;
+  if (t.sizeOnly) return true;
   t.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) p(x, y, w, h, &t.rgba[(static_cast<size_t>(y) * w + x) * 4]);
