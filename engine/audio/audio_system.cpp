@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -30,6 +31,11 @@ class SynthCache {
     if (warm_) (void)future(name, false);
   }
   AudioClipPtr clip(const std::string& name, bool silent) { return future(name, silent).get(); }
+  // A sounding clip still being made on another thread (a silent one is made when asked for).
+  bool pending(const std::string& name, bool silent) {
+    if (silent) return false;
+    return future(name, false).wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
 
  private:
   std::shared_future<AudioClipPtr> future(const std::string& name, bool silent) {
@@ -116,6 +122,11 @@ void AudioSystem::animatePhase() {
   for (const Handle<AudioSource>& h : sources_) {
     AudioSource& s = *h.get();
     float vol = s.mute ? 0.0f : s.volume * (s.music ? l.musicVolume() : l.soundVolume());
+    // A clip still being made starts in the first frame after it is ready, rather than holding up
+    // this one (the menu music takes longer to make than the menu takes to load).
+    if (s.wantsRestart && s.clip && !s.clip->data && s.clip->source.rfind("synth:", 0) == 0 &&
+        SynthCache::get().pending(s.clip->source.substr(6), silent_))
+      continue;
     if (s.wantsRestart) {
       s.wantsRestart = false;
       if (s.voice) mixer_.stop(s.voice);

@@ -1,0 +1,224 @@
+// The speed report: every figure of start-up, headless play, loading and growth in one run, each
+// beside its target and, where one was measured before this work, as a ratio to it. CPU time
+// throughout (user and system, every thread), so a loaded machine shifts the figures little.
+// Each process figure is the median of a few runs. The renderer's figures (frame rate, renderer
+// CPU per frame, windowed memory, the shader cache) come from its own benchmarks, run at the end
+// when they are built.
+//
+// usage: bench_report [RUNS]   (default 3; run from the build tree, as bench/bench_report)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  bool ok = false;
+  int exitCode = -1;
+  double wallMs = 0, cpuMs = 0, peakMB = 0;
+  std::string out;  // standard output and error
+};
+
+double monotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs a program to its end, with `extraEnv` added to the environment and its output captured.
+Run run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+  Run r;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&fa, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
+  const double t0 = monotonicSeconds();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    r.out = "cannot start " + args[0];
+    return r;
+  }
+  char buf[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  r.wallMs = (monotonicSeconds() - t0) * 1e3;
+  r.cpuMs = (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+             static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-3);
+  r.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.ok = WIFEXITED(status);
+  return r;
+}
+
+// The run with the median CPU time of `n`.
+Run median(int n, const std::function<Run()>& once) {
+  std::vector<Run> runs;
+  for (int i = 0; i < n; ++i) runs.push_back(once());
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.cpuMs < b.cpuMs; });
+  return runs[runs.size() / 2];
+}
+
+int missed = 0;
+
+// One line: the figure, its target (met or not), and the ratio to the figure measured before.
+void figure(const char* what, double value, const char* unit, double target, bool higherIsBetter, double before = 0) {
+  const bool met = higherIsBetter ? value >= target : value <= target;
+  if (!met) ++missed;
+  std::printf("  %-58s %9.2f %-4s target %s %-8.4g %-4s", what, value, unit, higherIsBetter ? ">=" : "<=", target,
+              met ? "met" : "MISSED");
+  if (before > 0) std::printf("  before %.4g: %.2fx", before, value / before);
+  std::printf("\n");
+}
+
+// A figure with no target of its own, reported beside the one that has.
+void info(const char* what, double value, const char* unit, double before = 0) {
+  std::printf("  %-58s %9.2f %-4s %-23s", what, value, unit, "");
+  if (before > 0) std::printf("  before %.4g: %.2fx", before, value / before);
+  std::printf("\n");
+}
+
+double number(const std::string& text, const std::string& pattern) {
+  std::smatch m;
+  if (std::regex_search(text, m, std::regex(pattern)) && m.size() > 1) return std::atof(m[1].str().c_str());
+  return -1;
+}
+
+// Google Benchmark's JSON output: the counters of each benchmark by name.
+nlohmann::json benchmarks(const std::string& program) {
+  Run r = run({program, "--benchmark_format=json"});
+  const size_t start = r.out.find('{');
+  nlohmann::json out = nlohmann::json::object();
+  if (start == std::string::npos) return out;
+  const nlohmann::json j = nlohmann::json::parse(r.out.substr(start), nullptr, false);
+  if (j.is_discarded() || !j.contains("benchmarks")) return out;
+  for (const auto& b : j["benchmarks"]) out[b.value("name", std::string())] = b;
+  return out;
+}
+double counter(const nlohmann::json& all, const std::string& prefix, const char* name) {
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it.key().rfind(prefix, 0) == 0 && it->contains(name)) return (*it)[name].get<double>();
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const fs::path benchDir = fs::absolute(fs::path(argv[0])).parent_path();
+  const fs::path buildDir = benchDir.parent_path();
+  const std::string game = (buildDir / "roadhaul").string();
+  const std::string levelCheck = (buildDir / "level_check").string();
+  const fs::path data = fs::temp_directory_path() / ("rh-bench-report-" + std::to_string(getpid()));
+  char host[256] = "?";
+  gethostname(host, sizeof host);
+  std::printf("roadhaul speed report: %d run(s) per process figure, %ld processors online, load average ",
+              runs, sysconf(_SC_NPROCESSORS_ONLN));
+  double load[3] = {0, 0, 0};
+  if (getloadavg(load, 3) == 3) std::printf("%.1f %.1f %.1f", load[0], load[1], load[2]);
+  std::printf("\n\n");
+
+  std::printf("Start, headless (process start to the first menu frame, and out):\n");
+  {
+    auto start = [&] {
+      return run({game, "--headless", "--scene", "MainMenuVedUvaved", "--seconds", "0.000001", "--data-dir", data.string()});
+    };
+    fs::remove_all(data);
+    Run first = start();  // makes the save store, which waits for the disk
+    Run again = median(runs, start);
+    info("first start (a new data folder): CPU", first.cpuMs, "ms");
+    info("first start: wall", first.wallMs, "ms");
+    figure("later start: CPU", again.cpuMs, "ms", 300, false, 178);
+    figure("later start: wall", again.wallMs, "ms", 300, false);
+  }
+
+  std::printf("\nHeadless play, a whole --play 4:39 --autopilot --headless process:\n");
+  {
+    Run r = median(runs, [&] {
+      fs::remove_all(data);
+      return run({game, "--play", "4:39", "--autopilot", "--headless", "--verbose", "--data-dir", data.string()});
+    });
+    const double level = number(r.out, "success after ([0-9.]+) s");
+    // 1000 times real time: a millisecond of CPU per second of the level.
+    figure("CPU", r.cpuMs, "ms", level > 0 ? level : 0, false);
+    if (level > 0) figure("real time multiple (the level's game time / CPU time)", level * 1000 / r.cpuMs, "x", 1000, true, 83);
+    else std::printf("  the level did not end in success:\n%s\n", r.out.c_str());
+    figure("peak memory", r.peakMB, "MB", 40, false, 42);
+  }
+
+  std::printf("\nLevel check, truck parking, one worker process on one core:\n");
+  {
+    Run r = run({levelCheck, "--jobs", "1", "--mode", "4"});
+    const double x = number(r.out, "CPU: ([0-9.]+)x real time");
+    if (x > 0) figure("real time multiple", x, "x", 1000, true, 222);
+    else std::printf("  no speed line from the level check:\n%s\n", r.out.c_str());
+    if (r.exitCode != 0) std::printf("  the level check failed: some levels cannot be won cleanly\n");
+  }
+
+  std::printf("\nLoading (CPU; cold: first load in a process, warm: a later load of the same files):\n");
+  {
+    const auto all = benchmarks((benchDir / "bench_scene_load").string());
+    info("menu, cold", counter(all, "BM_LoadCold/menu", "cpu_ms"), "ms", 171);
+    figure("menu, warm", counter(all, "BM_LoadWarm/menu", "cpu_ms"), "ms", 10, false, 47);
+    info("truck parking scene and its heaviest level, cold", counter(all, "BM_LoadCold/truck_parking", "cpu_ms"), "ms");
+    figure("truck parking scene and its heaviest level, warm", counter(all, "BM_LoadWarm/truck_parking", "cpu_ms"), "ms", 10, false);
+  }
+
+  std::printf("\nGrowth from 100 to 10 000 static objects (1.0 = linear):\n");
+  {
+    const auto all = benchmarks((benchDir / "bench_scene_growth").string());
+    figure("frame", counter(all, "BM_SceneGrowth/10000", "frame_growth"), "", 1.2, false, 2.3);
+    figure("load", counter(all, "BM_SceneGrowth/10000", "load_growth"), "", 1.2, false, 2.5);
+    figure("teardown", counter(all, "BM_SceneGrowth/10000", "teardown_growth"), "", 1.2, false, 12.6);
+  }
+  fs::remove_all(data);
+
+  // ---- The renderer's figures ------------------------------------------------------------------
+  // Frame rate and renderer CPU per frame of the heaviest levels, windowed start and memory, and the
+  // shader program cache are measured by the renderer's own benchmarks; they are run here when built.
+  std::printf("\nRenderer (its own benchmarks):\n");
+  bool any = false;
+  for (const char* name : {"bench_window_start", "bench_level_frames"}) {
+    const fs::path p = benchDir / name;
+    if (!fs::exists(p)) continue;
+    any = true;
+    Run r = run({p.string()});
+    std::printf("  %s:\n%s\n", name, r.out.c_str());
+  }
+  if (!any) std::printf("  not built here: fps, renderer CPU per frame, windowed memory and the shader cache are not measured\n");
+
+  std::printf("\n%s\n", missed ? "report: some targets are missed (marked MISSED)" : "report: every target met");
+  return 0;
+}
