@@ -18,15 +18,15 @@ GameObject* currentGoal(const World& w) {
 
 }  // namespace
 
-GameObject* GuideArrow::drivenVehicle(float& height) const {
+GameObject* GuideArrow::drivenVehicle(Placement& where) const {
   CarController* car = CarController::activePlayer();
   if (car && car->isActiveAndEnabled() && car->canControl) {
-    height = car->kind == VehicleKind::Car ? carHeight : truckHeight;
+    where = car->kind == VehicleKind::Car ? Placement{carOffset, carSize} : Placement{truckOffset, truckSize};
     return &car->gameObject();
   }
   MotorbikeController* bike = MotorbikeController::activePlayer();
   if (bike && bike->isActiveAndEnabled() && bike->canControl) {
-    height = bikeHeight;
+    where = {bikeOffset, bikeSize};
     return &bike->gameObject();
   }
   return nullptr;
@@ -51,12 +51,19 @@ void GuideArrow::update() {
   if (!a) return;
   sinceLook_ += world().time().deltaTime();
   if (sinceLook_ >= retargetEvery) Retarget();
-  float height = 0;
-  GameObject* vehicle = drivenVehicle(height);
+  Placement where{};
+  GameObject* vehicle = drivenVehicle(where);
   bool show = vehicle && a->Target.get();
   if (show) {
+    const Transform& v = vehicle->transform();
+    Vec3 fwd = v.rotation() * Vec3{0, 0, 1};
+    fwd.y = 0;
+    fwd = fwd.length() > 1e-4f ? fwd.normalized() : Vec3{0, 0, 1};
+    Vec3 right{fwd.z, 0, -fwd.x};
     // Upright and unturned: the arrow's own turn is then its heading in the world.
-    transform().setPositionAndRotation(vehicle->transform().position() + Vec3{0, height, 0}, Quat::identity());
+    transform().setPositionAndRotation(
+        v.position() + right * where.offset.x + Vec3{0, where.offset.y, 0} + fwd * where.offset.z, Quat::identity());
+    transform().setLocalScale({where.size, where.size, where.size});
   }
   if (a->gameObject().activeSelf() != show) {
     a->gameObject().setActive(show);
@@ -69,9 +76,12 @@ void GuideArrow::update() {
 using rh::GuideArrow;
 RH_COMPONENT(GuideArrow) {
   t.field("arrow", &GuideArrow::arrow);
-  t.field("carHeight", &GuideArrow::carHeight);
-  t.field("truckHeight", &GuideArrow::truckHeight);
-  t.field("bikeHeight", &GuideArrow::bikeHeight);
+  t.field("carOffset", &GuideArrow::carOffset);
+  t.field("truckOffset", &GuideArrow::truckOffset);
+  t.field("bikeOffset", &GuideArrow::bikeOffset);
+  t.field("carSize", &GuideArrow::carSize);
+  t.field("truckSize", &GuideArrow::truckSize);
+  t.field("bikeSize", &GuideArrow::bikeSize);
   t.field("retargetEvery", &GuideArrow::retargetEvery);
   t.method("Retarget", &GuideArrow::Retarget);
 }

@@ -13,11 +13,15 @@ namespace rh {
 class GuideArrow : public Component {
  public:
   Handle<LookatTarget> arrow;  // a child; its DummyArrow is a sibling, so both share this frame
-  // Metres above the vehicle's origin, clear of its roof and low enough for the follow camera to
-  // look down on it.
-  float carHeight = 2.6f;
-  float truckHeight = 5.2f;
-  float bikeHeight = 2.4f;
+  // Where the arrow floats, per kind of vehicle, in metres from the vehicle's origin along its
+  // heading (x right, y up, z ahead), and how large it is: clear of the roof, and low enough for
+  // that vehicle's camera to look down on it.
+  Vec3 carOffset{0, 2.3f, 0.5f};
+  Vec3 truckOffset{0, 4.4f, 0};
+  Vec3 bikeOffset{0, 0.6f, 4};
+  float carSize = 1.2f;
+  float truckSize = 1.6f;
+  float bikeSize = 0.7f;
   float retargetEvery = 0.1f;  // seconds of game time between looks for the goal
 
   // The goal the arrow points at now (empty while it is hidden).
@@ -30,7 +34,11 @@ class GuideArrow : public Component {
   void update() override;
 
  private:
-  GameObject* drivenVehicle(float& height) const;
+  struct Placement {
+    Vec3 offset;
+    float size;
+  };
+  GameObject* drivenVehicle(Placement& where) const;
   float sinceLook_ = 0;
 };
 

@@ -76,7 +76,7 @@ TEST(GuideArrow, PointsAtTheCheckpointOnShowThenAtTheRouteGoalAndFollowsTheHandO
   EXPECT_NEAR(y.offFrom(gate), 0, 0.5);
   Vec3 over = y.guide->transform().position() - first->transform().position();
   EXPECT_NEAR(over.x, 0, 1e-3);
-  EXPECT_NEAR(over.y, y.arrow->truckHeight, 1e-3);
+  EXPECT_NEAR(over.y, y.arrow->truckOffset.y, 1e-3);
   EXPECT_NEAR(over.z, 0, 1e-3);
 
   gate->setActive(false);  // passed
