@@ -19,7 +19,7 @@ class GuideArrow : public Component {
   Vec3 carOffset{0, 2.3f, 0.5f};
   Vec3 truckOffset{0, 4.4f, 0};
   Vec3 bikeOffset{0, 0.6f, 4};
-  float carSize = 1.2f;
+  float carSize = 0.9f;
   float truckSize = 1.6f;
   float bikeSize = 0.7f;
   float retargetEvery = 0.1f;  // seconds of game time between looks for the goal
