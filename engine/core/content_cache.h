@@ -4,8 +4,10 @@
 // A kept file is used only while it is unchanged on disk: its size, modification time and file id
 // are compared on every use, and a file modified so recently that its time cannot tell two writes
 // apart is compared by its text as well. The cache holds files up to a budget of bytes of text
-// (a parsed document takes about ten times its text) and lets the longest unused go first; a file
-// over the whole budget is read but not kept. Worlds given the same cache (WorldOptions) share it,
+// (a parsed document takes five to seven times its text, the text kept for messages included) and
+// lets the longest unused go first; a file over the whole budget is read but not kept. The default
+// holds the largest scene (truck transport, 3.4 MB) with the menu, or any other mode's scene with
+// the menu and all of its level templates. Worlds given the same cache (WorldOptions) share it,
 // from any thread.
 #pragma once
 
@@ -24,7 +26,7 @@ struct ParsedFile;
 
 class ContentCache {
  public:
-  static constexpr size_t kDefaultBudgetBytes = size_t{6} << 20;
+  static constexpr size_t kDefaultBudgetBytes = size_t{4} << 20;
 
   explicit ContentCache(size_t budgetBytes = kDefaultBudgetBytes) : budget_(budgetBytes) {}
 

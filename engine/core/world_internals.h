@@ -47,8 +47,9 @@ struct WorldInternals {
   static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
   // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
   // that a missing reference can be reported with the path the scene gave it.
-  // Objects whose own transform changed (Transform::touch) since the last call, each once; an object
-  // deleted meanwhile is not among them. Whatever sits below one of them moved with it.
+  // Objects whose own transform changed (Transform::touch) since the last call, each once and only
+  // the topmost of them: whatever sits below one of them moved with it and is left out. An object
+  // deleted meanwhile is not among them.
   static std::vector<GameObject*> takeMoved(World& w);
   static void noteMoved(GameObject& o);
   static void forgetMoved(GameObject& o);
