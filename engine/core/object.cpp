@@ -197,7 +197,6 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   raw->type_ = &type;
   raw->serial_ = world_.nextSerial_++;
   components_.push_back(std::move(c));
-  WorldInternals::enterPhases(world_, *raw);
   ++world_.liveComponents_;
   if (activeInHierarchy_ && !destroyRequested_ && !WorldInternals::activationHeld(world_))
     WorldInternals::wakeComponent(*raw);

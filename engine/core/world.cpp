@@ -369,13 +369,25 @@ void WorldInternals::destroyNow(World& w, GameObject& root) {
   unlinkAndDelete(w, root);
 }
 
-void WorldInternals::enterPhases(World& w, Component& c) {
-  auto known = w.unusedPhasesByType_.find(std::type_index(typeid(c)));
-  const uint8_t unused = known == w.unusedPhasesByType_.end() ? 0 : known->second;
+void WorldInternals::enterPhases(World& w, std::vector<Component*>& started) {
+  if (started.empty()) return;
+  compactPhases(w);
+  auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+  std::sort(started.begin(), started.end(), bySerial);
   for (uint8_t p = 0; p < Component::kPhaseCount; ++p) {
-    if (unused & (1u << p)) continue;
-    c.phaseSlot_[p] = w.phaseLists_[p].size();
-    w.phaseLists_[p].push_back(&c);
+    std::vector<Component*>& list = w.phaseLists_[p];
+    const size_t before = list.size();
+    for (Component* c : started) {
+      if (c->phaseSlot_[p] != SIZE_MAX || c->destroyRequested()) continue;
+      auto known = w.unusedPhasesByType_.find(std::type_index(typeid(*c)));
+      if (known != w.unusedPhasesByType_.end() && (known->second & (1u << p))) continue;
+      list.push_back(c);
+    }
+    if (list.size() == before) continue;
+    // Mostly the newest components: then they simply follow the rest.
+    if (before > 0 && list[before]->serial_ < list[before - 1]->serial_)
+      std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(before), list.end(), bySerial);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->phaseSlot_[p] = i;
   }
 }
 
@@ -463,15 +475,19 @@ void World::step(float realDt) {
   executor_.runPending([this](const std::exception& e) { log_.error(std::string("executor: ") + e.what()); });
 
   auto runStarts = [this] {
+    std::vector<Component*> started;
     while (!startQueue_.empty()) {
       std::vector<Component*> batch = std::exchange(startQueue_, {});
       for (Component* c : batch) {
         c->startQueued_ = false;
         if (c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->destroyRequested()) continue;
         c->started_ = true;
+        started.push_back(c);
         guarded("start", c, [&] { c->start(); });
       }
     }
+    // Those that started join the phase lists together (one destroyed meanwhile stays out).
+    WorldInternals::enterPhases(*this, started);
   };
   auto each = [this](const char* what, uint8_t phase, auto&& call) {
     WorldInternals::compactPhases(*this);

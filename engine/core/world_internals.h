@@ -38,9 +38,10 @@ struct WorldInternals {
   static void collisionExit(Component& c, const struct Collision& other);
   static void tearDown(World& w, std::vector<Component*>& comps);
   static void unlinkAndDelete(World& w, GameObject& root);
-  // The update phase lists: a new component joins those its type may implement; a leaving one
-  // leaves a hole that compactPhases closes (never during a phase).
-  static void enterPhases(World& w, Component& c);
+  // The update phase lists: a component joins those its type may implement when it starts, in
+  // creation order among the rest (one that never starts, on an object never active, costs the
+  // phases nothing); a leaving one leaves a hole that compactPhases closes (never during a phase).
+  static void enterPhases(World& w, std::vector<Component*>& started);
   static void leavePhases(World& w, Component& c);
   static void compactPhases(World& w);
   // Drops from a phase list the components found not to implement it.

@@ -8,15 +8,37 @@ namespace rh {
 
 namespace {
 
-// The object a player drives towards now, or nullptr.
-GameObject* currentGoal(const World& w) {
-  if (checkpoint* next = w.findComponent<checkpoint>()) return &next->gameObject();
-  AutopilotRoute* route = w.findComponent<AutopilotRoute>();
-  if (!route || route->gameObject().childCount() == 0) return nullptr;
-  return route->gameObject().child(route->gameObject().childCount() - 1);
+void collect(GameObject* o, std::vector<Handle<GameObject>>& checkpoints, std::vector<Handle<GameObject>>& routes) {
+  if (o->getComponent<checkpoint>()) checkpoints.emplace_back(o);
+  if (o->getComponent<AutopilotRoute>()) routes.emplace_back(o);
+  for (GameObject* c : o->children()) collect(c, checkpoints, routes);
+}
+
+// The first of `objects` active in the scene that still has a T, as the scene's first active T.
+template <class T>
+T* firstActive(const std::vector<Handle<GameObject>>& objects) {
+  for (const Handle<GameObject>& h : objects)
+    if (GameObject* o = h.get(); o && o->activeInHierarchy())
+      if (T* t = o->getComponent<T>()) return t;
+  return nullptr;
 }
 
 }  // namespace
+
+// The object a player drives towards now, or nullptr.
+GameObject* GuideArrow::currentGoal() {
+  World& w = world();
+  if (candidatesAt_ != w.componentsMade()) {
+    candidatesAt_ = w.componentsMade();
+    checkpoints_.clear();
+    routes_.clear();
+    for (GameObject* r : w.roots()) collect(r, checkpoints_, routes_);
+  }
+  if (checkpoint* next = firstActive<checkpoint>(checkpoints_)) return &next->gameObject();
+  AutopilotRoute* route = firstActive<AutopilotRoute>(routes_);
+  if (!route || route->gameObject().childCount() == 0) return nullptr;
+  return route->gameObject().child(route->gameObject().childCount() - 1);
+}
 
 GameObject* GuideArrow::drivenVehicle(Placement& where) const {
   CarController* car = CarController::activePlayer();
@@ -38,7 +60,7 @@ void GuideArrow::Retarget() {
   sinceLook_ = 0;
   LookatTarget* a = arrow.get();
   if (!a) return;
-  GameObject* g = currentGoal(world());
+  GameObject* g = currentGoal();
   if (g != a->Target.get()) {
     a->Target = g;
     // A new goal shows at once rather than after the arrow's next turn.

@@ -5,6 +5,9 @@
 // any of them knowing about it. It shows only while a player vehicle is under control.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/component.h"
 #include "game/controls/lookat_target.h"
 
@@ -39,7 +42,13 @@ class GuideArrow : public Component {
     float size;
   };
   GameObject* drivenVehicle(Placement& where) const;
+  GameObject* currentGoal();
   float sinceLook_ = 0;
+  // The objects with a checkpoint or a route, active or not, in scene order: searched for again
+  // only once components were added, since a look through the whole scene ten times a second was
+  // a tenth of a headless level's CPU.
+  size_t candidatesAt_ = static_cast<size_t>(-1);
+  std::vector<Handle<GameObject>> checkpoints_, routes_;
 };
 
 }  // namespace rh
