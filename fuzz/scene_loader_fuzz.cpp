@@ -1,11 +1,15 @@
 // Fuzzes the scene and template loader: any bytes are parsed as a content file, built into a world
 // over the test fixtures (whose templates and component types a file may name) and stepped
-// for a few frames. Nothing may crash, hang or leak; a broken file must end in a message.
+// for a few frames. Nothing may crash, hang or leak; a broken file must end in a message. A file
+// our reader accepts must also be what nlohmann's parser makes of it, value for value and type
+// for type (the strict reader of our own may never read a text differently).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/json_file.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/world.h"
@@ -25,9 +29,34 @@ rh::World& fuzzWorld() {
   return *w;
 }
 
+bool same(const rh::Json& a, const rh::Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !same(*i, *j)) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    for (size_t k = 0; k < a.size(); ++k)
+      if (!same(a[k], b[k])) return false;
+    return true;
+  }
+  if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+  return a == b;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  {
+    rh::JsonFile f;
+    std::string err;
+    if (f.parse(text, "fuzz.json", err)) {
+      const rh::Json expected = rh::Json::parse(text.begin(), text.end(), nullptr, false, true);
+      if (expected.is_discarded() || !same(f.root(), expected)) __builtin_trap();
+    }
+  }
   rh::World& w = fuzzWorld();
   rh::SceneLoader& loader = rh::WorldInternals::loader(w);
   std::string error;
