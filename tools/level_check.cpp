@@ -1,7 +1,8 @@
 // Plays the levels of the modes asked for with the autopilot and the human-like pilot, headless, as a player starts them from
 // the menu, and fails when a level cannot be won cleanly within its time: won, no rider fall, and
-// in the parking modes no star lost. Prints, per level, the time allowed and the time used. Levels
-// are shared among several worker processes.
+// in the parking modes no star lost. Prints, per level, the time allowed and the time used, and at
+// the end the game time played against the CPU time it took. Levels are shared among several worker
+// processes; each keeps the scenes and templates it has read for the levels after.
 //
 //   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]
 //               [--content DIR] [--verbose]
