@@ -193,7 +193,8 @@ class StrictReader {
  private:
   static bool digit(char c) { return c >= '0' && c <= '9'; }
 
-  // White space and comments (// to the end of the line, /* to */).
+  // White space and comments (// to the end of the line, /* to */). nlohmann ends a comment, and
+  // the whole text, at a zero byte: a comment holding one is left to it.
   bool space() {
     for (;;) {
       while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -201,11 +202,12 @@ class StrictReader {
       if (end_ - p_ < 2) return false;
       if (p_[1] == '/') {
         p_ += 2;
-        while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+        for (; p_ < end_ && *p_ != '\n' && *p_ != '\r'; ++p_)
+          if (*p_ == '\0') return false;
       } else if (p_[1] == '*') {
         const std::string_view rest(p_ + 2, static_cast<size_t>(end_ - p_ - 2));
         const size_t close = rest.find("*/");
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos || rest.substr(0, close).find('\0') != std::string_view::npos) return false;
         p_ += 2 + close + 2;
       } else {
         return false;

@@ -79,6 +79,9 @@ TEST(JsonFile, FaultsNameTheFileAndLine) {
       {"/* never closed", "t.json:1: not valid JSON"},
       {"", "t.json:1: not valid JSON"},
       {"[01]", "t.json:1: not valid JSON"},
+      // A zero byte ends the text for nlohmann, also inside a comment.
+      {std::string("// a\0b\n{}", 9), "t.json:1: not valid JSON"},
+      {std::string("/* a\0 */ {}", 12), "t.json:1: not valid JSON"},
   };
   for (const Case& c : cases) {
     JsonFile f;
