@@ -37,6 +37,8 @@ class Animator : public Component {
   const std::string& currentState() const { return state_; }
   float stateTime() const { return time_; }
   bool stateFinished() const { return finished_; }
+  // The state on show loops and moves, turns or scales something: a barrier on a cycle, say.
+  bool cycling() const;
   int playCount() const { return plays_; }
 
   // Engine side: one step of `dt` scaled seconds.

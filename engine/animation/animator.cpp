@@ -26,6 +26,7 @@ struct AnimatorController {
     bool loop = false;
     float length = 0;
     std::vector<Track> tracks;
+    bool cycles = false;  // loops while moving, turning or scaling something
   };
   struct Transition {
     std::string from, to, when;
@@ -107,6 +108,11 @@ class ControllerReader {
       if (!jsonFloat(sj["length"], len) || len < 0) return bad(sj["length"], key + ".length", "expected seconds, 0 or more");
       s.length = len;
     }
+    using P = AnimatorController::Track::Prop;
+    for (const auto& tr : s.tracks)
+      if (s.loop && s.length > 0 && (tr.prop == P::Position || tr.prop == P::Rotation || tr.prop == P::Scale))
+        for (const auto& k : tr.keys)
+          if (distance(k.v, tr.keys.front().v) > 1e-4f) s.cycles = true;
     return true;
   }
 
@@ -235,6 +241,12 @@ void Animator::Play(const std::string& state) {
   finished_ = false;
   ++plays_;
   apply();
+}
+
+bool Animator::cycling() const {
+  if (!ctrl_ || state_.empty()) return false;
+  auto it = ctrl_->states.find(state_);
+  return it != ctrl_->states.end() && it->second.cycles;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { params_[name] = value; }
