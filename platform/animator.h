@@ -29,6 +29,8 @@ class Animator : public Component {
  public:
   std::string controller;  // file name under content/animations/, without .json
   float speed = 1;
+  // Seconds into the default state at wake: animators of one controller need not move in step.
+  float startTime = 0;
 
   // Plays a state from its start.
   void Play(const std::string& state);

@@ -1,5 +1,7 @@
 #include "platform/animator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
@@ -227,6 +229,9 @@ void Animator::awake() {
   params_ = ctrl_->params;
   if (!ctrl_->defaultState.empty()) {
     state_ = ctrl_->defaultState;
+    const auto& st = ctrl_->states.at(state_);
+    time_ = std::max(0.0f, startTime);
+    if (st.length > 0 && time_ >= st.length) time_ = st.loop ? std::fmod(time_, st.length) : st.length;
     apply();
   }
 }
@@ -304,6 +309,7 @@ using rh::Animator;
 RH_COMPONENT(Animator) {
   t.field("controller", &Animator::controller);
   t.field("speed", &Animator::speed);
+  t.field("startTime", &Animator::startTime);
   t.method("Play", &Animator::Play);
   t.method("SetBool", &Animator::SetBool);
 }

@@ -476,7 +476,17 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
     box.half = {std::fabs(b->size.x * s.x) * 0.5f, std::fabs(b->size.y * s.y) * 0.5f, std::fabs(b->size.z * s.z) * 0.5f};
     seen.push_back(box);
   }
+  const bool wasWaiting = e.watch.waiting();
+  const uint64_t before = e.watch.waitingFor();
   hold = e.watch.look(e.clock, progress, travel, driver.transform().position().y, seen);
+  if (e.watch.waiting() != wasWaiting || (wasWaiting && e.watch.waitingFor() != before)) {
+    std::string what;
+    for (const Handle<BoxCollider>& h : e.boxes)
+      if (BoxCollider* b = h.get(); b && reinterpret_cast<uintptr_t>(b) == (e.watch.waiting() ? e.watch.waitingFor() : before))
+        what = b->gameObject().path();
+    driver.log().info("pilot: \"" + driver.gameObject().name() + "\" " + (e.watch.waiting() ? "waits for" : "goes through") +
+                      " \"" + what + "\" at " + std::to_string(e.clock) + " s");
+  }
   return true;
 }
 

@@ -130,9 +130,10 @@ float ObstacleWatch::look(float now, float progress, float speed, float baseY, c
     } else {
       t.going = left > desc_.safety * pass;
     }
-    if (!t.going) {
-      hold = std::min(hold, waitAt);
+    if (!t.going && waitAt < hold) {
+      hold = waitAt;
       waiting_ = true;
+      waitingFor_ = box.id;
     }
   }
   return hold;

@@ -54,6 +54,7 @@ class ObstacleWatch {
   float look(float now, float progress, float speed, float baseY, const std::vector<ObstacleBox>& boxes);
 
   bool waiting() const { return waiting_; }
+  uint64_t waitingFor() const { return waitingFor_; }  // the obstacle waited for first, when waiting
   // The stretch of route an obstacle was seen blocking (false when never), and how long it was
   // seen to stay open (negative: not yet seen from start to end).
   bool stretch(uint64_t id, float& from, float& to) const;
@@ -81,6 +82,7 @@ class ObstacleWatch {
   std::vector<float> along_;
   std::map<uint64_t, Track> tracks_;
   bool waiting_ = false;
+  uint64_t waitingFor_ = 0;
 };
 
 }  // namespace rh
