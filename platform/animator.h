@@ -41,6 +41,7 @@ class Animator : public Component {
   bool stateFinished() const { return finished_; }
   // The state on show loops and moves, turns or scales something: a barrier on a cycle, say.
   bool cycling() const;
+  float stateLength() const;  // seconds of the state on show at speed 1 (0: none)
   int playCount() const { return plays_; }
 
   // Engine side: one step of `dt` scaled seconds.

@@ -123,7 +123,7 @@ LevelDesc describe(int index, int variant = 0) {
 
 // The boom across the lane's cycle (content/animations/barrier_cross.json): shut, lifting, open,
 // falling. A pilot is to come up to it this long after it shut, and then waits about kBoomWait.
-const float kBoomCycle = 12.2f, kShutFor = 1.0f, kBoomWait = 3.8f;
+const float kBoomCycle = 13.2f, kShutFor = 1.0f, kBoomWait = 3.8f;
 
 // Spare time the human-like pilot should have, by slot: from about half the time at a run's first
 // level to under a quarter at its last.
@@ -560,7 +560,7 @@ struct Yard {
       if (crossingStarts && static_cast<size_t>(made) < crossingStarts->size()) {
         json animator{{"type", "Animator"}, {"controller", "barrier_cross"}};
         const float start = (*crossingStarts)[static_cast<size_t>(made)];
-        if (start > 0) animator["startTime"] = std::round(start * 100) / 100;
+        if (start > 0) animator["startTime"] = std::round(static_cast<double>(start) * 100) / 100;
         boom["components"].push_back(animator);
       } else {
         boom["rotation"] = vec({0, 0, 90});

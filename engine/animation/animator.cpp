@@ -254,6 +254,12 @@ bool Animator::cycling() const {
   return it != ctrl_->states.end() && it->second.cycles;
 }
 
+float Animator::stateLength() const {
+  if (!ctrl_ || state_.empty()) return 0;
+  auto it = ctrl_->states.find(state_);
+  return it == ctrl_->states.end() ? 0.0f : it->second.length;
+}
+
 void Animator::SetBool(const std::string& name, bool value) { params_[name] = value; }
 
 bool Animator::GetBool(const std::string& name) const {

@@ -474,6 +474,17 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
     box.centre = t.transformPoint(b->center);
     box.axes[0] = t.right(), box.axes[1] = t.up(), box.axes[2] = t.forward();
     box.half = {std::fabs(b->size.x * s.x) * 0.5f, std::fabs(b->size.y * s.y) * 0.5f, std::fabs(b->size.z * s.z) * 0.5f};
+    // What turns it, and how far it can reach: a player sees a boom on its post and how it moves.
+    if (auto* animator = b->gameObject().getComponentInParent<Animator>()) {
+      box.pivot = animator->transform().position();
+      for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+          for (float z : {-1.0f, 1.0f})
+            box.reach = std::max(box.reach, distance(box.pivot, box.centre + box.axes[0] * (x * box.half.x) +
+                                                                    box.axes[1] * (y * box.half.y) +
+                                                                    box.axes[2] * (z * box.half.z)));
+      if (animator->speed > 1e-3f) box.period = animator->stateLength() / animator->speed;
+    }
     seen.push_back(box);
   }
   const bool wasWaiting = e.watch.waiting();

@@ -72,6 +72,29 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
   return any;
 }
 
+bool ObstacleWatch::within(Vec3 pivot, float reach, float& from, float& to) const {
+  // Where it could lie right across the body's corridor: a boom long enough to bar the lane, not
+  // a gate beside it that could at most brush its edge.
+  const float r = reach - desc_.halfWidth - desc_.margin;
+  if (r <= 0) return false;
+  const Vec3 c{pivot.x, 0, pivot.z};
+  bool any = false;
+  for (size_t s = 0; s + 1 < path_.size(); ++s) {
+    const Vec3 a = path_[s], ab = path_[s + 1] - a;
+    const float len = std::sqrt(dot(ab, ab));
+    const int n = std::max(1, static_cast<int>(std::ceil(len / kSampleSpacing)));
+    for (int k = 0; k <= n; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(n);
+      if (distance(c, a + ab * t) > r) continue;
+      const float at = along_[s] + t * len;
+      from = any ? std::min(from, at) : at;
+      to = any ? std::max(to, at) : at;
+      any = true;
+    }
+  }
+  return any;
+}
+
 float ObstacleWatch::passSeconds(float dist, float speed) const {
   const float a = std::max(0.1f, desc_.setOffAccel);
   const float v0 = std::max(0.0f, speed);
@@ -111,7 +134,24 @@ float ObstacleWatch::look(float now, float progress, float speed, float baseY, c
     }
     t.blocked = blocked;
     t.seen = true;
-    if (!t.everBlocked) continue;
+    if (t.firstSeen < 0) t.firstSeen = now;
+    if (!t.everBlocked) {
+      // Not seen on the route yet: one that could swing onto it is kept clear of until it has
+      // gone round its cycle once without doing so.
+      float reachFrom = 0, reachTo = 0;
+      if (box.reach > 0 && box.period > 0 && now - t.firstSeen < box.period + desc_.lookInterval &&
+          within(box.pivot, box.reach, reachFrom, reachTo) &&
+          progress - desc_.halfLength <= reachTo + desc_.margin &&
+          progress + desc_.halfLength < reachFrom - desc_.margin) {
+        const float waitAt = reachFrom - desc_.stopGap - desc_.halfLength;
+        if (waitAt < hold) {
+          hold = waitAt;
+          waiting_ = true;
+          waitingFor_ = box.id;
+        }
+      }
+      continue;
+    }
 
     const float front = progress + desc_.halfLength, rear = progress - desc_.halfLength;
     if (rear > t.to + desc_.margin) {  // through

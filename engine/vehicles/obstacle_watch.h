@@ -7,7 +7,9 @@
 // An obstacle blocks when any part of it is inside the corridor the vehicle's body sweeps along the
 // route (its width and height, with a margin); the stretch of route it was ever seen blocking is
 // where the vehicle must not stop. Until it has been seen open from start to end, it is not
-// trusted to stay open: the driver waits for the next opening.
+// trusted to stay open: the driver waits for the next opening. One not yet seen blocking that
+// is long enough to bar the route where it stands is waited for until it has gone once round its
+// cycle.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,12 @@ struct ObstacleBox {
   Vec3 centre;
   Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   Vec3 half{0.5f, 0.5f, 0.5f};
+  // What moves it: the point it turns about, how far from it the box reaches, and the seconds of
+  // its cycle (0: not known). A box that could bar the route is trusted to keep off it only once
+  // it has been watched for a whole cycle without doing so.
+  Vec3 pivot;
+  float reach = 0;
+  float period = 0;
 };
 
 struct ObstacleWatchDesc {
@@ -72,7 +80,11 @@ class ObstacleWatch {
     float changedAt = -1;    // when it was last seen to open or close; -1: not seen to change
     float openFor = -1;      // shortest opening seen from start to end
     bool going = false;      // decided to pass it
+    float firstSeen = -1;
   };
+  // The stretch of route where a part turning about `pivot` with `reach` could lie across the whole
+  // corridor; false when none.
+  bool within(Vec3 pivot, float reach, float& from, float& to) const;
   // The stretch of route the box blocks now; false when it blocks none.
   bool blocks(const ObstacleBox& box, float baseY, float& from, float& to) const;
   float openLeft(const Track& t, float now) const;
