@@ -1118,9 +1118,13 @@ json canvas(const Mode& m) {
   pausePanel["components"].push_back(json{{"type", "ShowMediumRectangle"}});
   completePanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
   failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
-  // The time-up banner is drawn over the fail panel that follows it, above the panel's card.
-  c["children"] = {hudObj, pausePanel, completePanel, failPanel, timeUp, keysCard(m)};
+  // The time-up banner is drawn over the fail panel that follows it, above the panel's card; the
+  // truck's cab controls belong to the HUD, under the panels (their indicator lamps would cover
+  // the banner on wide and small screens).
+  c["children"] = {hudObj};
   if (!m.bike) c["children"].push_back(json{{"name", "CabControls"}, {"template", "Hud/CabControls"}});
+  for (json* o : {&pausePanel, &completePanel, &failPanel, &timeUp}) c["children"].push_back(*o);
+  c["children"].push_back(keysCard(m));
   return c;
 }
 
