@@ -8,7 +8,10 @@
 // obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
 // the moving barriers multiply. Each yard is first written bare, driven by the autopilot with the
 // truck and with the bike, and then lined at the level's clearance from the bodies of both along the
-// lines they really drove, so every level can be won cleanly (tools/level_check checks it).
+// lines they really drove, so every level can be won cleanly (tools/level_check checks it). The
+// booms across the lane of the last levels of each run stand in the bare yard too: a first drive
+// past them lifted tells when the human-like pilot's truck comes up to each, and each is then
+// timed to have just come down by then, so its wait is about the same from run to run.
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
