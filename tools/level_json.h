@@ -145,6 +145,10 @@ inline json& withKeys(json& o, std::initializer_list<std::string_view> actions) 
   o["components"].push_back(json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor(actions)}});
   return o;
 }
+inline json withKeys(json&& o, std::initializer_list<std::string_view> actions) {
+  withKeys(o, actions);
+  return std::move(o);
+}
 
 // A rounded button with a label; presses shrink it.
 inline json button(const HudKit& kit, const std::string& path, const std::string& caption, const char* colour,

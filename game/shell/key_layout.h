@@ -32,7 +32,7 @@ inline constexpr Action kActions[] = {
     {"hazard", "Hazard lights", {"x", "pad_down"}},
     {"handbrake", "Handbrake", {"space", "pad_a"}},
     {"keys", "This card of keys", {"k", "pad_up"}},
-    {"confirm", "Play; yes", {"enter", "pad_a"}},
+    {"confirm", "OK, play, yes", {"enter", "pad_a"}},
 };
 
 // Driving, read by the vehicle from the keyboard and the controller's stick and triggers.
