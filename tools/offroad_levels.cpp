@@ -825,7 +825,7 @@ json canvas() {
   c["children"] = {hud,           cabControls(), objective, fade, pausePanel, completePanel, failPanel,
                    keysCard(kKit, "Canvas",
                             {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
-                             "pause", "restart", "home", "next", "back", "keys"})};
+                             "pause", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 
