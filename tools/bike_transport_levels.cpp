@@ -492,6 +492,8 @@ struct Builder {
     c["children"] = coins();
     children.push_back(c);
     children.push_back(scenery());
+    if (std::any_of(legs.begin(), legs.end(), [](const Leg& l) { return levels::routeBends(l.path); }))
+      children.push_back(levels::guideArrow());
     json root = object("Level" + std::to_string(index + 1));
     root["children"] = children;
     return json{{"object", root}};

@@ -599,6 +599,7 @@ json levelTemplate(int index) {
   points.push_back(g);
   route["children"] = points;
   children.push_back(route);
+  if (routeBends(lv.path)) children.push_back(guideArrow());
 
   json root = object(lv.root);
   root["components"] = {json{{"type", "LevelManager"},

@@ -612,6 +612,7 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
+  if (levels::routeBends(y.path)) children.push_back(levels::guideArrow());
 
   // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
   // vehicle is to back up): what a player reads the route from.

@@ -1286,6 +1286,7 @@ json levelObject(int index) {
 
   lv.children.push_back(markerObject("ParkingPoint", lv.marker, lv.heading, d.marker));
   lv.children.push_back(autopilotRoute(lv, 0, lv.route.size() - 1, lv.marker + lv.fwd() * 2.0f));
+  if (routeBends(lv.route)) lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
   root["children"] = lv.children;
