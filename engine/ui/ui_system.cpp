@@ -411,10 +411,11 @@ void UiSystem::workShortcuts() {
       world().log().info("ui: key " + std::string(keyInfo(k).name) + " works \"" + worked->path() + "\"" +
                          (away ? " (its panel is away)" : ""));
       if (away) {
+        const Handle<Selectable> held(away);  // the press may end it
         world().guarded("ui key down", away, [&] { away->pointerDown({pointer(k), {}, {}}); });
         if (in.key(k)) {
-          awayPresses_[k] = Handle<Selectable>(away);
-        } else if (Selectable* again = Handle<Selectable>(away).get()) {
+          awayPresses_[k] = held;
+        } else if (Selectable* again = held.get()) {
           const bool click = usable(again);
           world().guarded("ui key up", again, [&] { again->pointerUp({pointer(k), {}, {}}, click); });
         }
