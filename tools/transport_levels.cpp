@@ -283,7 +283,8 @@ json cutSceneButton(const std::string& path, const std::string& caption, json on
          {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
          {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
   o["components"] = {rt({1, 0}, {1, 0}, {-60, 60}, {190, 190}, {1, 0}), image("gen:round", "#22b35e"), b,
-                     shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}}};
+                     shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}},
+                     json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor({"fill"})}}};
   o["children"] = {label("Label", caption, 44, "#ffffff", fill())};
   return o;
 }
@@ -1390,6 +1391,7 @@ json hudCanvas() {
   fillBtn["active"] = false;
   // The autopilot presses it as a player who reads it first would; the bay also starts by itself.
   fillBtn["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kAutopilotPress}});
+  withKeys(fillBtn, {"fill"});
 
   // The fuel gauge: a tube with a marker rising to the top, and the percentage.
   json filler = object("Filler");
@@ -1473,8 +1475,8 @@ json panelsCanvas() {
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {pausePanel, completePanel, successPanel, failPanel,
                    keysCard(kKit, "PanelsCanvas",
-                            {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
-                             "pause", "restart", "home", "next", "confirm", "back", "keys"})};
+                            {"handbrake", "fill", "reset", "camera", "horn", "indicator_left", "indicator_right",
+                             "hazard", "pause", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 

@@ -31,6 +31,7 @@ inline constexpr Action kActions[] = {
     {"indicator_right", "Right indicator", {"e", "pad_rightshoulder"}},
     {"hazard", "Hazard lights", {"x", "pad_down"}},
     {"handbrake", "Handbrake", {"space", "pad_a"}},
+    {"fill", "Fill up at a filling bay", {"enter", "pad_left"}},
     {"keys", "This card of keys", {"k", "pad_up"}},
     {"confirm", "OK, play, yes", {"enter", "pad_a"}},
 };
