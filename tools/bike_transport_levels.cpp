@@ -627,6 +627,8 @@ json canvas() {
   json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), levels::fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel,
                    levels::keysCard(kKit, "Canvas",

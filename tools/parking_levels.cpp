@@ -841,6 +841,8 @@ json canvas(const Mode& m) {
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(json{{"type", "ShowMediumRectangle"}});
   completePanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), json{{"name", "EmojiBurst"}, {"template", "Hud/EmojiBurst"}});
   failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
   // The time-up banner is drawn over the fail panel that follows it, above the panel's card.
   // The cab controls are part of the HUD, under the panels that cover it.

@@ -1472,6 +1472,8 @@ json panelsCanvas() {
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {pausePanel, completePanel, successPanel, failPanel,
                    keysCard(kKit, "PanelsCanvas",
