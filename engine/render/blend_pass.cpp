@@ -1,4 +1,5 @@
 #include "engine/render/blend_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,8 @@ void main() {
 
 }  // namespace
 
-bool BlendPass::init(Log* log) {
-  program_ = linkProgram(kBlendVs, kBlendFs, "blend", log);
+bool BlendPass::init(ProgramCache& programs) {
+  program_ = programs.link(kBlendVs, kBlendFs, "blend");
   if (!program_) return false;
   texLoc_ = glGetUniformLocation(program_, "uTex");
   blobLoc_ = glGetUniformLocation(program_, "uBlob");

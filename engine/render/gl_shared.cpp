@@ -24,7 +24,7 @@ GLuint compile(GLenum type, const char* src, const char* name, Log* log) {
 
 }  // namespace
 
-GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log) {
+GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, name, log), f = compile(GL_FRAGMENT_SHADER, fs, name, log);
   if (!v || !f) {
     if (v) glDeleteShader(v);
@@ -34,6 +34,7 @@ GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log) {
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
+  if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);

@@ -14,6 +14,8 @@
 
 namespace rh::gfx::detail {
 
+class ProgramCache;
+
 // Values that change once per camera pass, shared by the mesh and blend shaders (std140).
 #define RH_FRAME_BLOCK \
   "layout(std140) uniform Frame {\n" \
@@ -128,7 +130,8 @@ inline void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t
 }
 
 // Compiles and links a program; 0 (with a "RENDER: ..." log line naming the program) when it fails.
-GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log);
+// `retrievable`: the driver is asked to keep the linked binary for glGetProgramBinary.
+GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable = false);
 
 
 }  // namespace rh::gfx::detail

@@ -1,4 +1,5 @@
 #include "engine/render/mesh_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <tuple>
@@ -83,8 +84,8 @@ Instance instanceOf(const MeshDraw& d) {
 
 }  // namespace
 
-bool MeshPass::init(Log* log) {
-  program_ = linkProgram(kMeshVs, kMeshFs, "mesh", log);
+bool MeshPass::init(ProgramCache& programs) {
+  program_ = programs.link(kMeshVs, kMeshFs, "mesh");
   if (!program_) return false;
   texLoc_ = glGetUniformLocation(program_, "uTex");
   GLuint block = glGetUniformBlockIndex(program_, "Frame");
@@ -132,6 +133,8 @@ void MeshPass::uploadFrameBlock(const Pass& p, const Environment& env) {
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  // Bound again each pass: another renderer on the same context may have taken the binding point.
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
 }
 
 

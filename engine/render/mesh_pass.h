@@ -11,7 +11,7 @@ namespace rh::gfx::detail {
 
 class MeshPass {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
 
   // The pass's camera, light and fog into the Frame block (call first in each camera pass).

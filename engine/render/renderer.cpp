@@ -16,6 +16,7 @@
 #include "engine/render/gl_shared.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/render_math.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/ui_batch.h"
@@ -57,10 +58,15 @@ std::optional<Vec2> worldToScreen(const Camera& camera, Vec2 screen, Vec3 world)
   return Vec2{px, screen.y - pyUp};
 }
 
+std::string programCacheIn(const std::string& dataDir) {
+  return dataDir.empty() ? std::string() : dataDir + "/shader-cache";
+}
+
 struct Renderer::Impl {
   Log* log = nullptr;
   bool ready = false;
 
+  ProgramCache programs;
   GpuResources res;
   MeshPass meshPass;
   SkyPass sky;
@@ -77,10 +83,11 @@ struct Renderer::Impl {
   std::vector<Pass> passes;
   FrameStats stats;
 
-  bool init(Log* lg) {
+  bool init(Log* lg, const std::string& cacheDir) {
     log = lg;
     res.log = lg;
-    if (!meshPass.init(log) || !sky.init(log) || !blend.init(log) || !ui.init(log)) {
+    programs.open(cacheDir, log);
+    if (!meshPass.init(programs) || !sky.init(programs) || !blend.init(programs) || !ui.init(programs)) {
       shutdown();
       return false;
     }
@@ -179,9 +186,14 @@ Renderer::~Renderer() {
   if (impl_->ready) impl_->shutdown();
 }
 
-bool Renderer::init(Log* log) {
+bool Renderer::init(Log* log, const std::string& programCache) {
   if (impl_->ready) impl_->shutdown();
-  return impl_->init(log);
+  return impl_->init(log, programCache);
+}
+
+Renderer::ProgramStats Renderer::programStats() const {
+  const ProgramCache::Stats& s = impl_->programs.stats();
+  return {s.loaded, s.compiled, s.stored, s.rejected};
 }
 void Renderer::shutdown() { impl_->shutdown(); }
 bool Renderer::ready() const { return impl_->ready; }

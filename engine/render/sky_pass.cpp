@@ -1,4 +1,5 @@
 #include "engine/render/sky_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,8 @@ void main() {
 
 }  // namespace
 
-bool SkyPass::init(Log* log) {
-  program_ = linkProgram(kSkyVs, kSkyFs, "sky", log);
+bool SkyPass::init(ProgramCache& programs) {
+  program_ = programs.link(kSkyVs, kSkyFs, "sky");
   if (!program_) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
   su = {U("uRight"), U("uUp"), U("uForward"), U("uTop"), U("uHorizon"), U("uSunDir"), U("uSunColor")};

@@ -1,4 +1,5 @@
 #include "engine/render/ui_batch.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +50,8 @@ void main() {
 
 }  // namespace
 
-bool UiBatch::init(Log* log) {
-  program_ = linkProgram(kUiVs, kUiFs, "ui", log);
+bool UiBatch::init(ProgramCache& programs) {
+  program_ = programs.link(kUiVs, kUiFs, "ui");
   if (!program_) return false;
   screenLoc_ = glGetUniformLocation(program_, "uScreen");
   texLoc_ = glGetUniformLocation(program_, "uTex");

@@ -12,7 +12,7 @@ namespace rh::gfx::detail {
 
 class UiBatch {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
   void beginFrame();
 

@@ -129,7 +129,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   gfx::Renderer renderer;
-  if (!renderer.init(&log)) return 2;
+  if (!renderer.init(&log, gfx::programCacheIn(world.options().dataDir))) return 2;
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(ctx.window());
