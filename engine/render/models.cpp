@@ -213,13 +213,27 @@ MeshData terrainBump(bool ridge) {
   return b.take();
 }
 
+// The faces of a box a kerb block shows: top and sides always, the ends only at the kerb's two
+// ends. Bottoms lie on the ground or on the block below and the ends between blocks touch, so
+// those would only cost vertex work (kerbs line whole tracks).
+void kerbBlock(MeshBuilder& b, Color c, Vec3 c0, Vec3 s, bool first, bool last) {
+  b.setColor(c);
+  Vec3 h = s * 0.5f;
+  auto P = [&](float x, float y, float z) { return Vec3{c0.x + x * h.x, c0.y + y * h.y, c0.z + z * h.z}; };
+  b.quad(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0});       // top
+  b.quad(P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), {1, 0, 0});       // right
+  b.quad(P(-1, -1, 1), P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), {-1, 0, 0});  // left
+  if (last) b.quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});
+  if (first) b.quad(P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), {0, 0, -1});
+}
+
 MeshData kerb() {
   MeshBuilder b;
   for (int i = 0; i < 10; ++i) {
     Color c = i % 2 == 0 ? kKerbRed : kWhite;
     float z = -4.5f + static_cast<float>(i);
-    box(b, c, {0, 0.06f, z}, {0.3f, 0.12f, 1.0f});
-    box(b, c, {0, 0.135f, z}, {0.22f, 0.03f, 1.0f});  // a bevelled top
+    kerbBlock(b, c, {0, 0.06f, z}, {0.3f, 0.12f, 1.0f}, i == 0, i == 9);
+    kerbBlock(b, c, {0, 0.135f, z}, {0.22f, 0.03f, 1.0f}, i == 0, i == 9);  // a bevelled top
   }
   return b.take();
 }

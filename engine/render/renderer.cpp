@@ -27,13 +27,6 @@ using namespace detail;
 
 namespace {
 
-// The frame's cost on this thread's CPU: a loaded machine stretches wall time, not this.
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
 
 Mat4 projectionFor(const Camera& c, Vec2 screen) {
   float w = std::max(screen.x * c.viewport.w, 1.0f), h = std::max(screen.y * c.viewport.h, 1.0f);
@@ -134,14 +127,22 @@ struct Renderer::Impl {
     switch (p.camera.clear) {
       case CameraClear::Sky:
         glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        {
+          DriverTime t(stats);
+          glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         break;
       case CameraClear::SolidColor:
         glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        {
+          DriverTime t(stats);
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         break;
-      case CameraClear::DepthOnly:
+      case CameraClear::DepthOnly: {
+        DriverTime t(stats);
         glClear(GL_DEPTH_BUFFER_BIT);
+      }
         break;
       case CameraClear::Nothing:
         break;
@@ -154,7 +155,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
 
     meshPass.uploadFrameBlock(p, env);
-    meshPass.prepare(p, res);
+    meshPass.prepare(p, res, stats);
     meshPass.drawOpaque(res, stats);
 
     glDisable(GL_CULL_FACE);
@@ -305,7 +306,8 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     return;
   }
   Vec3 d = c - p->camera.position;
-  MeshDraw draw{idIndex(mesh.id), model, material, dot(d, d)};
+  float d2 = dot(d, d);
+  MeshDraw draw{idIndex(mesh.id), model, material, d2, std::sqrt(d2) + r};
   (material.transparent ? p->transparent : p->opaque).push_back(draw);
 }
 
@@ -372,7 +374,10 @@ FrameStats Renderer::endFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  {
+    DriverTime t(I.stats);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   for (Pass& p : I.passes) I.renderPass(p);
   I.ui.render(I.screenW, I.screenH, I.res, I.fonts, I.stats);
   glUseProgram(0);

@@ -117,6 +117,7 @@ struct FrameStats {
   int uiBatches = 0;
   int cameras = 0;
   double cpuMs = 0;  // beginFrame to the end of endFrame, this thread's CPU time (GL submission included)
+  double driverMs = 0;  // the part of cpuMs spent inside the driver's draw, clear and upload calls
 };
 
 // Where a world point lands on a screen of the given pixel size for a camera: pixels, top-left origin,

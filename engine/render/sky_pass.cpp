@@ -73,7 +73,10 @@ void SkyPass::draw(const Pass& p, const Environment& env, FrameStats& stats) {
   glUniform3f(su.sunDir, toSun.x, toSun.y, toSun.z);
   glUniform3f(su.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  {
+    DriverTime t(stats);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   stats.drawCalls++;
   stats.triangles++;

@@ -230,6 +230,16 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
         break;
       }
       ctx.swap();
+      if (frames == 1) {
+        // Start-up cost as the player feels it, for the start benchmark (which reads the clock).
+        timespec cpu{}, mono{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        char line[160];
+        std::snprintf(line, sizeof line, "window: first frame shown, %.1f ms of processor time (monotonic clock %.6f s)",
+                      cpu.tv_sec * 1e3 + cpu.tv_nsec * 1e-6, mono.tv_sec + mono.tv_nsec * 1e-9);
+        log.info(line);
+      }
       if (o.seconds > 0 && t >= o.seconds) break;
       if (realTime && !screenshot) {
         double sleep = pacer.afterFrame(secondsNow());

@@ -214,7 +214,8 @@ TEST(ProgramCache, CachedRendererDrawsTheSamePicture) {
   }
   if (second.loaded == 0 && second.compiled > 0) GTEST_SKIP() << "this driver keeps no program binaries";
   EXPECT_EQ(second.compiled, 0);
-  EXPECT_EQ(second.loaded, 4);
+  EXPECT_EQ(second.loaded, 6);
+  EXPECT_EQ(second.stored, 0);
   EXPECT_TRUE(compiled.rgba == cached.rgba);
 }
 
