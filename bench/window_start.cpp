@@ -2,10 +2,12 @@
 // offscreen (software) driver, as wall time and as processor time of every thread. Three starts:
 // the very first (no program cache of ours, no shader cache of the driver's), a warm second start
 // (both caches from the run before), and a start with only the driver's cache (ours emptied), which
-// shows what the program cache adds. Each figure is the median of several starts.
+// shows what the program cache adds. Each figure is the median of several starts. Then the peak
+// memory of windowed play on a heavy truck parking level.
 // usage: bench_window_start [STARTS]   (default 5)
 #include <spawn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kTargetMs = 300;
+constexpr double kTargetPeakMB = 150;
 
 double monotonicSeconds() {
   timespec ts{};
@@ -34,22 +37,27 @@ double monotonicSeconds() {
 struct Start {
   bool ok = false;
   double wallMs = 0, cpuMs = 0;
+  double peakMB = 0;  // the process's peak resident memory
 };
 
 // One start of the game; its log tells when the first frame was shown.
-Start start(const std::string& game, const fs::path& data, const fs::path& driverCache, const fs::path& logFile) {
+Start start(const std::string& game, const fs::path& data, const fs::path& driverCache, const fs::path& logFile,
+            std::vector<std::string> args = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
-    if (v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0) && v.rfind("MESA_SHADER_CACHE_DIR=", 0) &&
+    if (v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0) && v.rfind("MESA_SHADER_CACHE_DIR=", 0) && v.rfind("LP_NUM_THREADS=", 0) &&
         v.rfind("DISPLAY=", 0))
       env.push_back(v);
   }
   env.push_back("SDL_VIDEODRIVER=offscreen");
   env.push_back("SDL_AUDIODRIVER=dummy");
   env.push_back("MESA_SHADER_CACHE_DIR=" + driverCache.string());
-  std::vector<std::string> args = {game, "--scene", "MainMenuVedUvaved", "--seconds", "0.000001",
-                                   "--verbose", "--data-dir", data.string()};
+  env.push_back("LP_NUM_THREADS=4");
+  if (args.empty()) args = {"--scene", "MainMenuVedUvaved", "--seconds", "0.000001"};
+  args.insert(args.begin(), game);
+  for (const char* a : {"--verbose", "--data-dir"}) args.push_back(a);
+  args.push_back(data.string());
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -65,7 +73,8 @@ Start start(const std::string& game, const fs::path& data, const fs::path& drive
   if (posix_spawn(&pid, game.c_str(), &io, nullptr, argv.data(), envp.data()) != 0) return s;
   posix_spawn_file_actions_destroy(&io);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage use{};
+  wait4(pid, &status, 0, &use);
   std::ifstream in(logFile);
   for (std::string line; std::getline(in, line);) {
     double cpu = 0, mono = 0;
@@ -73,9 +82,10 @@ Start start(const std::string& game, const fs::path& data, const fs::path& drive
     if (at != std::string::npos &&
         std::sscanf(line.c_str() + at, "first frame shown, %lf ms of processor time (monotonic clock %lf s)", &cpu,
                     &mono) == 2) {
-      s = {true, (mono - t0) * 1e3, cpu};
+      s = {true, (mono - t0) * 1e3, cpu, 0};
     }
   }
+  s.peakMB = use.ru_maxrss / 1024.0;
   return s;
 }
 
@@ -115,6 +125,10 @@ int main(int argc, char** argv) {
       cpu[k].push_back(runs[k]->cpuMs);
     }
   }
+  // Peak memory of windowed play: a heavy truck parking level, driven for 20 s.
+  fs::create_directories(root);
+  Start play = start(game, root / "data", root / "mesa", root / "log.txt",
+                     {"--play", "4:37", "--autopilot", "--seconds", "20"});
   fs::remove_all(root);
   const char* names[3] = {"first start (no caches)      ", "second start (warm caches)   ",
                           "driver's shader cache only   "};
@@ -124,5 +138,7 @@ int main(int argc, char** argv) {
                 median(cpu[k]), kTargetMs, median(cpu[k]) <= kTargetMs ? "met" : "missed");
   std::printf("  second / first start (CPU): %.2f; program cache's own saving (CPU): %.0f ms\n",
               median(cpu[1]) / std::max(median(cpu[0]), 1e-9), median(cpu[2]) - median(cpu[1]));
+  std::printf("windowed play, truck parking level 37 for 20 s: peak memory %.0f MB, target %.0f MB: %s\n",
+              play.peakMB, kTargetPeakMB, play.peakMB <= kTargetPeakMB ? "met" : "missed");
   return 0;
 }
