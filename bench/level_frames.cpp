@@ -169,9 +169,9 @@ int main(int argc, char** argv) {
     const double fps = 1000 / h.unloaded(threads);
     const bool met = fps >= kTargetFps && h.renderer <= kTargetRendererMs;
     allMet = allMet && met;
-    std::printf("mode %d heaviest level %d: %.0f fps unloaded (%.0f fps wall on this machine), target %.0f; "
+    std::printf("mode %d heaviest level %d: %.0f fps unloaded (%.0f fps wall on this machine), target %.0f (%.2f of it); "
                 "renderer's own code %.2f ms CPU, target %.1f (GL calls %.1f ms); %d draws, %d triangles: %s\n",
-                mode, h.level, fps, 1000 / h.wall, kTargetFps, h.renderer, kTargetRendererMs, h.driverCalls, h.draws,
+                mode, h.level, fps, 1000 / h.wall, kTargetFps, fps / kTargetFps, h.renderer, kTargetRendererMs, h.driverCalls, h.draws,
                 h.triangles,
                 met ? "met" : "missed");
   }

@@ -38,6 +38,7 @@ struct Start {
   bool ok = false;
   double wallMs = 0, cpuMs = 0;
   double peakMB = 0;  // the process's peak resident memory
+  double programsMs = 0;  // the renderer's shader programs, compiled or loaded
 };
 
 // One start of the game; its log tells when the first frame was shown.
@@ -76,8 +77,11 @@ Start start(const std::string& game, const fs::path& data, const fs::path& drive
   rusage use{};
   wait4(pid, &status, 0, &use);
   std::ifstream in(logFile);
+  double programsMs = 0;
   for (std::string line; std::getline(in, line);) {
     double cpu = 0, mono = 0;
+    if (auto p = line.find(" compiled, in "); p != std::string::npos && line.find("RENDER: ") != std::string::npos)
+      programsMs = std::atof(line.c_str() + p + 14);
     auto at = line.find("first frame shown, ");
     if (at != std::string::npos &&
         std::sscanf(line.c_str() + at, "first frame shown, %lf ms of processor time (monotonic clock %lf s)", &cpu,
@@ -86,6 +90,7 @@ Start start(const std::string& game, const fs::path& data, const fs::path& drive
     }
   }
   s.peakMB = use.ru_maxrss / 1024.0;
+  s.programsMs = programsMs;
   return s;
 }
 
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path root = fs::temp_directory_path() / ("rh_bench_window_start-" + std::to_string(getpid()));
-  std::vector<double> wall[3], cpu[3];
+  std::vector<double> wall[3], cpu[3], programs[3];
   for (int i = 0; i < starts; ++i) {
     fs::remove_all(root);
     fs::create_directories(root);
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
       wall[k].push_back(runs[k]->wallMs);
       cpu[k].push_back(runs[k]->cpuMs);
+      programs[k].push_back(runs[k]->programsMs);
     }
   }
   // Peak memory of windowed play: a heavy truck parking level, driven for 20 s.
@@ -136,8 +142,11 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 3; ++k)
     std::printf("  %s %6.0f ms wall  %6.0f ms CPU   target %.0f ms: %s\n", names[k], median(wall[k]),
                 median(cpu[k]), kTargetMs, median(cpu[k]) <= kTargetMs ? "met" : "missed");
-  std::printf("  second / first start (CPU): %.2f; program cache's own saving (CPU): %.0f ms\n",
-              median(cpu[1]) / std::max(median(cpu[0]), 1e-9), median(cpu[2]) - median(cpu[1]));
+  std::printf("  second / first start (CPU): %.2f\n", median(cpu[1]) / std::max(median(cpu[0]), 1e-9));
+  std::printf("  shader programs: %.1f ms compiled cold, %.1f ms from the program cache, %.1f ms compiled with only "
+              "the driver's cache (%.2f)\n",
+              median(programs[0]), median(programs[1]), median(programs[2]),
+              median(programs[1]) / std::max(median(programs[2]), 1e-9));
   std::printf("windowed play, truck parking level 37 for 20 s: peak memory %.0f MB, target %.0f MB: %s\n",
               play.peakMB, kTargetPeakMB, play.peakMB <= kTargetPeakMB ? "met" : "missed");
   return 0;

@@ -79,10 +79,17 @@ struct Renderer::Impl {
   bool init(Log* lg, const std::string& cacheDir) {
     log = lg;
     res.log = lg;
+    const double startMs = threadCpuMs();
     programs.open(cacheDir, log);
     if (!meshPass.init(programs) || !sky.init(programs) || !blend.init(programs) || !ui.init(programs)) {
       shutdown();
       return false;
+    }
+    if (programs.enabled() && log) {
+      const ProgramCache::Stats& st = programs.stats();
+      log->info("RENDER: " + std::to_string(st.loaded) + " shader programs from the cache, " +
+                std::to_string(st.compiled) + " compiled, in " + std::to_string(threadCpuMs() - startMs) +
+                " ms, on " + cacheDir);
     }
     ready = res.ready = true;
     res.white = res.generatedTexture(GeneratedTexture::White);
