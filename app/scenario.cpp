@@ -122,7 +122,7 @@ bool checkHasAddress(const std::string& what) {
   static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
                                       "text",     "field",    "material", "colour",   "color",   "sprite",
                                       "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
-                                      "view",     "position", "rotation", "speed"};
+                                      "view",     "position", "rotation", "speed",    "facing"};
   for (const char* c : withAddress)
     if (what == c) return true;
   return false;
@@ -428,6 +428,7 @@ bool Scenario::setField(const std::vector<std::string>& w, std::string& failure)
 bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (int at = addressAt(w); at > 0) mergeFirst(w, static_cast<size_t>(at));
   if ((w[0] == "expect" || w[0] == "until") && w.size() > 2 && checkHasAddress(w[1])) mergeFirst(w, 2);
+  if ((w[0] == "expect" || w[0] == "until") && w.size() > 3 && w[1] == "facing") mergeFirst(w, 3);  // its target
   const std::string& cmd = w[0];
   auto need = [&](size_t n, const char* form) {
     if (w.size() == n) return true;

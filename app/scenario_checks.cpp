@@ -378,6 +378,31 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
               "), found " + triple(t.eulerAngles()) + ", " + near(angle) + " degrees apart";
     return false;
   }
+  if (what == "facing" && n >= 3) {
+    std::vector<std::string> v = w;
+    double tol = 0;
+    if (!takeTolerance(v, 1.0, tol) || v.size() != 3) {
+      failure = "usage: facing PATH TARGET [~DEGREES]";
+      return false;
+    }
+    GameObject* o = object(plain(v[1]));
+    if (!o) return false;
+    GameObject* target = object(plain(v[2]));
+    if (!target) return false;
+    // Headings in the ground plane, as a driver reads a pointer: 0 along +Z, 90 along +X.
+    Vec3 fwd = o->transform().rotation() * Vec3{0, 0, 1};
+    Vec3 to = target->transform().position() - o->transform().position();
+    if (std::hypot(fwd.x, fwd.z) < 1e-4 || std::hypot(to.x, to.z) < 1e-4) {
+      failure = "facing " + plain(v[1]) + " " + plain(v[2]) + ": no heading (pointing straight up or down, or on top of it)";
+      return false;
+    }
+    double pointing = std::atan2(fwd.x, fwd.z) * kRadToDeg, bearing = std::atan2(to.x, to.z) * kRadToDeg;
+    double off = std::fabs(std::remainder(pointing - bearing, 360.0));
+    if (off <= tol) return true;
+    failure = plain(v[1]) + ": expected it to face " + plain(v[2]) + " (heading " + near(bearing) + " degrees, within " +
+              num(tol) + "), found heading " + near(pointing) + ", " + near(off) + " degrees off";
+    return false;
+  }
   if (what == "speed" && n >= 3) {
     std::vector<std::string> v = w;
     double tol = 0;

@@ -29,6 +29,8 @@ class Animator : public Component {
  public:
   std::string controller;  // file name under content/animations/, without .json
   float speed = 1;
+  // Seconds into the default state at wake: animators of one controller need not move in step.
+  float startTime = 0;
 
   // Plays a state from its start.
   void Play(const std::string& state);
@@ -37,6 +39,9 @@ class Animator : public Component {
   const std::string& currentState() const { return state_; }
   float stateTime() const { return time_; }
   bool stateFinished() const { return finished_; }
+  // The state on show loops and moves, turns or scales something: a barrier on a cycle, say.
+  bool cycling() const;
+  float stateLength() const;  // seconds of the state on show at speed 1 (0: none)
   int playCount() const { return plays_; }
 
   // Engine side: one step of `dt` scaled seconds.

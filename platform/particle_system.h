@@ -1,5 +1,7 @@
 // Particle effects (rain, snow, oil stream, confetti, coins, stars, smoke, sparks), simulated on the
-// CPU in scaled time so headless runs see the same emission the window draws.
+// CPU in scaled time so headless runs see the same emission the window draws. On an interface
+// object (one with a RectTransform) the effect draws with its canvas instead of the scene: offsets,
+// speeds, sizes and gravity are then canvas units (x right, y up from the rectangle's centre).
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@ namespace rh {
 
 class ParticleSystem : public Component {
  public:
-  std::string preset = "confetti";  // rain, snow, oil, confetti, coins, stars, smoke, sparks, fire
+  std::string preset = "confetti";  // rain, snow, oil, confetti, coins, stars, smoke, sparks, fire, emoji
   bool emissionEnabled = true;      // the emission module's on/off switch
   bool playOnAwake = true;
   bool looping = true;

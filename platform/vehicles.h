@@ -176,11 +176,16 @@ class AutopilotRoute : public Component {
 };
 
 // Drives the vehicle on its object (car or motorbike) along the first active route of the scene,
-// slows down for the goal and stops inside it, through the same inputs a player gives.
+// slows down for the goal and stops inside it, through the same inputs a player gives. It waits
+// short of a barrier that crosses the route and is closed or about to close (see waiting()).
 class AutoDriver : public Component {
  public:
   bool arrived() const { return arrived_; }
+  // Stopped, or slowing to stop, short of a moving barrier that blocks the route or may close
+  // before the vehicle is through (the trigger boxes of parts that an animator moves on a cycle).
+  bool waiting() const { return waiting_; }
   void* driver = nullptr;
+  void* eyes = nullptr;  // what it sees of those barriers
   // What it gave the vehicle in its latest physics step, and how many steps it has driven (so a
   // recording can write the inputs down and replay them without the autopilot).
   float throttle = 0, steer = 0, brake = 0, handbrake = 0;
@@ -193,17 +198,22 @@ class AutoDriver : public Component {
 
  private:
   bool arrived_ = false;
+  bool waiting_ = false;
 };
 
 // Drives the vehicle on its object like a player with the on-screen buttons: every 0.2 s of game
 // time it looks at the vehicle's position, heading and speed and the route ahead (the scene's first
 // active AutopilotRoute, as the guide arrows show it), then holds left, right or neither, gas,
-// brake or handbrake on the scene's active VehicleControls until the next look.
+// brake or handbrake on the scene's active VehicleControls until the next look. Like the autopilot
+// it waits for a barrier across the route to open long enough to pass.
 class HumanDriver : public Component {
  public:
   bool arrived() const { return arrived_; }
   int looks() const { return looks_; }  // decisions taken so far
+  // As AutoDriver's: waiting short of a moving barrier, seen at the same looks.
+  bool waiting() const { return waiting_; }
   void* driver = nullptr;
+  void* eyes = nullptr;
 
  protected:
   void start() override;
@@ -215,8 +225,10 @@ class HumanDriver : public Component {
   void release();
   void forget();  // lets go of nothing: the buttons were released for it
   float sinceLook_ = 0;
+  float sinceAll_ = 0;  // game time since the barriers were last looked at
   int looks_ = 0;
   bool arrived_ = false;
+  bool waiting_ = false;
   int steer_ = 0;
   bool gas_ = false, brake_ = false, handbrake_ = false;
 };

@@ -86,6 +86,9 @@ options size 1280x720 play 4:0
 until exists [CarController] within 40
 add [CarController] AutoDriver
 until active Canvas/CompletePannel within 90
+# The panel brings up an interstitial: close it as a player would, to see the panel and its burst.
+wait 0.5
+ads close
 wait 1.5
 screenshot "$out/win_panel.png"
 EOF_SCRIPT
@@ -97,6 +100,8 @@ frames 2
 deactivate LevelParent/Level1/ParkPoint
 drive 1 0
 until active Canvas/FailPannel within 30
+wait 0.5
+ads close
 wait 1.5
 screenshot "$out/fail_panel.png"
 EOF_SCRIPT

@@ -492,6 +492,8 @@ struct Builder {
     c["children"] = coins();
     children.push_back(c);
     children.push_back(scenery());
+    if (std::any_of(legs.begin(), legs.end(), [](const Leg& l) { return levels::routeBends(l.path); }))
+      children.push_back(levels::guideArrow());
     json root = object("Level" + std::to_string(index + 1));
     root["children"] = children;
     return json{{"object", root}};
@@ -692,6 +694,8 @@ json canvas() {
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), levels::fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel};
   return c;

@@ -140,6 +140,17 @@ inline json cabControls() { return fromTemplate("CabControls", "Hud/CabControls"
 inline json steeringWheel() { return fromTemplate("SteeringWheel", "Hud/SteeringWheel"); }
 // A player truck's or car's extra views, lamps and wiper, a child of the vehicle.
 inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles/CabKitTruck" : "Vehicles/CabKitCar"); }
+// The guide arrow over the vehicle the player drives, pointing at the goal; a child of the level
+// object, in levels whose route bends (routeBends).
+inline json guideArrow() { return fromTemplate("GuideArrow", "Vehicles/GuideArrow"); }
+// True when the heading along a traced route (samples with `heading` in degrees) ever turns more
+// than `degrees` from where it started: on a straight the goal is plainly ahead and needs no arrow.
+template <class Samples>
+bool routeBends(const Samples& path, float degrees = 20) {
+  for (const auto& s : path)
+    if (std::fabs(s.heading - path.front().heading) > degrees) return true;
+  return false;
+}
 // An interstitial each time a result panel opens; the medium rectangle while a pause panel is up.
 inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
 inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }

@@ -484,6 +484,36 @@ json camera(const std::string& name, bool active, float depth, json extra = json
   return o;
 }
 
+// The depot's garage, in the depot's own frame (its front at +Z, the marker 22 m out at x = 4): a
+// double door over the roller door that swings open as the truck rolls into the forecourt. Each
+// leaf hangs from a hinge frame turned so that the door's own Z axis is the hinge's vertical.
+json garage() {
+  json g = object("Garage");
+  g["components"] = {box({16, 5, 42}, {4, 2.5f, 29}, true)};  // the forecourt and the last 28 m of the track
+  json opening = object("Opening");  // the dark inside, seen through the open doors
+  opening["position"] = vec({0, 2.25f, 8.05f});
+  opening["scale"] = vec({6, 4.5f, 0.02f});
+  opening["components"] = {mesh("box", {"#1b1d22"})};
+  json leaves = json::array({opening});
+  for (int side : {-1, 1}) {
+    std::string name = side < 0 ? "LeftDoor" : "RightDoor";
+    json hinge = object(name + "Hinge");
+    hinge["position"] = vec({3.0f * side, 0, 8.1f});
+    hinge["rotation"] = vec({side < 0 ? -90.0f : 90.0f, 0, 0});
+    json door = object(name);
+    json leaf = object("Leaf");
+    leaf["position"] = vec({-1.5f * side, 0.06f * side, 2.2f * -side});
+    leaf["scale"] = vec({2.96f, 0.12f, 4.4f});
+    leaf["components"] = {mesh("box", {"#b8412f"})};
+    door["children"] = {leaf};
+    hinge["children"] = {door};
+    leaves.push_back(hinge);
+    g["components"].push_back(json{{"type", "GarageAnim"}, {"GarageDoor", "./" + name + "Hinge/" + name}});
+  }
+  g["children"] = leaves;
+  return g;
+}
+
 json levelTemplate(int index) {
   Level lv(kLevels[index], index);
   const Sample& end = lv.path.back();
@@ -553,6 +583,7 @@ json levelTemplate(int index) {
   depot["position"] = vec(goal + dirOf(goalS.heading) * 22.0f + rightOf(goalS.heading) * 4.0f);
   depot["rotation"] = vec({0, goalS.heading + 180, 0});
   depot["components"] = {mesh("building_warehouse", {"#c9b79c", "#6d7580"}, true)};
+  depot["children"] = {garage()};
   children.push_back(depot);
   json endScene = object("EndCutScene");
   endScene["active"] = false;
@@ -599,6 +630,7 @@ json levelTemplate(int index) {
   points.push_back(g);
   route["children"] = points;
   children.push_back(route);
+  if (routeBends(lv.path)) children.push_back(guideArrow());
 
   json root = object(lv.root);
   root["components"] = {json{{"type", "LevelManager"},
@@ -866,6 +898,8 @@ json canvas() {
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {hud, cabControls(), objective, fade, pausePanel, completePanel, failPanel};
   return c;

@@ -8,11 +8,15 @@
 // obstacles; from level to level the arcs tighten, the bays narrow, the obstacles crowd closer and
 // the moving barriers multiply. Each yard is first written bare, driven by the autopilot with the
 // truck and with the bike, and then lined at the level's clearance from the bodies of both along the
-// lines they really drove, so every level can be won cleanly (tools/level_check checks it).
+// lines they really drove, so every level can be won cleanly (tools/level_check checks it). The
+// booms across the lane of the last levels of each run stand in the bare yard too: a first drive
+// past them lifted tells when the human-like pilot's truck comes up to each, and each is then
+// timed to have just come down by then, so its wait is about the same from run to run.
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,6 +37,7 @@
 #include "game/session/time_controller_parking.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "tools/level_json.h"
 
 #include "platform/math.h"
 
@@ -50,7 +55,9 @@ namespace {
 // the nearest obstacle, which also sets how close obstacles may come to the driven bodies
 // (0.55 x (gap - 1.25), at least 0.6 m); bay: painted bay width; spacing: metres between lining
 // obstacles; barriers: moving barriers beside the lane (each is built, or the generator fails);
-// lining: c cones, a parked cars, t parked trucks, w walls, one letter per obstacle in turn.
+// crossings: booms across the lane on the way to the bay that lift and fall on a cycle, to be timed
+// (each is built, or the generator fails); lining: c cones, a parked cars, t parked trucks, w walls,
+// one letter per obstacle in turn.
 struct LevelDesc {
   std::string route;
   float radius;
@@ -58,6 +65,7 @@ struct LevelDesc {
   float bay;
   float spacing;
   int barriers;
+  int crossings;
   const char* lining;
 };
 
@@ -81,6 +89,9 @@ LevelDesc describe(int index, int variant = 0) {
   d.bay = 6.4f - 0.35f * run - 0.03f * slot;
   d.spacing = 10.0f - 1.4f * run - 0.1f * slot;
   d.barriers = run == 0 ? 0 : std::min(run, 1 + slot / 3);  // longer routes have room for more
+  // The last three levels of every run are reached through a boom to be timed; the very last of
+  // all through two.
+  d.crossings = slot >= 7 ? (index == 49 ? 2 : 1) : 0;
   d.lining = kLiningByRun[run];
   // Corners: one more every second slot, and one more from the third run on; straights lengthen
   // along the run. Lengths and angles follow the slot (so each slot's levels take about as long in
@@ -113,6 +124,10 @@ LevelDesc describe(int index, int variant = 0) {
   if (index == 0) d.route = "S40";
   return d;
 }
+
+// The boom across the lane's cycle (content/animations/barrier_cross.json): shut, lifting, open,
+// falling. A pilot is to come up to it this long after it shut, and then waits about kBoomWait.
+const float kBoomCycle = 13.2f, kShutFor = 1.0f, kBoomWait = 3.8f;
 
 // Spare time the human-like pilot should have, by slot: from about half the time at a run's first
 // level to under a quarter at its last.
@@ -291,6 +306,10 @@ struct Yard {
   std::vector<Pose> driven;  // the truck's and the bike's drives through the bare yard
   json hurdles = json::array();
   json barriers = json::array();
+  // Booms across the lane: where each crosses the lane's middle, and (when they move) how far into
+  // its cycle each starts; without starts they stand lifted and still.
+  std::vector<Vec3> crossingMarks;
+  const std::vector<float>* crossingStarts = nullptr;
   int serial = 0;
   unsigned rng;
 
@@ -470,12 +489,117 @@ struct Yard {
     }
     return made;
   }
+
+  // Booms across the lane on the way to the bay, on a post beyond one edge, that lift clear and
+  // fall again on a cycle of game time: the way is shut for a few seconds, then open long enough
+  // for the truck to pass from a standstill. The boom is the "barrier" trigger and carries the
+  // animation, so touching it costs a star like any obstacle. Each stands across a straight with
+  // room to stop before it and to get through it before the next turn, well before the bay (or
+  // the stop to back up), its latest such place; a second is at least 25 m before the first.
+  // Placed from the lane alone, so the bare yard the pilots first drive has them too. Returns how
+  // many were built.
+  int addCrossings() {
+    const float stopRoom = 7, passRoom = 6, bayRoom = 16;
+    std::vector<float> along(path.size(), 0);
+    for (size_t i = 1; i < path.size(); ++i)
+      along[i] = along[i - 1] + std::hypot(path[i].p.x - path[i - 1].p.x, path[i].p.z - path[i - 1].p.z);
+    // The end of driving forwards: the goal, or where the vehicle stops to back up.
+    float forwardEnd = along.back();
+    for (size_t i = 1; i < path.size(); ++i)
+      if (path[i].reverse && !path[i - 1].reverse) {
+        forwardEnd = along[i - 1];
+        break;
+      }
+    const float reach = d.gap + 0.5f;  // the post's distance from the lane's middle
+    int made = 0;
+    float lastAt = 1e9f;
+    for (size_t i = path.size(); i-- > 0 && made < d.crossings;) {
+      const Sample& s = path[i];
+      if (s.reverse || along[i] < 15 || along[i] > forwardEnd - bayRoom || along[i] > lastAt - 25) continue;
+      // A straight stretch around it, one heading, driven forwards.
+      bool straight = true;
+      for (size_t j = 0; j < path.size() && straight; ++j) {
+        const float rel = along[j] - along[i];
+        if (rel < -stopRoom || rel > passRoom) continue;
+        straight = !path[j].arc && !path[j].reverse && std::fabs(path[j].heading - s.heading) < 0.5f;
+      }
+      if (!straight) continue;
+      // The boom's line must cross only this part of the lane, and its ends keep clear of what
+      // stands already.
+      bool clearOfLane = true;
+      for (float t = -reach; t <= reach + 0.01f && clearOfLane; t += 0.5f) {
+        Vec3 q = s.p + rightOf(s.heading) * t;
+        for (size_t j = 0; j < path.size() && clearOfLane; ++j)
+          if (std::fabs(along[j] - along[i]) > 12 &&
+              std::hypot(path[j].p.x - q.x, path[j].p.z - q.z) < d.gap + 2)
+            clearOfLane = false;
+      }
+      const float side = (next() & 1) ? 1.0f : -1.0f;
+      const Vec3 post = s.p + rightOf(s.heading) * (side * reach);
+      const Vec3 tip = s.p - rightOf(s.heading) * (side * (reach - 0.2f));
+      bool roomy = clearOfLane;
+      for (const Placed& o : placed)
+        for (Vec3 q : {post, tip})
+          if (std::hypot(o.p.x - q.x, o.p.z - q.z) < o.radius + 1.2f) roomy = false;
+      if (!roomy) continue;
+
+      const std::string n = std::to_string(made + 1);
+      json c = object("Crossing" + n);
+      c["position"] = vec(post);
+      // Its X axis points across the lane, from the post to the far edge.
+      c["rotation"] = vec({0, s.heading + (side > 0 ? 180.0f : 0.0f), 0});
+      json pillar = object("Post");
+      pillar["position"] = vec({0, 0.5f, 0});
+      pillar["scale"] = vec({0.3f, 1.0f, 0.3f});
+      pillar["components"] = {mesh("box", {"#5a5f66"})};
+      // The boom turns about its housing on the post; the housing (a cube, the same to the eye at
+      // every quarter turn) is what flashes when the boom is hit.
+      const float length = 2 * reach - 0.2f, k = 0.6f;  // k: the housing's size and the boom's scale
+      json boom = object("Boom");
+      boom["tag"] = "barrier";
+      boom["position"] = vec({0, 1.1f, 0});
+      boom["scale"] = vec({k, k, k});
+      boom["components"] = {mesh("box", {"#f2c81f"}),
+                            box({length / k, 0.45f / k, 0.45f / k}, {(0.3f + length * 0.5f) / k, 0, 0}, true)};
+      if (crossingStarts && static_cast<size_t>(made) < crossingStarts->size()) {
+        json animator{{"type", "Animator"}, {"controller", "barrier_cross"}};
+        const float start = (*crossingStarts)[static_cast<size_t>(made)];
+        if (start > 0) animator["startTime"] = std::round(static_cast<double>(start) * 100) / 100;
+        boom["components"].push_back(animator);
+      } else {
+        boom["rotation"] = vec({0, 0, 90});
+      }
+      json stripes = json::array();
+      const int pieces = std::max(2, static_cast<int>(std::round(length / 0.6f)));
+      const float piece = length / static_cast<float>(pieces);
+      for (int p = 0; p < pieces; ++p) {
+        json st = object("Stripe" + std::to_string(p + 1));
+        st["position"] = vec({(0.3f + piece * (static_cast<float>(p) + 0.5f)) / k, 0, 0});
+        st["scale"] = vec({piece / k, 0.14f / k, 0.14f / k});
+        st["components"] = {mesh("box", {p % 2 ? "#ffffff" : "#e02020"})};
+        stripes.push_back(st);
+      }
+      boom["children"] = stripes;
+      c["children"] = {pillar, boom};
+      barriers.push_back(c);
+      placed.push_back({post, 1.0f});
+      placed.push_back({tip, 1.0f});
+      crossingMarks.push_back(s.p);
+      lastAt = along[i];
+      ++made;
+    }
+    return made;
+  }
 };
 
 // The level's template; `driven` empty gives the bare yard the autopilot first drives through.
-json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& driven) {
+// `starts`: how far into its cycle each boom across the lane starts (nullptr: they stand lifted);
+// `marks`, when given, receives where they cross the lane's middle.
+json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& driven,
+                   const std::vector<float>* starts = nullptr, std::vector<Vec3>* marks = nullptr) {
   Yard y(d, index);
   y.driven = driven;
+  y.crossingStarts = starts;
   const Sample& end = y.path.back();
   Vec3 fwd = dirOf(end.heading), right = rightOf(end.heading);
   const float bayLength = 12;
@@ -499,6 +623,14 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   Vec3 back = bayFar + fwd * 1.6f;
   y.addHurdle('w', back, end.heading);
   y.placed.push_back({back, 1.9f});
+  // Booms across the lane stand in the bare yard too: the pilots' drives wait for them.
+  const int crossed = y.addCrossings();
+  if (marks) *marks = y.crossingMarks;
+  if (crossed < d.crossings) {
+    std::cerr << "parking_levels: level " << index + 1 << " (\"" << d.route << "\"): room for only " << crossed
+              << " of its " << d.crossings << " boom(s) across the lane\n";
+    return json();
+  }
   if (!driven.empty()) {
     const int built = y.addBarriers();
     if (built < d.barriers) {
@@ -612,6 +744,7 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
+  if (levels::routeBends(y.path)) children.push_back(levels::guideArrow());
 
   // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
   // vehicle is to back up): what a player reads the route from.
@@ -989,10 +1122,16 @@ json canvas(const Mode& m) {
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(json{{"type", "ShowMediumRectangle"}});
   completePanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), json{{"name", "EmojiBurst"}, {"template", "Hud/EmojiBurst"}});
   failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
-  // The time-up banner is drawn over the fail panel that follows it, above the panel's card.
-  c["children"] = {hudObj, pausePanel, completePanel, failPanel, timeUp, keysCard(m)};
+  // The time-up banner is drawn over the fail panel that follows it, above the panel's card; the
+  // truck's cab controls belong to the HUD, under the panels (their indicator lamps would cover
+  // the banner on wide and small screens).
+  c["children"] = {hudObj};
   if (!m.bike) c["children"].push_back(json{{"name", "CabControls"}, {"template", "Hud/CabControls"}});
+  for (json* o : {&pausePanel, &completePanel, &failPanel, &timeUp}) c["children"].push_back(*o);
+  c["children"].push_back(keysCard(m));
   return c;
 }
 
@@ -1203,9 +1342,11 @@ struct Drive {
   std::vector<Pose> poses;
   float parkedAfter = 0;
   bool won = false;
+  std::vector<float> reached;  // seconds from the yard's setting up until the body came near each mark
 };
 
-Drive drive(const std::string& content, int mode, int index, rh::PlaySession::Pilot pilot) {
+Drive drive(const std::string& content, int mode, int index, rh::PlaySession::Pilot pilot,
+            const std::vector<Vec3>& marks = {}) {
   rh::WorldOptions wo;
   wo.contentDir = content;
   wo.quietLog = true;
@@ -1216,8 +1357,12 @@ Drive drive(const std::string& content, int mode, int index, rh::PlaySession::Pi
   session.begin();
   const float dt = 1.0f / 60.0f;
   float allowed = -1, left = 0;
+  const std::string yard = "LevelParent/Level" + std::to_string(index + 1);
+  double setUp = -1;
+  out.reached.assign(marks.size(), -1);
   while (!w.quitRequested()) {
     w.step(dt);
+    if (setUp < 0 && w.find(yard)) setUp = w.time().time();
     if (session.inLevel()) {
       if (mode == 5) {
         if (auto* t = w.findComponent<rh::TimeControllerBikeParking>()) left = t->timeToCompleteLevel;
@@ -1236,6 +1381,10 @@ Drive drive(const std::string& content, int mode, int index, rh::PlaySession::Pi
     f.y = r.y = 0;
     out.poses.push_back(
         {t.position(), f.normalized(), r.normalized(), mode == 5 ? 0.45f : 1.3f, mode == 5 ? 1.15f : 4.3f});
+    for (size_t m = 0; m < marks.size(); ++m)
+      if (out.reached[m] < 0 && std::hypot(t.position().x - marks[m].x, t.position().z - marks[m].z) <
+                                    out.poses.back().halfLength + 3)
+        out.reached[m] = static_cast<float>(w.time().time() - setUp);
   }
   int hits = 0, falls = 0;
   if (auto* f = w.findComponent<rh::Fail>(true)) hits = f->starscount;
@@ -1285,12 +1434,24 @@ std::vector<LevelDesc> describeAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --check-barriers ROUTE N: only builds the barriers of a level with that route (and the first
-  // level's other figures) and tells whether all N fit; exit 1 when they do not.
-  if (argc == 4 && std::string(argv[1]) == "--check-barriers") {
+  // --check-barriers ROUTE N [CROSSINGS]: only builds the barriers (and booms across the lane) of a
+  // level with that route (and the first level's other figures) and tells whether all fit; exit 1
+  // when they do not.
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--check-barriers") {
     LevelDesc d = describe(0);
     d.route = argv[2];
     d.barriers = std::atoi(argv[3]);
+    d.crossings = argc == 5 ? std::atoi(argv[4]) : 0;
+    std::istringstream tokens(d.route);
+    for (std::string tok; tokens >> tok;) {
+      char* end = nullptr;
+      const bool number = tok.size() > 1 && std::strtof(tok.c_str() + 1, &end) > 0 && *end == '\0';
+      if (tok != "B" && !((tok[0] == 'S' || tok[0] == 'R' || tok[0] == 'L') && number)) {
+        std::cerr << "parking_levels: route \"" << d.route << "\": \"" << tok
+                  << "\" is not a piece (S metres, R or L degrees, B)\n";
+        return 2;
+      }
+    }
     const std::vector<Pose> faraway = {{{1e4f, 0, 1e4f}, {0, 0, 1}, {1, 0, 0}, 1, 1}};
     bool built = !levelTemplate(d, 0, faraway).is_null();
     std::cout << (built ? "parking_levels: every barrier placed\n" : "");
@@ -1342,7 +1503,30 @@ int main(int argc, char** argv) {
     const LevelDesc& d = levels[static_cast<size_t>(i)];
     fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
     // The bare yard first: the lining keeps clear of the lines both pilots drive in it, truck and bike.
-    ok &= writeFile(file, banner, levelTemplate(d, i, {}));
+    std::vector<Vec3> marks;
+    const json bare = levelTemplate(d, i, {}, nullptr, &marks);
+    if (bare.is_null()) {
+      ok = false;
+      break;
+    }
+    ok &= writeFile(file, banner, bare);
+    // Booms across the lane are timed so that a player driving as the human-like pilot does in the
+    // truck finds each just shut: first a drive past them standing lifted, then they move.
+    std::vector<float> starts;
+    if (!marks.empty()) {
+      Drive past = drive(content.string(), 4, i, Pilot::Human, marks);
+      float late = 0;  // the waits at the booms before
+      std::vector<size_t> order(marks.size());
+      for (size_t m = 0; m < order.size(); ++m) order[m] = m;
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return past.reached[a] < past.reached[b]; });
+      starts.assign(marks.size(), 0);
+      for (size_t m : order) {
+        const float at = std::max(0.0f, past.reached[m]) + late;
+        starts[m] = std::fmod(std::fmod(kShutFor - at, kBoomCycle) + kBoomCycle, kBoomCycle);
+        late += kBoomWait;
+      }
+      ok &= writeFile(file, banner, levelTemplate(d, i, {}, &starts));
+    }
     std::vector<Pose> driven;
     for (int mode : {4, 5})
       for (Pilot pilot : {Pilot::Auto, Pilot::Human}) {
@@ -1356,7 +1540,7 @@ int main(int argc, char** argv) {
         driven.insert(driven.end(), r.poses.begin(), r.poses.end());
       }
     if (!ok) break;
-    json level = levelTemplate(d, i, driven);
+    json level = levelTemplate(d, i, driven, marks.empty() ? nullptr : &starts);
     if (level.is_null()) {
       ok = false;
       break;
@@ -1381,8 +1565,9 @@ int main(int argc, char** argv) {
     ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, bikeTimes));
     for (int i = 0; i < 50; ++i) {
       const size_t k = static_cast<size_t>(i % 10);
-      std::printf("level %2d  %-60s truck %5.1f of %3d s (%2.0f %% spare)  bike %5.1f of %3d s (%2.0f %% spare)\n",
-                  i + 1, levels[static_cast<size_t>(i)].route.c_str(), truckHuman[static_cast<size_t>(i)],
+      std::printf("level %2d  %-52s %-8s truck %5.1f of %3d s (%2.0f %% spare)  bike %5.1f of %3d s (%2.0f %% spare)\n",
+                  i + 1, levels[static_cast<size_t>(i)].route.c_str(),
+                  std::string(static_cast<size_t>(levels[static_cast<size_t>(i)].crossings), 'X').c_str(), truckHuman[static_cast<size_t>(i)],
                   truckTimes[k], 100 * (1 - truckHuman[static_cast<size_t>(i)] / truckTimes[k]),
                   bikeHuman[static_cast<size_t>(i)], bikeTimes[k],
                   100 * (1 - bikeHuman[static_cast<size_t>(i)] / bikeTimes[k]));

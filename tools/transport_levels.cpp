@@ -1286,6 +1286,7 @@ json levelObject(int index) {
 
   lv.children.push_back(markerObject("ParkingPoint", lv.marker, lv.heading, d.marker));
   lv.children.push_back(autopilotRoute(lv, 0, lv.route.size() - 1, lv.marker + lv.fwd() * 2.0f));
+  if (routeBends(lv.route)) lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
   root["children"] = lv.children;
@@ -1517,6 +1518,8 @@ json panelsCanvas() {
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
+  // Behind the card, the emoji burst that greets a win.
+  completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {pausePanel, completePanel, successPanel, failPanel};
   return c;

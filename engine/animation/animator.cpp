@@ -1,5 +1,7 @@
 #include "platform/animator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
@@ -26,6 +28,7 @@ struct AnimatorController {
     bool loop = false;
     float length = 0;
     std::vector<Track> tracks;
+    bool cycles = false;  // loops while moving, turning or scaling something
   };
   struct Transition {
     std::string from, to, when;
@@ -107,6 +110,11 @@ class ControllerReader {
       if (!jsonFloat(sj["length"], len) || len < 0) return bad(sj["length"], key + ".length", "expected seconds, 0 or more");
       s.length = len;
     }
+    using P = AnimatorController::Track::Prop;
+    for (const auto& tr : s.tracks)
+      if (s.loop && s.length > 0 && (tr.prop == P::Position || tr.prop == P::Rotation || tr.prop == P::Scale))
+        for (const auto& k : tr.keys)
+          if (distance(k.v, tr.keys.front().v) > 1e-4f) s.cycles = true;
     return true;
   }
 
@@ -221,6 +229,9 @@ void Animator::awake() {
   params_ = ctrl_->params;
   if (!ctrl_->defaultState.empty()) {
     state_ = ctrl_->defaultState;
+    const auto& st = ctrl_->states.at(state_);
+    time_ = std::max(0.0f, startTime);
+    if (st.length > 0 && time_ >= st.length) time_ = st.loop ? std::fmod(time_, st.length) : st.length;
     apply();
   }
 }
@@ -235,6 +246,18 @@ void Animator::Play(const std::string& state) {
   finished_ = false;
   ++plays_;
   apply();
+}
+
+bool Animator::cycling() const {
+  if (!ctrl_ || state_.empty()) return false;
+  auto it = ctrl_->states.find(state_);
+  return it != ctrl_->states.end() && it->second.cycles;
+}
+
+float Animator::stateLength() const {
+  if (!ctrl_ || state_.empty()) return 0;
+  auto it = ctrl_->states.find(state_);
+  return it == ctrl_->states.end() ? 0.0f : it->second.length;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { params_[name] = value; }
@@ -292,6 +315,7 @@ using rh::Animator;
 RH_COMPONENT(Animator) {
   t.field("controller", &Animator::controller);
   t.field("speed", &Animator::speed);
+  t.field("startTime", &Animator::startTime);
   t.method("Play", &Animator::Play);
   t.method("SetBool", &Animator::SetBool);
 }

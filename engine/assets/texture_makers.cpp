@@ -1,5 +1,6 @@
 // Textures made in code, named "gen:NAME" in scenes: plain white, a checker, road and grass
-// surfaces, the route-arrow stripe, soft round and rounded-panel shapes for the interface.
+// surfaces, the route-arrow stripe, soft round and rounded-panel shapes for the interface, cab icons
+// and emoji faces.
 #include <algorithm>
 #include <cmath>
 
@@ -124,6 +125,101 @@ float glyphCab(P2 p) {  // three sliders: the cab panel's opener
   return std::min(bars, knobs);
 }
 
+// ---- emoji faces for the win burst: a yellow face with features drawn from distances ----
+
+struct Ink {
+  float r, g, b;
+};
+constexpr Ink kFace{1.0f, 0.82f, 0.2f}, kFeature{0.36f, 0.2f, 0.06f}, kRed{0.93f, 0.16f, 0.24f},
+    kWhite{1, 1, 1}, kShades{0.08f, 0.08f, 0.12f}, kTongue{0.95f, 0.42f, 0.45f};
+
+// The premultiplied colour of one pixel, painted layer by layer.
+struct Paint {
+  float r = 0, g = 0, b = 0, a = 0;
+  float pixels;  // texels per unit of distance
+  void over(float sd, Ink ink, float shade = 1) {
+    float cover = std::clamp(0.5f - sd * pixels, 0.0f, 1.0f);
+    r = ink.r * shade * cover + r * (1 - cover);
+    g = ink.g * shade * cover + g * (1 - cover);
+    b = ink.b * shade * cover + b * (1 - cover);
+    a = cover + a * (1 - cover);
+  }
+};
+
+float circle(P2 p, P2 c, float r) { return len({p.x - c.x, p.y - c.y}) - r; }
+// The lower (or, with up, upper) half of a ring: a smile, a frown or a closed eye.
+float arc(P2 p, P2 c, float r, float width, bool up = false) {
+  float ring = std::fabs(circle(p, c, r)) - width;
+  return std::max(ring, up ? c.y - p.y : p.y - c.y);
+}
+float heart(P2 p, P2 c, float s) {
+  P2 q{(p.x - c.x) / s, (p.y - c.y) / s};
+  float lobes = std::min(circle(q, {-0.5f, 0.25f}, 0.55f), circle(q, {0.5f, 0.25f}, 0.55f));
+  return std::min(lobes, triangle(q, {-1.0f, 0.05f}, {1.0f, 0.05f}, {0, -1.0f})) * s;
+}
+float star(P2 p, P2 c, float r) {
+  P2 q{p.x - c.x, p.y - c.y};
+  float angle = std::atan2(q.x, q.y);
+  return len(q) - r * (0.62f + 0.38f * std::cos(5 * angle));
+}
+
+void face(Paint& c, P2 p) {
+  float d = circle(p, {0, 0}, 0.92f);
+  c.over(d + 0.04f, {0.86f, 0.55f, 0.08f});  // rim
+  c.over(d + 0.09f, kFace, 1.0f + 0.12f * p.y);
+}
+void faceSmile(Paint& c, P2 p) {
+  face(c, p);
+  c.over(std::min(circle(p, {-0.3f, 0.22f}, 0.1f), circle(p, {0.3f, 0.22f}, 0.1f)), kFeature);
+  c.over(arc(p, {0, 0.05f}, 0.48f, 0.06f), kFeature);
+}
+void faceGrin(Paint& c, P2 p) {  // laughing: eyes shut, mouth wide open
+  face(c, p);
+  c.over(std::min(arc(p, {-0.3f, 0.18f}, 0.14f, 0.05f, true), arc(p, {0.3f, 0.18f}, 0.14f, 0.05f, true)), kFeature);
+  float mouth = std::max(circle(p, {0, -0.05f}, 0.5f), p.y + 0.05f);
+  c.over(mouth, kFeature);
+  c.over(std::max(mouth + 0.05f, -0.17f - p.y), kWhite);
+  c.over(std::max(mouth + 0.05f, circle(p, {0, -0.62f}, 0.3f)), kTongue);
+}
+void faceHeartEyes(Paint& c, P2 p) {
+  face(c, p);
+  c.over(std::min(heart(p, {-0.33f, 0.22f}, 0.2f), heart(p, {0.33f, 0.22f}, 0.2f)), kRed);
+  c.over(arc(p, {0, -0.02f}, 0.42f, 0.06f), kFeature);
+}
+void faceStarEyes(Paint& c, P2 p) {
+  face(c, p);
+  c.over(std::min(star(p, {-0.33f, 0.22f}, 0.23f), star(p, {0.33f, 0.22f}, 0.23f)), kRed, 1.05f);
+  float mouth = std::max(circle(p, {0, -0.12f}, 0.4f), p.y + 0.12f);
+  c.over(mouth, kFeature);
+  c.over(std::max(mouth + 0.05f, -0.24f - p.y), kWhite);
+}
+void faceCool(Paint& c, P2 p) {  // sunglasses and a crooked smile
+  face(c, p);
+  float lenses = std::min(circle(p, {-0.33f, 0.2f}, 0.24f), circle(p, {0.33f, 0.2f}, 0.24f));
+  c.over(std::min({lenses, box(p, {0, 0.34f}, {0.62f, 0.05f})}), kShades);
+  c.over(std::max(lenses + 0.06f, circle(p, {-0.1f, 0.5f}, 0.3f)), {0.45f, 0.5f, 0.6f});  // a glint
+  c.over(arc(p, {0.1f, -0.05f}, 0.36f, 0.055f), kFeature);
+}
+void faceWink(Paint& c, P2 p) {  // one eye shut, tongue out
+  face(c, p);
+  c.over(std::min(circle(p, {-0.3f, 0.22f}, 0.1f), arc(p, {0.3f, 0.24f}, 0.13f, 0.05f, true)), kFeature);
+  c.over(arc(p, {0, 0.02f}, 0.45f, 0.06f), kFeature);
+  c.over(std::max(circle(p, {0.12f, -0.47f}, 0.17f), p.y + 0.43f), kTongue);  // below the smile
+}
+
+using Face = void (*)(Paint&, P2);
+template <Face F>
+bool emoji(Texture& t) {
+  return paint(t, 128, 128, [](int x, int y, int w, int h, unsigned char* px) {
+    Paint c;
+    c.pixels = w / 2.0f;
+    F(c, {(x + 0.5f) / w * 2 - 1, 1 - (y + 0.5f) / h * 2});
+    // Straight alpha, as every other picture.
+    float a = std::max(c.a, 1e-4f);
+    set(px, c.r / a, c.g / a, c.b / a, c.a);
+  });
+}
+
 const bool kRegistered = [] {
   AssetLibrary::registerTextureMaker("white", [](Texture& t) {
     return paint(t, 4, 4, [](int, int, int, int, unsigned char* px) { set(px, 1, 1, 1); });
@@ -220,6 +316,13 @@ const bool kRegistered = [] {
   AssetLibrary::registerTextureMaker("icon_horn", icon<glyphHorn>);
   AssetLibrary::registerTextureMaker("icon_music", icon<glyphMusic>);
   AssetLibrary::registerTextureMaker("icon_cab", icon<glyphCab>);
+  // Faces for the win panels' emoji burst.
+  AssetLibrary::registerTextureMaker("emoji_smile", emoji<faceSmile>);
+  AssetLibrary::registerTextureMaker("emoji_grin", emoji<faceGrin>);
+  AssetLibrary::registerTextureMaker("emoji_heart_eyes", emoji<faceHeartEyes>);
+  AssetLibrary::registerTextureMaker("emoji_star_eyes", emoji<faceStarEyes>);
+  AssetLibrary::registerTextureMaker("emoji_cool", emoji<faceCool>);
+  AssetLibrary::registerTextureMaker("emoji_wink", emoji<faceWink>);
   return true;
 }();
 

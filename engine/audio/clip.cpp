@@ -732,6 +732,38 @@ AudioClipData alertBuzz() {
   return finish("alert_buzz", t, 0.65f);
 }
 
+// Emoji sounds for the win panels: a bubble pop, a slide whistle and a spring.
+// A sine whose pitch glides from f0 to f1 over `seconds` (the phase is the integral of the pitch).
+float glide(double time, double f0, double f1, double seconds) {
+  return static_cast<float>(std::sin(kTau * (f0 * time + (f1 - f0) * time * time / (2 * seconds))));
+}
+
+AudioClipData emojiPop() {
+  Track t(0.25, false);
+  t.event(0.0, 0.12, [](double time) { return glide(time, 380, 1250, 0.12) * rise(time, 0.002) * decay(time, 0.05); });
+  t.event(0.09, 0.16, [](double time) { return 0.4f * glide(time, 900, 1600, 0.16) * rise(time, 0.002) * decay(time, 0.04); });
+  return finish("emoji_pop", t, 0.6f);
+}
+
+AudioClipData emojiWhistle() {
+  Track t(0.5, false);
+  t.event(0.0, 0.5, [](double time) {
+    double wobble = 1.0 + 0.02 * std::sin(kTau * 7.0 * time);
+    return glide(time * wobble, 650, 1900, 0.5) * rise(time, 0.02) * holdRelease(time, 0.42, 0.08);
+  });
+  return finish("emoji_whistle", t, 0.5f);
+}
+
+AudioClipData emojiBoing() {
+  Track t(0.6, false);
+  t.event(0.0, 0.6, [](double time) {
+    // The pitch wobbles round 190 Hz, the wobble dying away like a spring's.
+    double wobble = 8.0 * std::exp(-time * 6.0) * std::sin(kTau * 11.0 * time);
+    return static_cast<float>(std::sin(kTau * 190.0 * time + wobble)) * rise(time, 0.003) * decay(time, 0.22);
+  });
+  return finish("emoji_boing", t, 0.65f);
+}
+
 struct SynthEntry {
   const char* name;
   AudioClipData (*make)();
@@ -762,6 +794,9 @@ constexpr SynthEntry kSynths[] = {
     {"music_highway", musicHighway},
     {"alert_chime", alertChime},
     {"alert_buzz", alertBuzz},
+    {"emoji_pop", emojiPop},
+    {"emoji_whistle", emojiWhistle},
+    {"emoji_boing", emojiBoing},
 };
 
 }  // namespace

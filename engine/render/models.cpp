@@ -270,6 +270,31 @@ MeshData arrow() {
   return b.take();
 }
 
+// One flat arrow pointing +Z in the XZ plane, `half` thick either side of it.
+void arrowSlab(MeshBuilder& b, float headHalf, float shaftHalf, float half) {
+  const float headBase = 0.1f, tip = 1.3f, tail = -1.3f;
+  b.box({0, 0, (tail + headBase) * 0.5f}, {shaftHalf * 2, half * 2, headBase - tail});
+  Vec3 l{-headHalf, 0, headBase}, r{headHalf, 0, headBase}, t{0, 0, tip};
+  Vec3 up{0, half, 0};
+  b.face({l + up, r + up, t + up}, {0, 1, 0});
+  b.face({l - up, r - up, t - up}, {0, -1, 0});
+  b.face({l - up, r - up, r + up, l + up}, {0, 0, -1});
+  Vec3 side = Vec3{tip - headBase, 0, headHalf}.normalized();
+  b.face({r - up, t - up, t + up, r + up}, side);
+  b.face({t - up, l - up, l + up, t + up}, Vec3{-side.x, 0, side.z});
+}
+
+MeshData guideArrow() {
+  MeshBuilder b;
+  // A flat arrow with an upright fin of the same outline along it, so that it reads as an arrow
+  // from above, from the side and from a camera nearly level with it.
+  arrowSlab(b, 0.9f, 0.35f, 0.12f);
+  b.pushTransform(Mat4::trs({}, Quat::axisAngle({0, 0, 1}, kPi * 0.5f), Vec3::one()));
+  arrowSlab(b, 0.7f, 0.26f, 0.1f);
+  b.popTransform();
+  return b.take();
+}
+
 MeshData ramp() {
   MeshBuilder b;
   b.setColor(kNearWhite);
@@ -1296,6 +1321,9 @@ const std::vector<Entry>& table() {
         lampPost);
     add({"arrow", {2, 0.04f, 2}, false, "all", "flat chevron pointing +Z; UV V along +Z", {}, 0, "", {}},
         arrow);
+    add({"guide_arrow", {1.8f, 1.4f, 2.6f}, true, "all", "arrow pointing +Z with an upright fin, origin at its middle", {}, 0, "",
+         {}},
+        guideArrow);
     add({"fuel_station",
          {12, 5.04f, 10},
          false,

@@ -57,6 +57,7 @@
 //   tree_pine            2.4 x 5.5 x 2.4       three stacked cones                      none
 //   lamp_post            0.4 x 6.2 x 1.8       origin at the pole's foot, arm towards +Z   none
 //   arrow                2 x 0.04 x 2          flat chevron pointing +Z, UV V along +Z (scroll it)   all
+//   guide_arrow          1.8 x 1.4 x 2.6       arrow pointing +Z with an upright fin, origin at its middle   all
 //   fuel_station         12 x 5 x 10           canopy on pillars, forecourt, pump islands at x = ±1.8   fascia
 //   ramp                 4 x 1.5 x 6           wedge rising towards +Z                  deck
 //   coin                 1 x 1 x 0.12          origin at its centre, faces -Z, gold     none

@@ -9,6 +9,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/render_settings.h"
+#include "platform/ui_rect_transform.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -154,6 +155,7 @@ void SceneRenderer::drawScene() {
     }
     for (const auto& p : index->particles()) {
       if (!p->isActiveAndEnabled() || p->particles().empty()) continue;
+      if (p->gameObject().getComponent<RectTransform>()) continue;  // drawn with its canvas
       std::vector<gfx::Particle> ps;
       ps.reserve(p->particles().size());
       for (const auto& q : p->particles()) {
@@ -207,6 +209,8 @@ void SceneRenderer::drawInterface() {
           }
         }
         r_.drawRect({e.rect.x, e.rect.y, e.rect.width, e.rect.height}, st);
+      } else if (const ParticleSystem* ps = e.particles()) {
+        drawParticles(e, *ps);
       } else if (const Text* txt = e.text()) {
         const gfx::Font* f = uiFont(txt->font);
         if (f) {
@@ -219,6 +223,24 @@ void SceneRenderer::drawInterface() {
       }
       if (e.shadow) r_.endShadowed();
     }
+  }
+}
+
+// Interface particles face the screen: square pictures at their offsets from the emitter, fading
+// out over the last 30% of their lives like the scene's.
+void SceneRenderer::drawParticles(const UiElement& e, const ParticleSystem& ps) {
+  gfx::RectStyle st;
+  st.texture = ps.material ? texture(ps.material->mainTexture) : gfx::TextureHandle{};
+  const Vec2 centre = e.rect.center();
+  const Vec3 origin = ps.transform().position();
+  for (const auto& q : ps.particles()) {
+    float fade = std::clamp((q.life - q.age) / std::max(q.life * 0.3f, 0.01f), 0.0f, 1.0f);
+    st.color = q.color;
+    st.color.a *= fade;
+    const float size = q.size * std::fabs(e.particleScale.y);
+    const float x = centre.x + (q.position.x - origin.x) * e.particleScale.x;
+    const float y = centre.y - (q.position.y - origin.y) * e.particleScale.y;
+    r_.drawRect({x - size / 2, y - size / 2, size, size}, st);
   }
 }
 

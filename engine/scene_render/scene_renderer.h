@@ -1,6 +1,7 @@
 // Draws a world's scene through the renderer: every enabled camera in depth order with the meshes,
 // shadows and particles it sees, under the scene's sky, light and fog; then the interface exactly
-// as the interface system laid it out (what a touch is tested against is what is drawn).
+// as the interface system laid it out (what a touch is tested against is what is drawn), with the
+// particle effects that sit on interface objects.
 #pragma once
 
 #include <map>
@@ -15,6 +16,8 @@ namespace rh {
 class World;
 class Texture;
 class Material;
+class ParticleSystem;
+struct UiElement;
 
 class SceneRenderer {
  public:
@@ -33,6 +36,7 @@ class SceneRenderer {
   const gfx::Font& font(const std::string& name) const;
   void drawScene();
   void drawInterface();
+  void drawParticles(const UiElement& e, const ParticleSystem& ps);
 
   gfx::Renderer& r_;
   World& world_;

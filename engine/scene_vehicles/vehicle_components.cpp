@@ -8,6 +8,8 @@
 #include "engine/vehicles/car.h"
 #include "engine/vehicles/human_pilot.h"
 #include "engine/vehicles/motorbike.h"
+#include "engine/vehicles/obstacle_watch.h"
+#include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/asset_library.h"
 #include "platform/input.h"
@@ -375,6 +377,130 @@ bool routeFor(const Component& driver, RouteSetup& out) {
   return true;
 }
 
+// What a driver sees of the moving obstacles that cross its route: the trigger boxes of parts that
+// an animator moves on a cycle (a boom, a gate). The scene is searched again every second, since
+// levels are set up and taken down while it drives.
+struct BarrierEyes {
+  ObstacleWatch watch;
+  std::vector<Handle<BoxCollider>> boxes;
+  float every = 0.1f;  // s between looks
+  float clock = 0, sinceLook = 1e9f, sinceSearch = 1e9f;
+};
+
+// The watch for a driver of `vehicle`: its body from its own solid boxes, its pace from its build.
+ObstacleWatchDesc watchDescFor(const GameObject& vehicle, const RouteSetup& r, const AutopilotDesc& line, bool human) {
+  ObstacleWatchDesc d;
+  const VehicleDesc& v = r.vehicle;
+  d.halfWidth = v.chassisHalfExtents.x;
+  d.halfLength = v.chassisHalfExtents.z;
+  d.bottom = -v.chassisHalfExtents.y;
+  d.top = v.chassisHalfExtents.y + v.chassisRaise;
+  bool first = true;
+  for (BoxCollider* b : vehicle.getComponents<BoxCollider>()) {
+    if (b->isTrigger) continue;
+    const Vec3 s = vehicle.transform().lossyScale();
+    const Vec3 half{std::fabs(b->size.x * s.x) * 0.5f, std::fabs(b->size.y * s.y) * 0.5f, std::fabs(b->size.z * s.z) * 0.5f};
+    const Vec3 c{b->center.x * s.x, b->center.y * s.y, b->center.z * s.z};
+    d.halfWidth = first ? std::fabs(c.x) + half.x : std::max(d.halfWidth, std::fabs(c.x) + half.x);
+    d.halfLength = first ? std::fabs(c.z) + half.z : std::max(d.halfLength, std::fabs(c.z) + half.z);
+    d.bottom = first ? c.y - half.y : std::min(d.bottom, c.y - half.y);
+    d.top = first ? c.y + half.y : std::max(d.top, c.y + half.y);
+    first = false;
+  }
+  // Pulling away: the drive force less what rolling takes, with something in hand.
+  const float pull = v.maxDriveForce / std::max(1.0f, v.mass) - v.rollingResistance * 9.81f;
+  d.setOffAccel = std::clamp(0.75f * pull, 0.4f, 3.0f);
+  d.passSpeed = std::min(8.0f, 0.8f * line.cruiseSpeedKmh / 3.6f);
+  d.reaction = human ? 0.4f : 0.15f;
+  d.lookInterval = human ? 0.2f : 0.1f;
+  if (r.bike) d.margin = 0.4f;
+  return d;
+}
+
+BarrierEyes* eyesFor(const Component& driver, const RouteSetup& r, const Autopilot& line, bool human) {
+  auto* e = new BarrierEyes{ObstacleWatch(watchDescFor(driver.gameObject(), r, line.desc(), human)), {}};
+  e->every = e->watch.desc().lookInterval;
+  e->watch.setRoute(line.path());
+  return e;
+}
+
+bool partOf(const GameObject& o, const GameObject& vehicle) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &vehicle) return true;
+  return false;
+}
+
+// Time passes for the eyes; at each look the watch is told where the moving obstacles are. Returns
+// true with `hold` (the wait point, or Autopilot::kNoHold) when it looked.
+bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progress, float travel, float& hold);
+
+// The autopilot's eyes, every tenth of a second: where to wait, if anywhere.
+void watchAhead(void* eyes, const Component& driver, Autopilot& a, float speedKmh, float dt, bool& waiting) {
+  auto* e = static_cast<BarrierEyes*>(eyes);
+  float hold = Autopilot::kNoHold;
+  const float travel = (a.reversing() ? -speedKmh : speedKmh) / 3.6f;
+  if (e && lookAround(*e, driver, dt, a.progress(), travel, hold)) {
+    if (hold < Autopilot::kNoHold) a.setHold(hold);
+    else a.clearHold();
+    waiting = e->watch.waiting();
+  }
+}
+
+bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progress, float travel, float& hold) {
+  e.clock += dt;
+  e.sinceLook += dt;
+  e.sinceSearch += dt;
+  if (e.sinceLook + 1e-4f < e.every) return false;
+  e.sinceLook = 0;
+  World& w = driver.world();
+  if (e.sinceSearch >= 1.0f) {
+    e.sinceSearch = 0;
+    e.boxes.clear();
+    for (GameObject* root : w.roots())
+      for (BoxCollider* b : root->getComponentsInChildren<BoxCollider>()) {
+        if (!b->isTrigger || partOf(b->gameObject(), driver.gameObject())) continue;
+        auto* animator = b->gameObject().getComponentInParent<Animator>();
+        if (animator && animator->cycling()) e.boxes.emplace_back(b);
+      }
+  }
+  std::vector<ObstacleBox> seen;
+  for (const Handle<BoxCollider>& h : e.boxes) {
+    BoxCollider* b = h.get();
+    if (!b || !b->gameObject().activeInHierarchy()) continue;
+    const Transform& t = b->gameObject().transform();
+    const Vec3 s = t.lossyScale();
+    ObstacleBox box;
+    box.id = reinterpret_cast<uintptr_t>(b);
+    box.centre = t.transformPoint(b->center);
+    box.axes[0] = t.right(), box.axes[1] = t.up(), box.axes[2] = t.forward();
+    box.half = {std::fabs(b->size.x * s.x) * 0.5f, std::fabs(b->size.y * s.y) * 0.5f, std::fabs(b->size.z * s.z) * 0.5f};
+    // What turns it, and how far it can reach: a player sees a boom on its post and how it moves.
+    if (auto* animator = b->gameObject().getComponentInParent<Animator>()) {
+      box.pivot = animator->transform().position();
+      for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+          for (float z : {-1.0f, 1.0f})
+            box.reach = std::max(box.reach, distance(box.pivot, box.centre + box.axes[0] * (x * box.half.x) +
+                                                                    box.axes[1] * (y * box.half.y) +
+                                                                    box.axes[2] * (z * box.half.z)));
+      if (animator->speed > 1e-3f) box.period = animator->stateLength() / animator->speed;
+    }
+    seen.push_back(box);
+  }
+  const bool wasWaiting = e.watch.waiting();
+  const uint64_t before = e.watch.waitingFor();
+  hold = e.watch.look(e.clock, progress, travel, driver.transform().position().y, seen);
+  if (e.watch.waiting() != wasWaiting || (wasWaiting && e.watch.waitingFor() != before)) {
+    std::string what;
+    for (const Handle<BoxCollider>& h : e.boxes)
+      if (BoxCollider* b = h.get(); b && reinterpret_cast<uintptr_t>(b) == (e.watch.waiting() ? e.watch.waitingFor() : before))
+        what = b->gameObject().path();
+    driver.log().info("pilot: \"" + driver.gameObject().name() + "\" " + (e.watch.waiting() ? "waits for" : "goes through") +
+                      " \"" + what + "\" at " + std::to_string(e.clock) + " s");
+  }
+  return true;
+}
+
 }  // namespace
 
 void AutoDriver::start() {
@@ -384,6 +510,7 @@ void AutoDriver::start() {
   auto* a = new Autopilot(d);
   a->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = a;
+  eyes = eyesFor(*this, r, *a, false);
 }
 
 void AutoDriver::fixedUpdate() {
@@ -394,6 +521,7 @@ void AutoDriver::fixedUpdate() {
   if (auto* car = gameObject().getComponent<CarController>()) {
     // A controller switched off (a parked vehicle) is no longer driven.
     if (!car->dynamics || !car->enabled()) return;
+    watchAhead(eyes, *this, *a, car->speedKmh(), dt, waiting_);
     VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
     car->autopilot = true;
     car->throttleInput = in.throttle;
@@ -404,6 +532,7 @@ void AutoDriver::fixedUpdate() {
     ++steps;
   } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
     if (!bike->dynamics || !bike->enabled()) return;
+    watchAhead(eyes, *this, *a, bike->speedKmh(), dt, waiting_);
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
     bike->autopilot = true;
     bike->throttleInput = in.throttle;
@@ -418,6 +547,8 @@ void AutoDriver::fixedUpdate() {
 void AutoDriver::onDestroy() {
   delete static_cast<Autopilot*>(driver);
   driver = nullptr;
+  delete static_cast<BarrierEyes*>(eyes);
+  eyes = nullptr;
 }
 
 // ---- the human-like pilot ----
@@ -435,6 +566,7 @@ void HumanDriver::start() {
   auto* p = new HumanPilot(d);
   p->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = p;
+  eyes = eyesFor(*this, r, p->line(), true);
   sinceLook_ = d.reactionSeconds;  // the first look comes at once
 }
 
@@ -442,6 +574,7 @@ void HumanDriver::update() {
   auto* p = static_cast<HumanPilot*>(driver);
   if (!p) return;
   sinceLook_ += world().time().deltaTime();
+  sinceAll_ += world().time().deltaTime();
   if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
   sinceLook_ = 0;
   // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
@@ -474,6 +607,18 @@ void HumanDriver::update() {
     release();
     return;
   }
+  // A player sees the barriers ahead as they move, at the same look.
+  if (auto* e = static_cast<BarrierEyes*>(eyes)) {
+    float hold = Autopilot::kNoHold;
+    const float travel = (p->reversing() ? -speed : speed) / 3.6f;
+    e->sinceLook = e->every;
+    if (lookAround(*e, *this, sinceAll_, p->line().progress(), travel, hold)) {
+      if (hold < Autopilot::kNoHold) p->setHold(hold);
+      else p->clearHold();
+      waiting_ = e->watch.waiting();
+    }
+  }
+  sinceAll_ = 0;
   const PilotButtons b = p->decide(transform().position(), transform().rotation(), speed);
   ++looks_;
   arrived_ = p->arrived();
@@ -514,6 +659,8 @@ void HumanDriver::onDisable() { release(); }
 void HumanDriver::onDestroy() {
   delete static_cast<HumanPilot*>(driver);
   driver = nullptr;
+  delete static_cast<BarrierEyes*>(eyes);
+  eyes = nullptr;
 }
 
 }  // namespace rh

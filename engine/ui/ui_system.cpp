@@ -223,6 +223,14 @@ void UiSystem::addElements(GameObject& object, const UiFrame& frame, UiCanvasLay
       e.fillAmount = std::isnan(image->fillAmount) ? 0.0f : std::clamp(image->fillAmount, 0.0f, 1.0f);
     } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
       e = textElement(*text, frame, s);
+    } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+      // A particle effect on an interface object draws with its canvas, in canvas units.
+      if (ps->particles().empty()) continue;
+      e.kind = UiElement::Kind::Particles;
+      e.component = ps;
+      e.rect = canvasToScreen(frame.canvasRect(), s);
+      e.color = ps->color;
+      e.particleScale = {frame.scale.x * s, frame.scale.y * s};
     } else {
       continue;
     }

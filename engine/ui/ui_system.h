@@ -17,6 +17,7 @@
 #include "engine/core/system.h"
 #include "engine/ui/text_metrics.h"
 #include "platform/input.h"
+#include "platform/particle_system.h"
 #include "platform/ui_components.h"
 #include "platform/ui_key_shortcut.h"
 
@@ -31,7 +32,7 @@ struct UiTextLine {
 
 // Something the renderer draws, in drawing order. Pointers are good for the current frame only.
 struct UiElement {
-  enum class Kind { Image, Text };
+  enum class Kind { Image, Text, Particles };
   Kind kind = Kind::Image;
   const Component* component = nullptr;  // the Image or the Text
   GameObject* object = nullptr;
@@ -47,9 +48,15 @@ struct UiElement {
   int fontSize = 0;         // resolved (best fit applied), canvas units
   float pixelFontSize = 0;  // the same in screen pixels
   std::vector<UiTextLine> lines;
+  // Particles: screen pixels per unit of particle offset (x right, y up from the rectangle's
+  // centre, which is where the emitter's own position lands).
+  Vec2 particleScale;
 
   const Image* image() const { return kind == Kind::Image ? static_cast<const Image*>(component) : nullptr; }
   const Text* text() const { return kind == Kind::Text ? static_cast<const Text*>(component) : nullptr; }
+  const ParticleSystem* particles() const {
+    return kind == Kind::Particles ? static_cast<const ParticleSystem*>(component) : nullptr;
+  }
 };
 
 // One canvas's elements, in drawing order (hierarchy order, children over their parents).

@@ -203,6 +203,10 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     vt = std::min(vt, std::sqrt(vCorner * vCorner + 2.0f * a * before));
   }
   if (inGoal_ || (!lastLeg && legLeft <= 0.2f)) vt = 0;
+  // Waiting short of a barrier: slow so as to stop at the hold point, and stay there.
+  const float toHold = hold_ - progress_;
+  const bool held = hold_ < kNoHold && toHold < remaining;
+  if (held) vt = toHold <= 0.3f ? 0.0f : std::min(vt, std::sqrt(2.0f * a * (toHold - 0.3f)));
   targetSpeed_ = vt;
 
   const float error = vt - travel;
@@ -218,7 +222,10 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     return in;
   }
   const float gear = reverse ? -1.0f : 1.0f;
-  if (travel < -0.3f) {
+  if (held && vt == 0 && std::fabs(speedKmh) < desc_.stopSpeedKmh) {
+    in.brake = 1;
+    in.handbrake = 1;
+  } else if (travel < -0.3f) {
     // Rolling the wrong way: brake first.
     in.brake = 1;
   } else if (error > 0) {

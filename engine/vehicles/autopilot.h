@@ -58,6 +58,11 @@ class Autopilot {
   VehicleInput drive(Vec3 position, Quat rotation, float speedKmh, float dt);
   // Back to the start of the route.
   void restart();
+  // Keeps the vehicle's origin short of `distance` along the route (a closed barrier ahead) until
+  // clearHold(); it stops there on the brakes and the handbrake.
+  void setHold(float distance) { hold_ = distance; }
+  void clearHold() { hold_ = kNoHold; }
+  bool holding() const { return hold_ < kNoHold; }
 
   bool inGoal() const { return inGoal_; }
   bool arrived() const { return arrived_; }  // stopped inside the goal
@@ -65,6 +70,10 @@ class Autopilot {
   float targetSpeedKmh() const { return targetSpeed_ * 3.6f; }  // along the direction of travel
   bool reversing() const { return legReverse(); }
   const AutopilotDesc& desc() const { return desc_; }
+  float progress() const { return progress_; }              // along the route, m
+  const std::vector<Vec3>& path() const { return path_; }  // the route then the goal, at y = 0
+
+  static constexpr float kNoHold = 1e30f;
 
  private:
   Vec3 pointAt(float distance) const;
@@ -87,6 +96,7 @@ class Autopilot {
   size_t segment_ = 0;
   float progress_ = 0;
   float targetSpeed_ = 0;
+  float hold_ = kNoHold;
   bool inGoal_ = false;
   bool arrived_ = false;
 };

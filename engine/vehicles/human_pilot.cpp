@@ -100,6 +100,7 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
   } else if (travel > wanted + desc_.speedMarginKmh) {
     slow = true;
   }
+  if (line_.holding() && wanted < 0.5f) slow = true;  // waiting at a barrier: stay put
   if (onwards) {
     (reverse ? b.brake : b.gas) = true;
   } else if (slow) {

@@ -46,6 +46,10 @@ class HumanPilot {
 
   bool arrived() const { return line_.arrived(); }
   bool reversing() const { return line_.reversing(); }
+  // As Autopilot's: where to wait short of a barrier, and the route being driven.
+  void setHold(float distance) { line_.setHold(distance); }
+  void clearHold() { line_.clearHold(); }
+  const Autopilot& line() const { return line_; }
   const HumanPilotDesc& desc() const { return desc_; }
 
  private:

@@ -74,6 +74,8 @@ std::optional<uint64_t> pictureSignature(World& world, int width, int height) {
       value(e.shadow);
       value(e.shadowOffset);
       if (const Image* img = e.image()) value(img->sprite.get());
+      if (const ParticleSystem* ps = e.particles())
+        for (const auto& q : ps->particles()) value(q.position);
       value(e.pixelFontSize);
       for (const UiTextLine& line : e.lines) {
         mix(line.text.data(), line.text.size());

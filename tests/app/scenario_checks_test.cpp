@@ -47,6 +47,8 @@ std::unique_ptr<World> fixture() {
   GameObject* marker = w->createObject("Marker");
   marker->transform().setPosition({1, 2, 3});
   marker->transform().setRotation(Quat::euler(0, 90, 0));
+  w->createObject("Flag")->transform().setPosition({11, 0, 3});   // due east of the marker, below it
+  w->createObject("Flag2")->transform().setPosition({11, 0, 4});  // 5.7 degrees north of that
 
   GameObject* canvas = w->createObject("Canvas");
   auto* icon = w->createObject("Icon", canvas)->addComponent<Image>();
@@ -124,6 +126,9 @@ const Case kCases[] = {
     {"position tolerance", "", "expect position Marker 1 2 3.01 ~0.02", "expect position Marker 1 2.1 3 ~0.05",
      "within 0.05", "1 2 3"},
     {"rotation", "", "expect rotation Marker 0 90 0", "expect rotation Marker 0 80 0", "0 80 0", "10 degrees apart"},
+    {"facing", "", "expect facing Marker Flag", "expect facing Marker Horn", "face Horn", "found heading 90"},
+    {"facing tolerance", "", "expect facing Marker Flag2 ~6", "expect facing Marker Flag2", "within 1",
+     "5.71 degrees off"},
     {"speed", "frames 30", "expect speed Box > 3", "expect speed Box < 1", "below 1 m/s", "m/s"},
     {"speed while still", "", "until speed Box > 0.1 within 1", "expect speed Marker 0", "a rigid body or vehicle",
      "none"},

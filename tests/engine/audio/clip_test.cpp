@@ -60,7 +60,7 @@ TEST(AudioSynth, EveryNamedClipIsAudibleInRangeAndLoopsWithoutASeam) {
       "engine", "engine_bike", "horn",   "click",      "coin",        "checkpoint", "success",
       "fail",   "crash",       "typing", "siren",      "thunder",     "rain",       "indicator",
       "alert",  "air_brake",   "pump",   "music_menu", "music_level", "seatbelt",
-      "music_night", "music_highway", "alert_chime", "alert_buzz"};
+      "music_night", "music_highway", "alert_chime", "alert_buzz", "emoji_pop", "emoji_whistle", "emoji_boing"};
   const std::set<std::string> names(synthNames().begin(), synthNames().end());
   EXPECT_EQ(names, required);
   for (const std::string& name : synthNames()) {

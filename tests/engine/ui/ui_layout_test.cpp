@@ -221,5 +221,40 @@ TEST(UiLayout, PreserveAspectFitsTheSpriteAndShadowsAreReported) {
       << "the shadow switch is the component's enabled flag";
 }
 
+TEST(UiLayout, AParticleEffectOnAnInterfaceObjectDrawsWithItsCanvas) {
+  World w(uiFixtureOptions());
+  ui(w).setScreenSize(2560, 1440);
+  GameObject* canvas = makeCanvas(w, "Canvas");
+  auto* scaler = canvas->addComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;  // 2 pixels a unit
+  RectTransform* panel = makeRect(w, "Panel", canvas, {0, 0}, {300, 300});
+  panel->gameObject().addComponent<Image>();
+  RectTransform* emitter = makeRect(w, "Burst", &panel->gameObject(), {100, -50}, {40, 40});
+  auto* ps = emitter->gameObject().addComponent<ParticleSystem>();
+  ps->rate = 60;
+  RectTransform* label = makeRect(w, "Label", &panel->gameObject(), {0, 0}, {200, 40});
+  label->gameObject().addComponent<Text>()->setText("Over the burst");
+
+  auto kinds = [&] {
+    std::vector<UiElement::Kind> out;
+    const std::vector<UiCanvasLayout> canvases = ui(w).layout();
+    for (const UiElement& e : canvases.at(0).elements) out.push_back(e.kind);
+    return out;
+  };
+  using K = UiElement::Kind;
+  EXPECT_EQ(kinds(), (std::vector<K>{K::Image, K::Text})) << "nothing to draw before the first particle";
+  w.step(kUiFrame);
+  w.step(kUiFrame);
+  ASSERT_FALSE(ps->particles().empty());
+  EXPECT_EQ(kinds(), (std::vector<K>{K::Image, K::Particles, K::Text})) << "in hierarchy order";
+  const std::vector<UiCanvasLayout> canvases = ui(w).layout();
+  const UiElement& e = canvases[0].elements[1];
+  EXPECT_EQ(e.particles(), ps);
+  EXPECT_FALSE(e.raycastTarget) << "touches go through the particles";
+  expectRect(e.rect, {1440, 780, 80, 80}, "the emitter's rectangle on screen");
+  EXPECT_NEAR(e.particleScale.x, 2, 1e-4);
+  EXPECT_NEAR(e.particleScale.y, 2, 1e-4);
+}
+
 }  // namespace
 }  // namespace rh::test
