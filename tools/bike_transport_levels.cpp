@@ -502,69 +502,31 @@ struct Builder {
 
 // ---- the scene -----------------------------------------------------------------------------------
 
-struct V2 {
-  float x, y;
-};
-
-json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
-  return json{{"type", "RectTransform"},          {"anchorMin", vec2(aMin.x, aMin.y)},
-              {"anchorMax", vec2(aMax.x, aMax.y)}, {"pivot", vec2(pivot.x, pivot.y)},
-              {"anchoredPosition", vec2(pos.x, pos.y)}, {"sizeDelta", vec2(size.x, size.y)}};
-}
-json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-json image(const char* sprite, const char* colour, bool raycast = true) {
-  json i{{"type", "Image"}, {"color", colour}};
-  if (sprite) i["sprite"] = sprite;
-  if (!raycast) i["raycastTarget"] = false;
-  return i;
-}
-json text(const std::string& s, int size, const char* colour) {
-  return json{{"type", "Text"},          {"text", s},          {"fontSize", size},
-              {"color", colour},         {"alignment", "MiddleCenter"}, {"resizeTextForBestFit", true},
-              {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
-}
-json shadow(bool on) {
-  return json{{"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
-}
-json binding(const std::string& target, const std::string& component, const std::string& method,
-             json args = json::array()) {
-  json b{{"target", target}, {"component", component}, {"method", method}};
-  if (!args.empty()) b["args"] = args;
-  return b;
-}
-json ref(const std::string& path) { return json{{"ref", path}}; }
-json label(const std::string& name, const std::string& s, int size, const char* colour, json rect) {
-  json o = object(name);
-  o["components"] = {rect, text(s, size, colour)};
-  return o;
-}
+using levels::binding;
+using levels::fill;
+using levels::HudKit;
+using levels::image;
+using levels::label;
+using levels::PanelButton;
+using levels::ref;
+using levels::rt;
+using levels::shadow;
+using levels::withCabKeys;
+using levels::withKeys;
 
 const char* kHud = "UiManagerBike";
 const char* kSpawner = "GameControllerBike";
+// Panel buttons call the HUD; the spawner gives pressed buttons their look.
+const HudKit kKit{"UiManager", kHud, "GameController", kSpawner};
 
 json button(const std::string& path, const std::string& caption, const char* colour, json rect, json onClick,
             int fontSize = 30) {
-  json o = object(path.substr(path.rfind('/') + 1));
-  json b{{"type", "Button"},
-         {"onClick", onClick},
-         {"onPress", {binding("GameController", kSpawner, "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("GameController", kSpawner, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
-  return o;
+  return levels::button(kKit, path, caption, colour, rect, onClick, fontSize);
 }
 
 json pedal(const std::string& controls, const std::string& path, const std::string& caption, const char* colour,
            json rect, const std::string& down, const std::string& up) {
-  json o = object(path.substr(path.rfind('/') + 1));
-  json b{{"type", "Button"},
-         {"onPress",
-          {binding(controls, "VehicleControls", down), binding("GameController", kSpawner, "UIPressedEffect", {ref(path)})}},
-         {"onRelease",
-          {binding(controls, "VehicleControls", up), binding("GameController", kSpawner, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
-  return o;
+  return levels::pedal(kKit, controls, path, caption, colour, rect, down, up);
 }
 
 // One set of on-screen driving controls; the motorbike's has no handbrake.
@@ -587,43 +549,17 @@ json controlSet(const std::string& name, bool handbrake) {
        pedal(base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown",
              "BrakeUp")});
   if (handbrake) {
-    kids.push_back(pedal(base, base + "/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-                         "HandbrakeDown", "HandbrakeUp"));
+    kids.push_back(withKeys(pedal(base, base + "/Handbrake", "P", "#8a56e8",
+                                  rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
+                            {"handbrake"}));
     kids.push_back(steeringWheel());  // the cars' controls: the motorbike steers with buttons or tilt
   }
   c["children"] = kids;
   return c;
 }
 
-json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
-  json o = object(name);
-  o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
-  json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#1d2b53f2"), shadow(true)};
-  json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}), image("gen:panel", titleColour)};
-  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
-  json kids = json::array({header});
-  for (auto& b : body) kids.push_back(b);
-  card["children"] = kids;
-  o["children"] = {card};
-  return o;
-}
-
-json buttonRow(const std::string& panelName, std::vector<std::pair<std::string, std::string>> buttons) {
-  json out = json::array();
-  float w = 170, gap = 16, total = static_cast<float>(buttons.size()) * w + static_cast<float>(buttons.size() - 1) * gap;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    float x = -total / 2 + w / 2 + static_cast<float>(i) * (w + gap);
-    const std::string& name = buttons[i].first;
-    std::string caption = name == "Next" ? "NEXT" : name == "Home" ? "HOME" : name == "Resume" ? "RESUME" : "RETRY";
-    const char* colour = name == "Next" || name == "Resume" ? "#22b35e" : name == "Home" ? "#2f8cff" : "#ff9d1c";
-    out.push_back(button("Canvas/" + panelName + "/Card/" + name, caption, colour,
-                         rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
-                         {binding("UiManager", kHud, buttons[i].second)}));
-  }
-  return out;
+json buttonRow(const std::string& panelName, const std::vector<PanelButton>& buttons) {
+  return levels::buttonRow(kKit, "Canvas/" + panelName, buttons, panelName != "PausePannel");
 }
 
 json canvas() {
@@ -653,8 +589,10 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "PauseButton")}, 40);
   pause["active"] = false;
+  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "ResetPosition")}, 44);
+  withKeys(reset, {"reset"});
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
@@ -677,27 +615,25 @@ json canvas() {
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
   json completeBody =
       buttonRow("CompletePannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}});
-  json coinRow = object("CoinRow");
-  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}), image("gen:panel", "#0e1838", false)};
-  json coinIcon = object("CoinIcon");
-  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
-  coinIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  coinRow["children"] = {coinIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
-  completeBody.push_back(coinRow);
-  completeBody.push_back(label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60})));
+  completeBody.push_back(levels::coinRow(70));
+  completeBody.push_back(levels::winTime(-16));
   json failBody = buttonRow("FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(
       label("Hint", "Every vehicle to its bay, in time!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
 
-  json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
-  json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
-  json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
+  pauseBody.push_back(levels::keysButton(kKit, "Canvas/PausePannel", "Canvas", -58));
+  json pausePanel = levels::panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  json completePanel = levels::panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
+  json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());
   completePanel["components"].push_back(interstitialAd());
   // Behind the card, the emoji burst that greets a win.
   completePanel["children"].insert(completePanel["children"].begin(), levels::fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
-  c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel};
+  c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel,
+                   levels::keysCard(kKit, "Canvas",
+                                    {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
+                                     "pause", "restart", "home", "next", "back", "keys"})};
   return c;
 }
 
@@ -785,7 +721,8 @@ json scene(const std::vector<int>& times) {
                             {"cam", "BikeCamera"},
                             {"followcam", "CarCamera"},
                             {"confettiFx", {"CarCamera/Confetti", "BikeCamera/Confetti"}},
-                            {"power_particles", {"CarCamera/CoinSparkle", "BikeCamera/CoinSparkle", "Canvas/Hud/Coins/PickupFlash"}}}};
+                            {"power_particles", {"CarCamera/CoinSparkle", "BikeCamera/CoinSparkle", "Canvas/Hud/Coins/PickupFlash"}}},
+                       json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
   json timer = object("TimeController");

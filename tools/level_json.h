@@ -3,15 +3,19 @@
 // every run.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/shell/key_layout.h"
 #include "platform/math.h"
 
 namespace levels {
@@ -127,6 +131,186 @@ inline json label(const std::string& name, const std::string& s, int size, const
   return o;
 }
 
+// ---- a driving HUD's widgets ----
+
+// Who a HUD's buttons talk to: the component their panel buttons call, and the one that gives a
+// pressed button its look (UIPressedEffect / UIReleaseEffect).
+struct HudKit {
+  std::string hudObject, hudComponent;
+  std::string lookObject, lookComponent;
+};
+
+// The keys and controller buttons that work a button, from the game's one table of keys.
+inline json& withKeys(json& o, std::initializer_list<std::string_view> actions) {
+  o["components"].push_back(json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor(actions)}});
+  return o;
+}
+inline json withKeys(json&& o, std::initializer_list<std::string_view> actions) {
+  withKeys(o, actions);
+  return std::move(o);
+}
+
+// A rounded button with a label; presses shrink it.
+inline json button(const HudKit& kit, const std::string& path, const std::string& caption, const char* colour,
+                   json rect, json onClick, int fontSize = 30, const char* sprite = "gen:button") {
+  json o = object(path.substr(path.rfind('/') + 1));
+  json b{{"type", "Button"},
+         {"onClick", onClick},
+         {"onPress", {binding(kit.lookObject, kit.lookComponent, "UIPressedEffect", {levels::ref(path)})}},
+         {"onRelease", {binding(kit.lookObject, kit.lookComponent, "UIReleaseEffect", {levels::ref(path)})}}};
+  o["components"] = {rect, image(sprite, colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
+  return o;
+}
+
+// A driving pedal of the VehicleControls at `controls`: held while pressed.
+inline json pedal(const HudKit& kit, const std::string& controls, const std::string& path, const std::string& caption,
+                  const char* colour, json rect, const std::string& down, const std::string& up) {
+  json o = object(path.substr(path.rfind('/') + 1));
+  json b{{"type", "Button"},
+         {"onPress",
+          {binding(controls, "VehicleControls", down),
+           binding(kit.lookObject, kit.lookComponent, "UIPressedEffect", {levels::ref(path)})}},
+         {"onRelease",
+          {binding(controls, "VehicleControls", up),
+           binding(kit.lookObject, kit.lookComponent, "UIReleaseEffect", {levels::ref(path)})}}};
+  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
+  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
+  return o;
+}
+
+// A pause or result panel: a dimmed screen with a card and its title.
+struct CardStyle {
+  const char* colour = "#1d2b53f2";
+  float width = 620, height = 520;
+};
+inline json panel(const std::string& name, const std::string& title, const char* titleColour, json body,
+                  CardStyle style = {}) {
+  json o = object(name);
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#00000099")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {style.width, style.height}),
+                        image("gen:panel", style.colour), shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {style.width - 60, 96}, {0.5f, 1}),
+                          image("gen:panel", titleColour)};
+  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
+  json cardChildren = json::array({header});
+  for (auto& b : body) cardChildren.push_back(b);
+  card["children"] = cardChildren;
+  o["children"] = {card};
+  return o;
+}
+
+// A button of a panel's bottom row, calling the HUD's `method`. The usual ones (Resume, Restart,
+// Home, Next) get their caption and colour from their name.
+struct PanelButton {
+  std::string name, method;
+  const char* caption = nullptr;
+  const char* colour = nullptr;
+};
+struct RowShape {
+  float width = 170, gap = 16, y = 36, height = 84;
+};
+// The row along the card's bottom of the panel at `panelPath`, each button with its keys. On a
+// result panel (not the pause panel) the back key goes home.
+inline json buttonRow(const HudKit& kit, const std::string& panelPath, const std::vector<PanelButton>& buttons,
+                      bool resultPanel, RowShape shape = {}) {
+  json out = json::array();
+  const float n = static_cast<float>(buttons.size());
+  const float total = n * shape.width + (n - 1) * shape.gap;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const PanelButton& pb = buttons[i];
+    const float x = -total / 2 + shape.width / 2 + static_cast<float>(i) * (shape.width + shape.gap);
+    const bool next = pb.name == "Next", home = pb.name == "Home", resume = pb.name == "Resume";
+    const char* caption = pb.caption ? pb.caption : next ? "NEXT" : home ? "HOME" : resume ? "RESUME" : "RETRY";
+    const char* colour = pb.colour ? pb.colour : next || resume ? "#22b35e" : home ? "#2f8cff" : "#ff9d1c";
+    json b = button(kit, panelPath + "/Card/" + pb.name, caption, colour,
+                    rt({0.5f, 0}, {0.5f, 0}, {x, shape.y}, {shape.width, shape.height}, {0.5f, 0}),
+                    {binding(kit.hudObject, kit.hudComponent, pb.method)});
+    if (resume) withKeys(b, {"resume"});
+    else if (pb.name == "Restart") withKeys(b, {"restart"});
+    else if (next) withKeys(b, {"next"});
+    else if (home && resultPanel) withKeys(b, {"home", "back"});
+    else if (home) withKeys(b, {"home"});
+    else if (pb.name == "Continue") withKeys(b, {"confirm"});
+    out.push_back(b);
+  }
+  return out;
+}
+
+// The row of coins won on a complete panel, `y` above the card's centre.
+inline json coinRow(float y, const char* colour = "#0e1838") {
+  json row = object("CoinRow");
+  row["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 80}), image("gen:panel", colour, false)};
+  json icon = object("CoinIcon");
+  icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
+  icon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
+  row["children"] = {icon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
+  return row;
+}
+
+// The time a level took, on a complete panel.
+inline json winTime(float y) {
+  return label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 60}));
+}
+
+// The keys of a HUD, opened from its pause panel (see keysButton): a card at `canvas`/KeysCard with
+// one row a key, the driving keys first, then `actions`. The HUD's object carries the PanelSwitch
+// that opens and closes it.
+inline json keysCard(const HudKit& kit, const std::string& canvas, std::initializer_list<std::string_view> actions) {
+  const std::vector<rh::keys::CardRow> rows = rh::keys::cardRows(actions);
+  const std::string path = canvas + "/KeysCard";
+  // Rows of 37 while they fit the usual card, else as many as fit the screen's height.
+  const float top = -130, room = 240;
+  const float rowHeight = std::min(37.0f, std::floor(460.0f / static_cast<float>(rows.size())));
+  const float cardHeight = std::max(660.0f, room + rowHeight * static_cast<float>(rows.size()));
+  const int fontSize = rowHeight >= 37 ? 24 : static_cast<int>(rowHeight) - 8;
+  const float rowGap = rowHeight >= 37 ? 4 : 2;
+  json o = object("KeysCard");
+  o["active"] = false;
+  o["components"] = {fill(), image(nullptr, "#000000b3")};
+  json card = object("Card");
+  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, cardHeight}), image("gen:panel", "#1d2b53f7"),
+                        shadow(true)};
+  json header = object("Header");
+  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
+  header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
+  json children = json::array({header});
+  json columns = object("Columns");
+  columns["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -94}, {800, 30}, {0.5f, 1})};
+  columns["children"] = {
+      label("Keyboard", "KEYBOARD", 20, "#9fd3ff", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0}), "MiddleLeft"),
+      label("Pad", "CONTROLLER", 20, "#9fd3ff", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}), "MiddleLeft")};
+  children.push_back(columns);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    json r = object("Row" + std::to_string(i + 1));
+    r["components"] = {
+        rt({0.5f, 1}, {0.5f, 1}, {0, top - rowHeight * static_cast<float>(i)}, {800, rowHeight - rowGap}, {0.5f, 1})};
+    r["children"] = {
+        label("What", rows[i].text, fontSize, "#ffffff", rt({0, 0}, {0.5f, 1}, {0, 0}, {0, 0}), "MiddleLeft"),
+        label("Keyboard", rows[i].keyboard, fontSize, "#ffd21f", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0}), "MiddleLeft"),
+        label("Pad", rows[i].pad, fontSize, "#7dffa8", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}), "MiddleLeft")};
+    children.push_back(r);
+  }
+  json close = button(kit, path + "/Card/Close", "CLOSE", "#2f8cff",
+                      rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {220, 80}, {0.5f, 0}),
+                      {binding(kit.hudObject, "PanelSwitch", "Close", {levels::ref(path)})});
+  children.push_back(withKeys(close, {"back", "keys"}));
+  card["children"] = children;
+  o["children"] = {card};
+  return o;
+}
+
+// The pause panel's button that opens the keys card at `canvas`/KeysCard.
+inline json keysButton(const HudKit& kit, const std::string& pausePanelPath, const std::string& canvas, float y) {
+  json b = button(kit, pausePanelPath + "/Card/Keys", "KEYS", "#5b6b8c",
+                  rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {220, 100}),
+                  {binding(kit.hudObject, "PanelSwitch", "Open", {levels::ref(canvas + "/KeysCard")})}, 26);
+  return withKeys(b, {"keys"});
+}
+
 // ---- what every driving HUD and player vehicle carries ----
 
 // An object that starts as a copy of a template (see docs/scene-format.md).
@@ -138,6 +322,18 @@ inline json cabControls() { return fromTemplate("CabControls", "Hud/CabControls"
 // The on-screen steering wheel, a child of the VehicleControls object that names it as its
 // steeringWheel (shown in the wheel steering mode).
 inline json steeringWheel() { return fromTemplate("SteeringWheel", "Hud/SteeringWheel"); }
+// Keys for the cab panel's buttons at `cabControls`, put on the HUD's pause button: the panel slides
+// out of sight, and the pause button is on screen exactly while the player drives with nothing
+// over the HUD, which is when a player expects them to work.
+inline json& withCabKeys(json& pause, const std::string& cabControls) {
+  const std::pair<const char*, std::string_view> buttons[] = {
+      {"Camera", "camera"}, {"Horn", "horn"}, {"Left", "indicator_left"}, {"Right", "indicator_right"}, {"Hazard", "hazard"}};
+  for (const auto& [name, action] : buttons)
+    pause["components"].push_back(json{{"type", "KeyShortcut"},
+                                       {"keys", rh::keys::keysFor({action})},
+                                       {"button", cabControls + "/Panel/Slide/" + name}});
+  return pause;
+}
 // A player truck's or car's extra views, lamps and wiper, a child of the vehicle.
 inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles/CabKitTruck" : "Vehicles/CabKitCar"); }
 // The guide arrow over the vehicle the player drives, pointing at the goal; a child of the level

@@ -694,66 +694,26 @@ json environmentTemplate() {
 
 const char* kHud = "GameManagerOffroad";
 
+// Buttons call the HUD, which also gives them their press look.
+const HudKit kKit{"GameManager", kHud, "GameManager", kHud};
+
 json button(const std::string& path, const std::string& caption, const char* colour, json rect,
             const std::string& method, int fontSize = 30) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  json o = object(name);
-  json b{{"type", "Button"},
-         {"onClick", {binding("GameManager", kHud, method)}},
-         {"onPress", {binding("GameManager", kHud, "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("GameManager", kHud, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
-  return o;
+  return button(kKit, path, caption, colour, rect, {binding("GameManager", kHud, method)}, fontSize);
 }
 
 json pedal(const std::string& path, const std::string& caption, const char* colour, json rect, const std::string& down,
            const std::string& up) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  json o = object(name);
-  json b{{"type", "Button"},
-         {"onPress",
-          {binding("Canvas/Hud/Controls", "VehicleControls", down),
-           binding("GameManager", kHud, "UIPressedEffect", {ref(path)})}},
-         {"onRelease",
-          {binding("Canvas/Hud/Controls", "VehicleControls", up),
-           binding("GameManager", kHud, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
-  return o;
+  return pedal(kKit, "Canvas/Hud/Controls", path, caption, colour, rect, down, up);
 }
 
+// The panels' cards in the mode's earth colours.
 json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
-  json o = object(name);
-  o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
-  json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#2b2118f2"),
-                        shadow(true)};
-  json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}), image("gen:panel", titleColour)};
-  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
-  json cardChildren = json::array({header});
-  for (auto& b : body) cardChildren.push_back(b);
-  card["children"] = cardChildren;
-  o["children"] = {card};
-  return o;
+  return panel(name, title, titleColour, body, CardStyle{"#2b2118f2"});
 }
 
-json row(const std::string& panelName, std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
-  json out = json::array();
-  float w = 170, gap = 16, total = buttons.size() * w + (buttons.size() - 1) * gap;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    float x = -total / 2 + w / 2 + i * (w + gap);
-    std::string path = "Canvas/" + panelName + "/Card/" + buttons[i].first;
-    std::string caption = buttons[i].first == "Next"     ? "NEXT"
-                          : buttons[i].first == "Home"   ? "HOME"
-                          : buttons[i].first == "Resume" ? "RESUME"
-                                                         : "RETRY";
-    out.push_back(button(path, caption, buttons[i].second.first, rt({0.5f, 0}, {0.5f, 0}, {x, 36}, {w, 84}, {0.5f, 0}),
-                         buttons[i].second.second));
-  }
-  return out;
+json row(const std::string& panelName, const std::vector<PanelButton>& buttons) {
+  return buttonRow(kKit, "Canvas/" + panelName, buttons, panelName != "PausePanel");
 }
 
 json canvas() {
@@ -787,8 +747,10 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       "PauseButton", 40);
   pause["active"] = false;
+  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       "ResetPosition", 44);
+  withKeys(reset, {"reset"});
 
   json controls = object("Controls");
   controls["active"] = false;
@@ -807,8 +769,9 @@ json canvas() {
             "GasUp"),
       pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
             "BrakeDown", "BrakeUp"),
-      pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-            "HandbrakeDown", "HandbrakeUp"),
+      withKeys(pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
+                     "HandbrakeDown", "HandbrakeUp"),
+               {"handbrake"}),
       steeringWheel()};
 
   json parkingImage = object("ParkingImage");
@@ -860,6 +823,7 @@ json canvas() {
   json closeButton = button("Canvas/ObjectivePanel/Card/Close", "DRIVE!", "#22b35e",
                             rt({0.5f, 0}, {0.5f, 0}, {0, 26}, {240, 84}, {0.5f, 0}), "OffPanal", 34);
   closeButton["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kReadSeconds}});
+  withKeys(closeButton, {"confirm"});
   json objText = label("ObjectiveText", "", 36, "#ffffff", rt({0, 0}, {1, 1}, {0, 10}, {-80, -220}), "MiddleLeft");
   card["children"] = {header, objText,
                       closeButton};
@@ -869,28 +833,19 @@ json canvas() {
   fade["active"] = false;
   fade["components"] = {fill(), image(nullptr, "#000000f0")};
 
-  json pauseBody = row("PausePanel", {{"Resume", {"#22b35e", "ResumeButton"}},
-                                      {"Restart", {"#ff9d1c", "RestartButton"}},
-                                      {"Home", {"#2f8cff", "HomeButton"}}});
+  json pauseBody = row("PausePanel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   pauseBody.push_back(label("Hint", "The hills will wait for you.", 30, "#ffe3c2",
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  pauseBody.push_back(keysButton(kKit, "Canvas/PausePanel", "Canvas", -58));
   json pausePanel = panel("PausePanel", "PAUSED", "#2f8cff", pauseBody);
 
-  json completeBody = row("CompletePanel", {{"Restart", {"#ff9d1c", "RestartButton"}},
-                                            {"Home", {"#2f8cff", "HomeButton"}},
-                                            {"Next", {"#22b35e", "NextLevelButton"}}});
-  json coinRow = object("CoinRow");
-  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}), image("gen:panel", "#140f0a", false)};
-  json winIcon = object("CoinIcon");
-  winIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
-  winIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  coinRow["children"] = {winIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
-  completeBody.push_back(coinRow);
-  completeBody.push_back(
-      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60})));
+  json completeBody =
+      row("CompletePanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}});
+  completeBody.push_back(coinRow(70, "#140f0a"));
+  completeBody.push_back(winTime(-16));
   json completePanel = panel("CompletePanel", "LEVEL COMPLETE!", "#22b35e", completeBody);
 
-  json failBody = row("FailPanel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
+  json failBody = row("FailPanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(label("Hint", "Out of time! Try a steadier line.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
@@ -901,7 +856,10 @@ json canvas() {
   // Behind the card, the emoji burst that greets a win.
   completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
-  c["children"] = {hud, cabControls(), objective, fade, pausePanel, completePanel, failPanel};
+  c["children"] = {hud,           cabControls(), objective, fade, pausePanel, completePanel, failPanel,
+                   keysCard(kKit, "Canvas",
+                            {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
+                             "pause", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 
@@ -938,7 +896,8 @@ json scene(const std::vector<int>& times) {
                            {"fuelSlider", "Canvas/Hud/FuelPanel/FuelSlider"},
                            {"ObjectivePanel", "Canvas/ObjectivePanel"},
                            {"ObjectiveTxt", "Canvas/ObjectivePanel/Card/ObjectiveText"},
-                           {"TypingSpeed", kTypingSpeed}}};
+                           {"TypingSpeed", kTypingSpeed}},
+                      json{{"type", "PanelSwitch"}}};
   objects.push_back(gm);
 
   json timer = object("TimeController");

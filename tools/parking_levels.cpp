@@ -27,7 +27,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play.h"
-#include "game/shell/key_layout.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "game/missions/fail.h"
@@ -804,147 +803,32 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
 
 // ---- the scenes ----------------------------------------------------------------------------------
 
-struct V2 {
-  float x, y;
-};
-
-json rt(V2 aMin, V2 aMax, V2 pos, V2 size, V2 pivot = {0.5f, 0.5f}) {
-  return json{{"type", "RectTransform"},
-              {"anchorMin", vec2(aMin.x, aMin.y)},
-              {"anchorMax", vec2(aMax.x, aMax.y)},
-              {"pivot", vec2(pivot.x, pivot.y)},
-              {"anchoredPosition", vec2(pos.x, pos.y)},
-              {"sizeDelta", vec2(size.x, size.y)}};
-}
-json fill() { return rt({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
-json image(const char* sprite, const char* colour, bool raycast = true) {
-  json i{{"type", "Image"}, {"color", colour}};
-  if (sprite) i["sprite"] = sprite;
-  if (!raycast) i["raycastTarget"] = false;
-  return i;
-}
-json text(const std::string& s, int size, const char* colour, const char* align = "MiddleCenter") {
-  return json{{"type", "Text"},          {"text", s},
-              {"fontSize", size},        {"color", colour},
-              {"alignment", align},      {"resizeTextForBestFit", true},
-              {"resizeTextMinSize", 12}, {"resizeTextMaxSize", size}};
-}
-json shadow(bool on) {
-  return json{
-      {"type", "Shadow"}, {"effectColor", "#00000080"}, {"effectDistance", vec2(3, -4)}, {"enabled", on}};
-}
-json binding(const std::string& target, const std::string& component, const std::string& method,
-             json args = json::array()) {
-  json b{{"target", target}, {"component", component}, {"method", method}};
-  if (!args.empty()) b["args"] = args;
-  return b;
-}
-json ref(const std::string& path) { return json{{"ref", path}}; }
-
-json label(const std::string& name, const std::string& s, int size, const char* colour, json rect) {
-  json o = object(name);
-  o["components"] = {rect, text(s, size, colour)};
-  return o;
-}
+using levels::binding;
+using levels::button;
+using levels::fill;
+using levels::HudKit;
+using levels::image;
+using levels::label;
+using levels::panel;
+using levels::pedal;
+using levels::ref;
+using levels::rt;
+using levels::shadow;
+using levels::withKeys;
 
 struct Mode {
   bool bike;
   std::string hud, spawner, timer;
+  // Panel buttons call the HUD; the spawner gives pressed buttons their look.
+  HudKit kit() const { return {"UiManager", hud, "GameController", spawner}; }
 };
-
-// A rounded button with a label; presses shrink it (the spawner's press effect).
-json button(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
-            json onClick, int fontSize = 30) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  json o = object(name);
-  json b{{"type", "Button"},
-         {"onClick", onClick},
-         {"onPress", {binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:button", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
-  return o;
-}
-
-// The keys and controller buttons that work a button, from the game's one table of keys.
-json& withKeys(json& o, std::initializer_list<std::string_view> actions) {
-  o["components"].push_back(json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor(actions)}});
-  return o;
-}
-
-// A driving pedal: held while pressed.
-json pedal(const Mode& m, const std::string& path, const std::string& caption, const char* colour, json rect,
-           const std::string& down, const std::string& up) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  json o = object(name);
-  json b{{"type", "Button"},
-         {"onPress",
-          {binding("Canvas/Hud/Controls", "VehicleControls", down),
-           binding("GameController", m.spawner, "UIPressedEffect", {ref(path)})}},
-         {"onRelease",
-          {binding("Canvas/Hud/Controls", "VehicleControls", up),
-           binding("GameController", m.spawner, "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
-  return o;
-}
-
-json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
-  json o = object(name);
-  o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
-  json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 520}), image("gen:panel", "#1d2b53f2"),
-                        shadow(true)};
-  json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {560, 96}, {0.5f, 1}),
-                          image("gen:panel", titleColour)};
-  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
-  json cardChildren = json::array({header});
-  for (auto& b : body) cardChildren.push_back(b);
-  card["children"] = cardChildren;
-  o["children"] = {card};
-  return o;
-}
 
 // The keys of this HUD, from the pause panel: one row a key, driving first.
 json keysCard(const Mode& m) {
-  std::vector<rh::keys::CardRow> rows = m.bike ? rh::keys::cardRows({"handbrake", "pause", "restart", "home", "next", "back", "keys"})
-                                               : rh::keys::cardRows({"handbrake", "reset", "pause", "restart", "home", "next", "back", "keys"});
-  const float rowHeight = 37, top = -130;
-  json o = object("KeysCard");
-  o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#000000b3")};
-  json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 660}), image("gen:panel", "#1d2b53f7"),
-                        shadow(true)};
-  json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
-  header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
-  json children = json::array({header});
-  json columns = object("Columns");
-  columns["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -94}, {800, 30}, {0.5f, 1})};
-  columns["children"] = {
-      label("Keyboard", "KEYBOARD", 20, "#9fd3ff", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
-      label("Pad", "CONTROLLER", 20, "#9fd3ff", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
-  for (json& l : columns["children"]) l["components"][1]["alignment"] = "MiddleLeft";
-  children.push_back(columns);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    json r = object("Row" + std::to_string(i + 1));
-    r["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, top - rowHeight * static_cast<float>(i)}, {800, rowHeight - 4}, {0.5f, 1})};
-    r["children"] = {label("What", rows[i].text, 24, "#ffffff", rt({0, 0}, {0.5f, 1}, {0, 0}, {0, 0})),
-                     label("Keyboard", rows[i].keyboard, 24, "#ffd21f", rt({0.5f, 0}, {0.75f, 1}, {0, 0}, {0, 0})),
-                     label("Pad", rows[i].pad, 24, "#7dffa8", rt({0.75f, 0}, {1, 1}, {0, 0}, {0, 0}))};
-    for (json& l : r["children"]) l["components"][1]["alignment"] = "MiddleLeft";
-    children.push_back(r);
-  }
-  json close = button(m, "Canvas/KeysCard/Card/Close", "CLOSE", "#2f8cff",
-                      rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {220, 80}, {0.5f, 0}),
-                      {binding("UiManager", "PanelSwitch", "Close", {ref("Canvas/KeysCard")})});
-  children.push_back(withKeys(close, {"back", "keys"}));
-  card["children"] = children;
-  o["children"] = {card};
-  return o;
+  if (m.bike) return levels::keysCard(m.kit(), "Canvas", {"handbrake", "pause", "restart", "home", "next", "back", "keys"});
+  return levels::keysCard(m.kit(), "Canvas",
+                          {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard", "pause",
+                           "restart", "home", "next", "back", "keys"});
 }
 
 json canvas(const Mode& m) {
@@ -981,9 +865,10 @@ json canvas(const Mode& m) {
   stars["children"] = starList;
 
   json pause =
-      button(m, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+      button(m.kit(), "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
              {binding("UiManager", hud, "PauseButton")}, 40);
   withKeys(pause, {"pause"});
+  if (!m.bike) levels::withCabKeys(pause, "Canvas/CabControls");
   pause["active"] = false;
 
   json controls = object("Controls");
@@ -992,17 +877,17 @@ json canvas(const Mode& m) {
                             json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
   json steer = object("Steer");
   steer["components"] = {fill()};
-  steer["children"] = {pedal(m, "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
+  steer["children"] = {pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
                              rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
-                       pedal(m, "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
+                       pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
                              rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
   controls["children"] = {
       steer,
-      pedal(m, "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}),
+      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}),
             "GasDown", "GasUp"),
-      pedal(m, "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b",
+      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b",
             rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
-      pedal(m, "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
+      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
             rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
   withKeys(controls["children"].back(), {"handbrake"});
   if (!m.bike) {  // the truck's on-screen wheel, for the cab controls' wheel steering mode
@@ -1046,7 +931,7 @@ json canvas(const Mode& m) {
   json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
   json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
   if (!m.bike) {
-    json reset = button(m, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
+    json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
                         rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                         {binding("UiManager", hud, "ResetPosition")}, 44);
     hudChildren.push_back(withKeys(reset, {"reset"}));
@@ -1056,65 +941,30 @@ json canvas(const Mode& m) {
   hudObj["children"] = hudChildren;
 
   // ---- the panels ----
-  auto row = [&](const std::string& panel,
-                 std::vector<std::pair<std::string, std::pair<const char*, std::string>>> buttons) {
-    json out = json::array();
-    float w = 170, gap = 16, total = buttons.size() * w + (buttons.size() - 1) * gap;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      float x = -total / 2 + w / 2 + i * (w + gap);
-      std::string path = "Canvas/" + panel + "/Card/" + buttons[i].first;
-      std::string caption = buttons[i].first == "Next"     ? "NEXT"
-                            : buttons[i].first == "Home"   ? "HOME"
-                            : buttons[i].first == "Resume" ? "RESUME"
-                                                           : "RETRY";
-      json b = button(m, path, caption, buttons[i].second.first,
-                      rt({0.5f, 0}, {0.5f, 0}, {x, 30}, {w, 100}, {0.5f, 0}),
-                      {binding("UiManager", hud, buttons[i].second.second)});
-      // On the result panels the back key goes home.
-      const std::string& n = buttons[i].first;
-      if (n == "Resume") withKeys(b, {"resume"});
-      else if (n == "Restart") withKeys(b, {"restart"});
-      else if (n == "Next") withKeys(b, {"next"});
-      else if (panel == "PausePannel") withKeys(b, {"home"});
-      else withKeys(b, {"home", "back"});
-      out.push_back(b);
-    }
-    return out;
-  };
-  json pauseBody = row("PausePannel", {{"Resume", {"#22b35e", "ResumeButton"}},
-                                       {"Restart", {"#ff9d1c", "RestartButton"}},
-                                       {"Home", {"#2f8cff", "HomeButton"}}});
+  const levels::RowShape rowShape{170, 16, 30, 100};
+  json pauseBody = levels::buttonRow(m.kit(), "Canvas/PausePannel",
+                                     {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}},
+                                     false, rowShape);
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
-  json keysButton = button(m, "Canvas/PausePannel/Card/Keys", "KEYS", "#5b6b8c",
-                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {220, 100}),
-                           {binding("UiManager", "PanelSwitch", "Open", {ref("Canvas/KeysCard")})}, 26);
-  pauseBody.push_back(withKeys(keysButton, {"keys"}));
+  pauseBody.push_back(levels::keysButton(m.kit(), "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
 
-  json completeBody = row("CompletePannel", {{"Restart", {"#ff9d1c", "RestartButton"}},
-                                             {"Home", {"#2f8cff", "HomeButton"}},
-                                             {"Next", {"#22b35e", "NextLevelButton"}}});
-  json coinRow = object("CoinRow");
-  coinRow["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {420, 80}),
-                           image("gen:panel", "#0e1838", false)};
-  json coinIcon = object("CoinIcon");
-  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}),
-                            image("gen:round", "#ffc21f", false)};
-  coinIcon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  coinRow["children"] = {
-      coinIcon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0})),
-      label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60}))};
-  json timeRow =
-      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -16}, {420, 60}));
+  json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
+                                        {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
+                                        true, rowShape);
+  json coinRow = levels::coinRow(70);
+  coinRow["children"].push_back(
+      label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60})));
+  json timeRow = levels::winTime(-16);
   completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
                                rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
   completeBody.push_back(coinRow);
   completeBody.push_back(timeRow);
   json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
 
-  json failBody =
-      row("FailPannel", {{"Restart", {"#ff9d1c", "RestartButton"}}, {"Home", {"#2f8cff", "HomeButton"}}});
+  json failBody = levels::buttonRow(m.kit(), "Canvas/FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}},
+                                    true, rowShape);
   failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
@@ -1129,7 +979,7 @@ json canvas(const Mode& m) {
   // truck's cab controls belong to the HUD, under the panels (their indicator lamps would cover
   // the banner on wide and small screens).
   c["children"] = {hudObj};
-  if (!m.bike) c["children"].push_back(json{{"name", "CabControls"}, {"template", "Hud/CabControls"}});
+  if (!m.bike) c["children"].push_back(levels::cabControls());
   for (json* o : {&pausePanel, &completePanel, &failPanel, &timeUp}) c["children"].push_back(*o);
   c["children"].push_back(keysCard(m));
   return c;

@@ -283,7 +283,8 @@ json cutSceneButton(const std::string& path, const std::string& caption, json on
          {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
          {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
   o["components"] = {rt({1, 0}, {1, 0}, {-60, 60}, {190, 190}, {1, 0}), image("gen:round", "#22b35e"), b,
-                     shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}}};
+                     shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}},
+                     json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor({"fill"})}}};
   o["children"] = {label("Label", caption, 44, "#ffffff", fill())};
   return o;
 }
@@ -1295,78 +1296,27 @@ json levelObject(int index) {
 
 // ---- the scene ---------------------------------------------------------------------------------
 
+// Panel buttons call the HUD; the spawner gives pressed buttons their look.
+const HudKit kKit{"UiManager", "UiManager", "GameController", "GameController"};
+
 json button(const std::string& path, const std::string& caption, const char* colour, json rect, json onClick,
             int fontSize = 30, const char* sprite = "gen:button") {
-  json o = object(path.substr(path.rfind('/') + 1));
-  json b{{"type", "Button"},
-         {"onClick", onClick},
-         {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image(sprite, colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
-  return o;
+  return button(kKit, path, caption, colour, rect, onClick, fontSize, sprite);
 }
 
 json pedal(const std::string& path, const std::string& caption, const char* colour, json rect,
            const std::string& down, const std::string& up) {
-  json o = object(path.substr(path.rfind('/') + 1));
-  json b{{"type", "Button"},
-         {"onPress",
-          {binding("Canvas/Hud/Controls", "VehicleControls", down),
-           binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
-         {"onRelease",
-          {binding("Canvas/Hud/Controls", "VehicleControls", up),
-           binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
-  o["components"] = {rect, image("gen:round", colour), b, shadow(false)};
-  o["children"] = {label("Label", caption, 40, "#ffffff", fill())};
-  return o;
+  return pedal(kKit, "Canvas/Hud/Controls", path, caption, colour, rect, down, up);
 }
 
+// The panels' cards, a little wider for the three-button rows.
 json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
-  json o = object(name);
-  o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
-  json card = object("Card");
-  card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 520}), image("gen:panel", "#1d2b53f2"),
-                        shadow(true)};
-  json header = object("Header");
-  header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {580, 96}, {0.5f, 1}),
-                          image("gen:panel", titleColour)};
-  header["children"] = {label("Title", title, 48, "#ffffff", fill())};
-  json cardChildren = json::array({header});
-  for (auto& b : body) cardChildren.push_back(b);
-  card["children"] = cardChildren;
-  o["children"] = {card};
-  return o;
+  return panel(name, title, titleColour, body, CardStyle{"#1d2b53f2", 640, 520});
 }
 
-// A row of panel buttons along the card's bottom: (name, caption, colour, method).
-struct PanelButton {
-  const char* name;
-  const char* caption;
-  const char* colour;
-  const char* method;
-};
-json buttonRow(const std::string& panelPath, std::vector<PanelButton> buttons, float y = 36) {
-  json out = json::array();
-  float w = 176, gap = 14, total = buttons.size() * w + (buttons.size() - 1) * gap;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    float x = -total / 2 + w / 2 + i * (w + gap);
-    out.push_back(button(panelPath + "/Card/" + buttons[i].name, buttons[i].caption, buttons[i].colour,
-                         rt({0.5f, 0}, {0.5f, 0}, {x, y}, {w, 84}, {0.5f, 0}),
-                         {binding("UiManager", "UiManager", buttons[i].method)}));
-  }
-  return out;
-}
-
-json coinRow(const std::string& name, float y) {
-  json row = object(name);
-  row["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 80}), image("gen:panel", "#0e1838", false)};
-  json icon = object("CoinIcon");
-  icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
-  icon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  row["children"] = {icon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
-  return row;
+// A row of panel buttons along the card's bottom; on a result panel the back key goes home.
+json buttonRow(const std::string& panelPath, const std::vector<PanelButton>& buttons, bool resultPanel) {
+  return buttonRow(kKit, panelPath, buttons, resultPanel, RowShape{176, 14, 36, 84});
 }
 
 json hudCanvas() {
@@ -1396,8 +1346,10 @@ json hudCanvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "PauseButton")}, 40);
   pause["active"] = false;
+  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "ResetPosition")}, 44);
+  withKeys(reset, {"reset"});
 
   json controls = object("Controls");
   controls["active"] = false;
@@ -1416,8 +1368,9 @@ json hudCanvas() {
             "GasUp"),
       pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
             "BrakeDown", "BrakeUp"),
-      pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-            "HandbrakeDown", "HandbrakeUp"),
+      withKeys(pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
+                     "HandbrakeDown", "HandbrakeUp"),
+               {"handbrake"}),
       steeringWheel()};
 
   json parkingImage = object("ParkingImage");
@@ -1438,6 +1391,7 @@ json hudCanvas() {
   fillBtn["active"] = false;
   // The autopilot presses it as a player who reads it first would; the bay also starts by itself.
   fillBtn["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kAutopilotPress}});
+  withKeys(fillBtn, {"fill"});
 
   // The fuel gauge: a tube with a marker rising to the top, and the percentage.
   json filler = object("Filler");
@@ -1486,32 +1440,32 @@ json panelsCanvas() {
                           {"referenceResolution", vec2(1280, 720)},
                           {"matchWidthOrHeight", 1}},
                      json{{"type", "GraphicRaycaster"}}};
-  json pauseBody = buttonRow("PanelsCanvas/PausePannel", {{"Resume", "RESUME", "#22b35e", "ResumeButton"},
-                                                          {"Restart", "RETRY", "#ff9d1c", "RestartButton"},
-                                                          {"Home", "HOME", "#2f8cff", "HomeButton"}});
+  json pauseBody = buttonRow("PanelsCanvas/PausePannel",
+                             {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}}, false);
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
+  pauseBody.push_back(keysButton(kKit, "PanelsCanvas/PausePannel", "PanelsCanvas", -58));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
 
-  json completeBody = buttonRow("PanelsCanvas/CompletePannel", {{"Restart", "RETRY", "#ff9d1c", "RestartButton"},
-                                                                {"Continue", "OK", "#2f8cff", "victory_continue"},
-                                                                {"Next", "NEXT", "#22b35e", "NextLevelButton"}});
+  json completeBody = buttonRow("PanelsCanvas/CompletePannel",
+                                {{"Restart", "RestartButton"},
+                                 {"Continue", "victory_continue", "OK", "#2f8cff"},
+                                 {"Next", "NextLevelButton"}},
+                                true);
   completeBody.back()["active"] = false;  // shown 2 s after the win
-  completeBody.push_back(coinRow("CoinRow", 80));
-  completeBody.push_back(
-      label("WinTime", "00:00", 40, "#ffffff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {420, 60})));
+  completeBody.push_back(coinRow(80));
+  completeBody.push_back(winTime(-6));
   json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
 
   // Behind the complete panel's OK: on to the next level, home, or the maker's other games.
-  json successBody = buttonRow("PanelsCanvas/Success", {{"Home", "HOME", "#2f8cff", "HomeButton"},
-                                                        {"MoreApps", "MORE GAMES", "#8a56e8", "moreapps"},
-                                                        {"Next", "NEXT", "#22b35e", "NextLevelButton"}});
+  json successBody = buttonRow("PanelsCanvas/Success",
+                                {{"Home", "HomeButton"}, {"MoreApps", "moreapps", "MORE GAMES", "#8a56e8"}, {"Next", "NextLevelButton"}},
+                                true);
   successBody.push_back(label("Hint", "Delivered! The next job is waiting.", 32, "#d0ffd8",
                               rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {560, 90})));
   json successPanel = panel("Success", "WELL DONE!", "#22b35e", successBody);
 
-  json failBody = buttonRow("PanelsCanvas/FailPannel", {{"Restart", "RETRY", "#ff9d1c", "RestartButton"},
-                                                        {"Home", "HOME", "#2f8cff", "HomeButton"}});
+  json failBody = buttonRow("PanelsCanvas/FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}}, true);
   failBody.push_back(label("Hint", "The oil did not arrive in time.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 80})));
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
@@ -1521,7 +1475,10 @@ json panelsCanvas() {
   // Behind the card, the emoji burst that greets a win.
   completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
   failPanel["components"].push_back(interstitialAd());
-  c["children"] = {pausePanel, completePanel, successPanel, failPanel};
+  c["children"] = {pausePanel, completePanel, successPanel, failPanel,
+                   keysCard(kKit, "PanelsCanvas",
+                            {"handbrake", "fill", "reset", "camera", "horn", "indicator_left", "indicator_right",
+                             "hazard", "pause", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 
@@ -1601,7 +1558,8 @@ json scene(const int times[10]) {
                             {"victory_Effect", "CanvasCamera/VictoryEffect"},
                             {"Gold_Coins", "CarCamera/Gold_Coins"},
                             {"Power_Particles", "CarCamera/Power_Particles"},
-                            {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}}};
+                            {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}},
+                       json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
   json timer = object("TimeController");

@@ -25,4 +25,7 @@ void KeyShortcut::onEnable() {
 }  // namespace rh
 
 using rh::KeyShortcut;
-RH_COMPONENT(KeyShortcut) { t.field("keys", &KeyShortcut::keys); }
+RH_COMPONENT(KeyShortcut) {
+  t.field("keys", &KeyShortcut::keys);
+  t.field("button", &KeyShortcut::button);
+}

@@ -351,10 +351,15 @@ void UiSystem::addShortcut(KeyShortcut& shortcut) {
 }
 
 // Keys act as taps at their buttons' centres: down presses, up releases (a click when the tap
-// still reaches the button there), through the same handling as a pointer.
+// still reaches the button there), through the same handling as a pointer. A button whose panel is
+// away is pressed and released directly, since no tap can reach it.
 void UiSystem::workShortcuts() {
   Input& in = world().input();
   auto pointer = [](Key k) { return kKeyPointer + static_cast<int>(k); };
+  // Switched on and interactable, and not hidden itself: only its panel may be away.
+  auto usable = [](const Selectable* s) {
+    return s && s->enabled() && s->interactable && s->gameObject().activeSelf() && !s->gameObject().destroyRequested();
+  };
   for (auto it = keyPresses_.begin(); it != keyPresses_.end();) {
     if (in.keyUp(it->first) || !in.key(it->first)) {
       handle({PointerEvent::Type::Up, it->second, pointer(it->first)});
@@ -363,23 +368,67 @@ void UiSystem::workShortcuts() {
       ++it;
     }
   }
+  for (auto it = awayPresses_.begin(); it != awayPresses_.end();) {
+    if (in.keyUp(it->first) || !in.key(it->first)) {
+      if (Selectable* s = it->second.get()) {
+        const bool click = usable(s);
+        world().guarded("ui key up", s, [&] { s->pointerUp({pointer(it->first), {}, {}}, click); });
+      }
+      it = awayPresses_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   std::erase_if(shortcuts_, [](const Handle<KeyShortcut>& h) { return !h; });
   if (shortcuts_.empty()) return;
+  const UiRect screen{0, 0, screen_.x, screen_.y};
+  // Where a tap at the object's centre reaches `target`: the centre, else nothing.
+  auto reach = [&](const GameObject& object, const Selectable* target) -> std::optional<Vec2> {
+    const auto centre = screenCenterOf(object);
+    if (!target || !target->isInteractable() || !centre || !screen.contains(*centre)) return std::nullopt;
+    const auto hit = raycast(*centre);
+    if (!hit || hit->handler != target) return std::nullopt;  // covered, or off screen
+    return centre;
+  };
   std::array<bool, static_cast<size_t>(Key::Count)> taken{};
   const std::vector<Handle<KeyShortcut>> shortcuts = shortcuts_;  // a click may add or end some
   for (const Handle<KeyShortcut>& h : shortcuts) {
     for (size_t i = 0; h && i < h->parsedKeys().size(); ++i) {
       KeyShortcut& s = *h.get();
       const Key k = s.parsedKeys()[i];
-      if (!in.keyDown(k) || taken[static_cast<size_t>(k)] || keyPresses_.count(k) || !s.isActiveAndEnabled()) continue;
-      Selectable* target = handlerFor(s.gameObject());
-      const auto centre = screenCenterOf(s.gameObject());
-      if (!target || !target->isInteractable() || !centre || !UiRect{0, 0, screen_.x, screen_.y}.contains(*centre)) continue;
-      const auto hit = raycast(*centre);
-      if (!hit || hit->handler != target) continue;  // covered, or off screen
+      if (!in.keyDown(k) || taken[static_cast<size_t>(k)] || keyPresses_.count(k) || awayPresses_.count(k) ||
+          !s.isActiveAndEnabled())
+        continue;
+      auto centre = reach(s.gameObject(), handlerFor(s.gameObject()));
+      if (!centre) continue;
+      Selectable* away = nullptr;
+      const GameObject* worked = &s.gameObject();
+      if (GameObject* b = s.button.get()) {
+        Selectable* target = b->getComponent<Selectable>();
+        if (!usable(target)) continue;
+        worked = b;
+        centre = reach(*b, target);
+        if (!centre) {
+          const auto at = screenCenterOf(*b);
+          if (at && screen.contains(*at)) continue;  // on screen, and covered
+          away = target;
+        }
+      }
       taken[static_cast<size_t>(k)] = true;
       in.markTaken(k);
-      world().log().info("ui: key " + std::string(keyInfo(k).name) + " works \"" + s.gameObject().path() + "\"");
+      world().log().info("ui: key " + std::string(keyInfo(k).name) + " works \"" + worked->path() + "\"" +
+                         (away ? " (its panel is away)" : ""));
+      if (away) {
+        const Handle<Selectable> held(away);  // the press may end it
+        world().guarded("ui key down", away, [&] { away->pointerDown({pointer(k), {}, {}}); });
+        if (in.key(k)) {
+          awayPresses_[k] = held;
+        } else if (Selectable* again = held.get()) {
+          const bool click = usable(again);
+          world().guarded("ui key up", again, [&] { again->pointerUp({pointer(k), {}, {}}, click); });
+        }
+        continue;
+      }
       handle({PointerEvent::Type::Down, *centre, pointer(k)});
       if (in.key(k)) {
         keyPresses_[k] = *centre;

@@ -158,6 +158,7 @@ class UiSystem final : public System {
   void workShortcuts();
   std::vector<Handle<KeyShortcut>> shortcuts_;
   std::map<Key, Vec2> keyPresses_;  // keys holding a button down, at its centre
+  std::map<Key, Handle<Selectable>> awayPresses_;  // keys holding down a button whose panel is away
 };
 
 // The interface system of a component's world (there is always one).

@@ -31,8 +31,9 @@ inline constexpr Action kActions[] = {
     {"indicator_right", "Right indicator", {"e", "pad_rightshoulder"}},
     {"hazard", "Hazard lights", {"x", "pad_down"}},
     {"handbrake", "Handbrake", {"space", "pad_a"}},
+    {"fill", "Fill up at a filling bay", {"enter", "pad_left"}},
     {"keys", "This card of keys", {"k", "pad_up"}},
-    {"confirm", "Play; yes", {"enter", "pad_a"}},
+    {"confirm", "OK, play, yes", {"enter", "pad_a"}},
 };
 
 // Driving, read by the vehicle from the keyboard and the controller's stick and triggers.

@@ -142,5 +142,82 @@ TEST(KeyShortcut, ASharedKeyWorksOneButtonAndUnknownNamesAreReported) {
   EXPECT_EQ(r.clicks[1], 1);
 }
 
+
+// A button on a panel that slides away, with its keys put on a button that stays on screen.
+struct AwayRig : KeyRig {
+  GameObject* panel = nullptr;
+  Button* cab = nullptr;
+  GameObject* spot = nullptr;  // covers the cab button only
+  int cabClicks = 0;
+
+  AwayRig() {
+    RectTransform* p = makeRect(w, "Panel", canvas, {-400, 200}, {200, 200});
+    panel = &p->gameObject();
+    RectTransform* b = makeRect(w, "Horn", panel, {0, 0}, {80, 80});
+    b->gameObject().addComponent<Image>();
+    cab = b->gameObject().addComponent<Button>();
+    cab->onClick.addListener([this](const std::vector<Value>&) { ++cabClicks; });
+    RectTransform* c = makeRect(w, "Spot", canvas, {-400, 200}, {100, 100});
+    c->gameObject().addComponent<Image>();
+    spot = &c->gameObject();
+    spot->setActive(false);
+    auto* k = buttons[0]->gameObject().addComponent<KeyShortcut>();
+    k->keys = {"h"};
+    k->button = Handle<GameObject>(&cab->gameObject());
+  }
+};
+
+TEST(KeyShortcut, AButtonWhosePanelIsAwayAnswersWhileItsStandInIsOnScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(AwayRig&)> change;
+    int cabClicks;
+  } cases[] = {
+      {"panel shown", [](AwayRig&) {}, 1},
+      {"panel hidden", [](AwayRig& r) { r.panel->setActive(false); }, 1},
+      {"panel slid off the screen", [](AwayRig& r) { r.panel->getComponent<RectTransform>()->anchoredPosition = {-2000, 200}; }, 1},
+      {"everything covered", [](AwayRig& r) { r.cover->setActive(true); }, 0},
+      {"stand-in hidden", [](AwayRig& r) { r.buttons[0]->gameObject().setActive(false); r.panel->setActive(false); }, 0},
+      {"button covered on screen", [](AwayRig& r) { r.spot->setActive(true); }, 0},
+      {"button hidden itself", [](AwayRig& r) { r.cab->gameObject().setActive(false); }, 0},
+      {"button not interactable, panel away", [](AwayRig& r) { r.cab->interactable = false; r.panel->setActive(false); }, 0},
+      {"button switched off, panel away", [](AwayRig& r) { r.cab->setEnabled(false); r.panel->setActive(false); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AwayRig r;
+    r.w.step(kUiFrame);
+    c.change(r);
+    r.w.step(kUiFrame);
+    r.tap(Key::H);
+    EXPECT_EQ(r.cabClicks, c.cabClicks);
+    EXPECT_EQ(r.clicks[0], 0) << "the stand-in itself is not worked";
+  }
+}
+
+TEST(KeyShortcut, AHeldKeyOfAButtonWhosePanelIsAwayIsOneClickOnRelease) {
+  AwayRig r;
+  r.panel->setActive(false);
+  r.w.step(kUiFrame);
+  for (int i = 0; i < 60; ++i) {
+    r.w.input().setKey(Key::H, true);
+    r.w.step(kUiFrame);
+  }
+  EXPECT_TRUE(r.cab->pressed());
+  EXPECT_EQ(r.cabClicks, 0);
+  r.w.input().setKey(Key::H, false);
+  r.w.step(kUiFrame);
+  EXPECT_EQ(r.cabClicks, 1);
+  EXPECT_FALSE(r.cab->pressed());
+  EXPECT_TRUE(r.w.log().contains("ui: key h works \"Canvas/Panel/Horn\" (its panel is away)"));
+  // Switched off while held: the release is no click.
+  r.w.input().setKey(Key::H, true);
+  r.w.step(kUiFrame);
+  r.cab->interactable = false;
+  r.w.input().setKey(Key::H, false);
+  r.w.step(kUiFrame);
+  EXPECT_EQ(r.cabClicks, 1);
+}
+
 }  // namespace
 }  // namespace rh::test
