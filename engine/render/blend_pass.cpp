@@ -1,4 +1,5 @@
 #include "engine/render/blend_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,8 @@ void main() {
 
 }  // namespace
 
-bool BlendPass::init(Log* log) {
-  program_ = linkProgram(kBlendVs, kBlendFs, "blend", log);
+bool BlendPass::init(ProgramCache& programs) {
+  program_ = programs.link(kBlendVs, kBlendFs, "blend");
   if (!program_) return false;
   texLoc_ = glGetUniformLocation(program_, "uTex");
   blobLoc_ = glGetUniformLocation(program_, "uBlob");
@@ -191,7 +192,10 @@ void BlendPass::drawShadows(const Pass& p, GpuResources& res, FrameStats& stats)
   upload(p.shadowVerts);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  {
+    DriverTime t(stats);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   stats.drawCalls++;
@@ -211,6 +215,7 @@ void BlendPass::drawParticles(const Pass& p, GpuResources& res, FrameStats& stat
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DriverTime t(stats);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.first / 4 * 6 * sizeof(uint32_t))));
     stats.drawCalls++;

@@ -11,7 +11,7 @@ namespace rh::gfx::detail {
 
 class BlendPass {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
 
   // Recording (see Renderer::drawShadow and Renderer::drawParticles).

@@ -11,19 +11,21 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
   const std::vector<FontAtlasPage>& pages = fit->second->atlasPages(size);
   if (page < 0 || static_cast<size_t>(page) >= pages.size()) return 0;
   const FontAtlasPage& atlas = pages[page];
+  if (atlas.width <= 0 || atlas.height <= 0 || atlas.alpha.size() < static_cast<size_t>(atlas.width) * atlas.height)
+    return 0;
   FontPageTexture& gpu = pages_[key];
   if (!gpu.tex) glGenTextures(1, &gpu.tex);
   glBindTexture(GL_TEXTURE_2D, gpu.tex);
   if (gpu.version != atlas.version) {
-    // White with the coverage in alpha, so text and pictures share one shader and batch together.
-    std::vector<uint8_t> rgba(atlas.alpha.size() * 4);
-    for (size_t i = 0; i < atlas.alpha.size(); ++i) {
-      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-      rgba[i * 4 + 3] = atlas.alpha[i];
-    }
+    // One byte a texel, read as white with the coverage in alpha, so text and pictures share one
+    // shader and batch together (a quarter of the memory of white RGBA texels).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

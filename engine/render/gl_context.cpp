@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <string_view>
 #include <epoxy/gl.h>
 
 #include "platform/log.h"
@@ -84,6 +85,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
     return open(plain, log);
   }
   samples_ = s;
+  offscreen_ = std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
   vsync_ = SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && SDL_GL_GetSwapInterval() != 0;
   if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));
   if (log)
@@ -103,6 +105,7 @@ void GlContext::close() {
   version_.clear();
   samples_ = 0;
   vsync_ = false;
+  offscreen_ = false;
 }
 
 void GlContext::makeCurrent() {
@@ -110,7 +113,12 @@ void GlContext::makeCurrent() {
 }
 
 void GlContext::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // A display's swap waits for the picture; the offscreen driver's does nothing, and the software
+  // rasteriser then keeps binning frame after frame into memory (a gigabyte in a few seconds of
+  // play) while the frame rate reads as if nothing were drawn. Wait as a display would.
+  if (offscreen_) glFinish();
 }
 
 int GlContext::drawableWidth() const {

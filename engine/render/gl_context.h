@@ -77,6 +77,7 @@ class GlContext {
   int samples_ = 0;
   bool vsync_ = false;
   bool software_ = false;
+  bool offscreen_ = false;  // the offscreen video driver: a swap that presents nothing
 };
 
 }  // namespace rh::gfx

@@ -1,5 +1,7 @@
 #include "engine/render/gl_shared.h"
 
+#include <time.h>
+
 #include <string>
 
 namespace rh::gfx::detail {
@@ -24,7 +26,20 @@ GLuint compile(GLenum type, const char* src, const char* name, Log* log) {
 
 }  // namespace
 
-GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log) {
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+std::string withDefine(const char* source, const char* define) {
+  std::string s = source;
+  size_t eol = s.find('\n');
+  s.insert(eol == std::string::npos ? s.size() : eol + 1, std::string("#define ") + define + "\n");
+  return s;
+}
+
+GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, name, log), f = compile(GL_FRAGMENT_SHADER, fs, name, log);
   if (!v || !f) {
     if (v) glDeleteShader(v);
@@ -34,6 +49,7 @@ GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log) {
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
+  if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/render_math.h"
 #include "engine/render/renderer.h"
 
 namespace rh::gfx::detail {
+
+class ProgramCache;
 
 // Values that change once per camera pass, shared by the mesh and blend shaders (std140).
 #define RH_FRAME_BLOCK \
@@ -100,6 +103,7 @@ struct MeshDraw {
   Mat4 model;
   Material material;
   float depth;  // squared distance from the camera to the bounds centre
+  float farSide;  // distance from the camera to the far side of the bounding sphere
 };
 
 struct ParticleBatch {
@@ -120,6 +124,23 @@ struct Pass {
 };
 
 
+// This thread's CPU time: a loaded machine stretches wall time, not this.
+double threadCpuMs();
+
+// Adds the CPU time of the GL calls in its scope to the frame's driver share: on a software
+// rasteriser a draw call does the vertex work there and then, and the game's own cost is the rest.
+class DriverTime {
+ public:
+  explicit DriverTime(FrameStats& stats) : stats_(stats), start_(threadCpuMs()) {}
+  ~DriverTime() { stats_.driverMs += threadCpuMs() - start_; }
+  DriverTime(const DriverTime&) = delete;
+  DriverTime& operator=(const DriverTime&) = delete;
+
+ private:
+  FrameStats& stats_;
+  double start_;
+};
+
 // One vertex attribute of the bound buffer; bytes are read as 0..1 (colours).
 inline void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t offset) {
   glEnableVertexAttribArray(index);
@@ -127,8 +148,12 @@ inline void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t
                         static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
+// A shader source with `#define <define>` after its #version line: one source, several programs.
+std::string withDefine(const char* source, const char* define);
+
 // Compiles and links a program; 0 (with a "RENDER: ..." log line naming the program) when it fails.
-GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log);
+// `retrievable`: the driver is asked to keep the linked binary for glGetProgramBinary.
+GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable = false);
 
 
 }  // namespace rh::gfx::detail

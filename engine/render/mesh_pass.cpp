@@ -1,4 +1,5 @@
 #include "engine/render/mesh_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <tuple>
@@ -44,10 +45,17 @@ in vec4 vColor;
 in vec2 vUv;
 flat in vec4 vTint;
 flat in float vUnlit;
+#ifdef TEXTURED
 uniform sampler2D uTex;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = vColor * vTint * texture(uTex, vUv);
+#else
+  // Untextured draws skip the sampler: on a software rasteriser the lookup is most of a pixel's cost.
+  vec4 base = vColor * vTint;
+#endif
   vec3 col = base.rgb;
   if (vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
@@ -83,12 +91,15 @@ Instance instanceOf(const MeshDraw& d) {
 
 }  // namespace
 
-bool MeshPass::init(Log* log) {
-  program_ = linkProgram(kMeshVs, kMeshFs, "mesh", log);
-  if (!program_) return false;
+bool MeshPass::init(ProgramCache& programs) {
+  program_ = programs.link(kMeshVs, withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
+  plainProgram_ = program_ ? programs.link(kMeshVs, kMeshFs, "mesh-plain") : 0;
+  if (!program_ || !plainProgram_) return false;
   texLoc_ = glGetUniformLocation(program_, "uTex");
-  GLuint block = glGetUniformBlockIndex(program_, "Frame");
-  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program_, block, kFrameBinding);
+  for (GLuint p : {program_, plainProgram_}) {
+    GLuint block = glGetUniformBlockIndex(p, "Frame");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p, block, kFrameBinding);
+  }
   glGenBuffers(1, &frameUbo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -99,8 +110,11 @@ bool MeshPass::init(Log* log) {
 }
 
 void MeshPass::shutdown() {
-  if (program_) glDeleteProgram(program_);
-  program_ = 0;
+  for (GLuint* p : {&program_, &plainProgram_})
+    if (*p) {
+      glDeleteProgram(*p);
+      *p = 0;
+    }
   for (GLuint* b : {&frameUbo_, &instanceVbo_})
     if (*b) {
       glDeleteBuffers(1, b);
@@ -132,6 +146,8 @@ void MeshPass::uploadFrameBlock(const Pass& p, const Environment& env) {
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  // Bound again each pass: another renderer on the same context may have taken the binding point.
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
 }
 
 
@@ -145,7 +161,7 @@ void MeshPass::buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, s
     GLuint tex = res.glTextureOr(d.material.texture, wt);
     bool cull = !d.material.doubleSided;
     if (runs.empty() || runs.back().mesh != d.mesh || runs.back().tex != tex || runs.back().cull != cull)
-      runs.push_back({d.mesh, tex, cull, static_cast<uint32_t>(instances_.size()), 0, d.depth});
+      runs.push_back({d.mesh, tex, cull, static_cast<uint32_t>(instances_.size()), 0, d.farSide});
     instances_.push_back(instanceOf(d));
     runs.back().count++;
   }
@@ -156,11 +172,17 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
   glUseProgram(program_);
   glUniform1i(texLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
-  GLuint boundTex = ~0u;
+  const GLuint white = res.whiteTex();
+  GLuint boundTex = ~0u, boundProgram = program_;
   int cull = -1;
   for (const MeshRun& r : runs) {
     GpuMesh& m = res.meshes[r.mesh];
-    if (r.tex != boundTex) {
+    // The white texture multiplies by one: those runs take the program without a sampler.
+    if (GLuint want = r.tex == white ? plainProgram_ : program_; want != boundProgram) {
+      glUseProgram(want);
+      boundProgram = want;
+    }
+    if (r.tex != boundTex && r.tex != white) {
       glBindTexture(GL_TEXTURE_2D, r.tex);
       boundTex = r.tex;
     }
@@ -187,8 +209,10 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
                           reinterpret_cast<void*>(base + offsetof(Instance, texST)));
     glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(r.count));
+    {
+      DriverTime t(stats);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+    }
     stats.drawCalls++;
     stats.triangles += m.indexCount / 3 * static_cast<int>(r.count);
     stats.meshesDrawn += static_cast<int>(r.count);
@@ -198,8 +222,11 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
 
 // Opaque draws go by state (program, texture, culling, mesh) so copies of a mesh share a call, and
 // front to back within that; the runs then go nearest first so the depth test still saves shading.
+// A run's place is the far side of its nearest copy's bounds, so big things that rarely hide
+// anything (the ground, a road, a hill under the camera) go after what stands on them, and the
+// pixels they would have shaded in vain are rejected by the depth test instead.
 // Transparent draws keep strict back-to-front order and only merge neighbours.
-void MeshPass::prepare(Pass& p, GpuResources& res) {
+void MeshPass::prepare(Pass& p, GpuResources& res, FrameStats& stats) {
   opaqueRuns_.clear();
   transparentRuns_.clear();
   instances_.clear();
@@ -219,6 +246,7 @@ void MeshPass::prepare(Pass& p, GpuResources& res) {
   buildRuns(p.transparent, res, transparentRuns_);
   if (instances_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  DriverTime t(stats);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
 }

@@ -11,13 +11,13 @@ namespace rh::gfx::detail {
 
 class MeshPass {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
 
   // The pass's camera, light and fog into the Frame block (call first in each camera pass).
   void uploadFrameBlock(const Pass& p, const Environment& env);
   // Sorts the pass's draws into runs and uploads their instances.
-  void prepare(Pass& p, GpuResources& res);
+  void prepare(Pass& p, GpuResources& res, FrameStats& stats);
   void drawOpaque(GpuResources& res, FrameStats& stats) { draw(opaqueRuns_, res, stats); }
   void drawTransparent(GpuResources& res, FrameStats& stats) { draw(transparentRuns_, res, stats); }
 
@@ -28,13 +28,14 @@ class MeshPass {
     GLuint tex;
     bool cull;
     uint32_t first, count;  // in `instances_`
-    float depth;            // of the nearest instance
+    float depth;            // the far side of the nearest instance's bounds
   };
 
   void buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, std::vector<MeshRun>& runs);
   void draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameStats& stats);
 
-  GLuint program_ = 0;
+  GLuint program_ = 0;       // textured
+  GLuint plainProgram_ = 0;  // untextured draws
   GLint texLoc_ = -1;
   GLuint frameUbo_ = 0, instanceVbo_ = 0;
   std::vector<Instance> instances_;  // the pass's mesh instances, uploaded once per pass

@@ -213,13 +213,31 @@ MeshData terrainBump(bool ridge) {
   return b.take();
 }
 
+// A box with only the faces that can be seen: a face lying on the ground, against a neighbour or
+// inside another part only costs vertex work (kerbs line whole tracks, wheels come by the dozen).
+enum BoxFace : unsigned { kTop = 1, kBottom = 2, kRight = 4, kLeft = 8, kFront = 16, kBack = 32, kAllFaces = 63 };
+void openBox(MeshBuilder& b, Color c, Vec3 c0, Vec3 s, unsigned faces) {
+  b.setColor(c);
+  Vec3 h = s * 0.5f;
+  auto P = [&](float x, float y, float z) { return Vec3{c0.x + x * h.x, c0.y + y * h.y, c0.z + z * h.z}; };
+  // The same corners and order as MeshBuilder::box.
+  if (faces & kTop) b.quad(P(-1, 1, -1), P(1, 1, -1), P(1, 1, 1), P(-1, 1, 1), {0, 1, 0});
+  if (faces & kBottom) b.quad(P(-1, -1, 1), P(1, -1, 1), P(1, -1, -1), P(-1, -1, -1), {0, -1, 0});
+  if (faces & kRight) b.quad(P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), P(1, 1, -1), {1, 0, 0});
+  if (faces & kLeft) b.quad(P(-1, -1, 1), P(-1, -1, -1), P(-1, 1, -1), P(-1, 1, 1), {-1, 0, 0});
+  if (faces & kFront) b.quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});
+  if (faces & kBack) b.quad(P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), {0, 0, -1});
+}
+
 MeshData kerb() {
   MeshBuilder b;
   for (int i = 0; i < 10; ++i) {
     Color c = i % 2 == 0 ? kKerbRed : kWhite;
     float z = -4.5f + static_cast<float>(i);
-    box(b, c, {0, 0.06f, z}, {0.3f, 0.12f, 1.0f});
-    box(b, c, {0, 0.135f, z}, {0.22f, 0.03f, 1.0f});  // a bevelled top
+    // Bottoms on the ground or on the block below; ends against the next block except at the two ends.
+    unsigned faces = kTop | kRight | kLeft | (i == 9 ? kFront : 0u) | (i == 0 ? kBack : 0u);
+    openBox(b, c, {0, 0.06f, z}, {0.3f, 0.12f, 1.0f}, faces);
+    openBox(b, c, {0, 0.135f, z}, {0.22f, 0.03f, 1.0f}, faces);  // a bevelled top
   }
   return b.take();
 }
@@ -849,9 +867,9 @@ MeshData wheel(float radius, float width, Color rim) {
     float a = 2 * kPi * static_cast<float>(i) / 12.0f;
     // Sunk into the tyre so the wheel's radius stays the contact radius.
     Vec3 c{0, std::sin(a) * (radius - 0.009f), std::cos(a) * (radius - 0.009f)};
-    b.setColor(kBlack);
     b.pushTransform(Mat4::trs(c, Quat::axisAngle({1, 0, 0}, kPi / 2 - a), Vec3::one()));  // thin side radial
-    b.box({}, {width * 0.9f, 0.017f, radius * 0.16f});
+    // The face towards the axle lies inside the tyre.
+    openBox(b, kBlack, {}, {width * 0.9f, 0.017f, radius * 0.16f}, kAllFaces & ~kBottom);
     b.popTransform();
   }
   return b.take();

@@ -16,6 +16,7 @@
 #include "engine/render/gl_shared.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/render_math.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/ui_batch.h"
@@ -25,13 +26,6 @@ namespace rh::gfx {
 using namespace detail;
 
 namespace {
-
-// The frame's cost on this thread's CPU: a loaded machine stretches wall time, not this.
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
 
 
 Mat4 projectionFor(const Camera& c, Vec2 screen) {
@@ -57,10 +51,15 @@ std::optional<Vec2> worldToScreen(const Camera& camera, Vec2 screen, Vec3 world)
   return Vec2{px, screen.y - pyUp};
 }
 
+std::string programCacheIn(const std::string& dataDir) {
+  return dataDir.empty() ? std::string() : dataDir + "/shader-cache";
+}
+
 struct Renderer::Impl {
   Log* log = nullptr;
   bool ready = false;
 
+  ProgramCache programs;
   GpuResources res;
   MeshPass meshPass;
   SkyPass sky;
@@ -77,12 +76,20 @@ struct Renderer::Impl {
   std::vector<Pass> passes;
   FrameStats stats;
 
-  bool init(Log* lg) {
+  bool init(Log* lg, const std::string& cacheDir) {
     log = lg;
     res.log = lg;
-    if (!meshPass.init(log) || !sky.init(log) || !blend.init(log) || !ui.init(log)) {
+    const double startMs = threadCpuMs();
+    programs.open(cacheDir, log);
+    if (!meshPass.init(programs) || !sky.init(programs) || !blend.init(programs) || !ui.init(programs)) {
       shutdown();
       return false;
+    }
+    if (programs.enabled() && log) {
+      const ProgramCache::Stats& st = programs.stats();
+      log->info("RENDER: " + std::to_string(st.loaded) + " shader programs from the cache, " +
+                std::to_string(st.compiled) + " compiled, in " + std::to_string(threadCpuMs() - startMs) +
+                " ms, on " + cacheDir);
     }
     ready = res.ready = true;
     res.white = res.generatedTexture(GeneratedTexture::White);
@@ -127,14 +134,22 @@ struct Renderer::Impl {
     switch (p.camera.clear) {
       case CameraClear::Sky:
         glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        {
+          DriverTime t(stats);
+          glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         break;
       case CameraClear::SolidColor:
         glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        {
+          DriverTime t(stats);
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         break;
-      case CameraClear::DepthOnly:
+      case CameraClear::DepthOnly: {
+        DriverTime t(stats);
         glClear(GL_DEPTH_BUFFER_BIT);
+      }
         break;
       case CameraClear::Nothing:
         break;
@@ -147,7 +162,7 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
 
     meshPass.uploadFrameBlock(p, env);
-    meshPass.prepare(p, res);
+    meshPass.prepare(p, res, stats);
     meshPass.drawOpaque(res, stats);
 
     glDisable(GL_CULL_FACE);
@@ -179,9 +194,14 @@ Renderer::~Renderer() {
   if (impl_->ready) impl_->shutdown();
 }
 
-bool Renderer::init(Log* log) {
+bool Renderer::init(Log* log, const std::string& programCache) {
   if (impl_->ready) impl_->shutdown();
-  return impl_->init(log);
+  return impl_->init(log, programCache);
+}
+
+Renderer::ProgramStats Renderer::programStats() const {
+  const ProgramCache::Stats& s = impl_->programs.stats();
+  return {s.loaded, s.compiled, s.stored, s.rejected};
 }
 void Renderer::shutdown() { impl_->shutdown(); }
 bool Renderer::ready() const { return impl_->ready; }
@@ -293,7 +313,8 @@ void Renderer::drawMesh(MeshHandle mesh, const Mat4& model, const Material& mate
     return;
   }
   Vec3 d = c - p->camera.position;
-  MeshDraw draw{idIndex(mesh.id), model, material, dot(d, d)};
+  float d2 = dot(d, d);
+  MeshDraw draw{idIndex(mesh.id), model, material, d2, std::sqrt(d2) + r};
   (material.transparent ? p->transparent : p->opaque).push_back(draw);
 }
 
@@ -360,7 +381,10 @@ FrameStats Renderer::endFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  {
+    DriverTime t(I.stats);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   for (Pass& p : I.passes) I.renderPass(p);
   I.ui.render(I.screenW, I.screenH, I.res, I.fonts, I.stats);
   glUseProgram(0);

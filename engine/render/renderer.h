@@ -117,11 +117,15 @@ struct FrameStats {
   int uiBatches = 0;
   int cameras = 0;
   double cpuMs = 0;  // beginFrame to the end of endFrame, this thread's CPU time (GL submission included)
+  double driverMs = 0;  // the part of cpuMs spent inside the driver's draw, clear and upload calls
 };
 
 // Where a world point lands on a screen of the given pixel size for a camera: pixels, top-left origin,
 // y down. Nothing when the point is behind the camera. Same maths as the renderer; needs no GL.
 std::optional<Vec2> worldToScreen(const Camera& camera, Vec2 screenSize, Vec3 world);
+
+// The program cache's folder inside a data folder ("" for none).
+std::string programCacheIn(const std::string& dataDir);
 
 class Renderer {
  public:
@@ -131,8 +135,15 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Compiles the shaders and makes the built-in textures. Needs a current GL ES 3.0 context. False (with
-  // "RENDER: ..." lines in the log) when a shader fails.
-  bool init(Log* log = nullptr);
+  // "RENDER: ..." lines in the log) when a shader fails. With `programCache` (a folder, such as the
+  // player's data folder's "shader-cache"), linked programs are kept there and loaded on the next start
+  // instead of compiled; a cache file the driver refuses or that is damaged is compiled and rewritten.
+  bool init(Log* log = nullptr, const std::string& programCache = {});
+  // How the last init came by its programs.
+  struct ProgramStats {
+    int loaded = 0, compiled = 0, stored = 0, rejected = 0;
+  };
+  ProgramStats programStats() const;
   // Frees every GPU object; call while the context is still current. The destructor does it too.
   void shutdown();
   bool ready() const;

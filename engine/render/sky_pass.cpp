@@ -1,4 +1,5 @@
 #include "engine/render/sky_pass.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,8 @@ void main() {
 
 }  // namespace
 
-bool SkyPass::init(Log* log) {
-  program_ = linkProgram(kSkyVs, kSkyFs, "sky", log);
+bool SkyPass::init(ProgramCache& programs) {
+  program_ = programs.link(kSkyVs, kSkyFs, "sky");
   if (!program_) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
   su = {U("uRight"), U("uUp"), U("uForward"), U("uTop"), U("uHorizon"), U("uSunDir"), U("uSunColor")};
@@ -72,7 +73,10 @@ void SkyPass::draw(const Pass& p, const Environment& env, FrameStats& stats) {
   glUniform3f(su.sunDir, toSun.x, toSun.y, toSun.z);
   glUniform3f(su.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  {
+    DriverTime t(stats);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   stats.drawCalls++;
   stats.triangles++;

@@ -8,7 +8,7 @@ namespace rh::gfx::detail {
 
 class SkyPass {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
   void draw(const Pass& p, const Environment& env, FrameStats& stats);
 

@@ -1,4 +1,5 @@
 #include "engine/render/ui_batch.h"
+#include "engine/render/program_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,16 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;  // pixels from the shape's centre
 in vec4 vShape;  // half width, half height, corner radius, edge softness
+#ifdef TEXTURED
 uniform sampler2D uTex;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 c = vColor * texture(uTex, vUv);
+#else
+  vec4 c = vColor;  // plain shapes: no lookup of the white texture
+#endif
   if (vShape.z > 0.0 || vShape.w > 0.0) {
     vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -49,10 +56,12 @@ void main() {
 
 }  // namespace
 
-bool UiBatch::init(Log* log) {
-  program_ = linkProgram(kUiVs, kUiFs, "ui", log);
-  if (!program_) return false;
+bool UiBatch::init(ProgramCache& programs) {
+  program_ = programs.link(kUiVs, withDefine(kUiFs, "TEXTURED").c_str(), "ui");
+  plainProgram_ = program_ ? programs.link(kUiVs, kUiFs, "ui-plain") : 0;
+  if (!program_ || !plainProgram_) return false;
   screenLoc_ = glGetUniformLocation(program_, "uScreen");
+  plainScreenLoc_ = glGetUniformLocation(plainProgram_, "uScreen");
   texLoc_ = glGetUniformLocation(program_, "uTex");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -69,9 +78,10 @@ bool UiBatch::init(Log* log) {
 
 void UiBatch::shutdown() {
   if (program_) glDeleteProgram(program_);
+  if (plainProgram_) glDeleteProgram(plainProgram_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
-  program_ = vao_ = vbo_ = 0;
+  program_ = plainProgram_ = vao_ = vbo_ = 0;
 }
 
 void UiBatch::beginFrame() {
@@ -254,14 +264,20 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(plainProgram_);
+  glUniform2f(plainScreenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
   glUseProgram(program_);
   glUniform2f(screenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
   glUniform1i(texLoc_, 0);
+  GLuint boundProgram = program_;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(),
-               GL_STREAM_DRAW);
+  {
+    DriverTime t(stats);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(),
+                 GL_STREAM_DRAW);
+  }
   GLuint wt = res.whiteTex();
   int clip = -2;
   for (const UiCmd& c : uiCmds) {
@@ -279,7 +295,12 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
         glScissor(x0, screenH - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
       }
     }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    if (GLuint want = tex == wt ? plainProgram_ : program_; want != boundProgram) {
+      glUseProgram(want);
+      boundProgram = want;
+    }
+    if (tex != wt) glBindTexture(GL_TEXTURE_2D, tex);
+    DriverTime t(stats);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
     stats.drawCalls++;
     stats.uiBatches++;

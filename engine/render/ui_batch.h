@@ -12,7 +12,7 @@ namespace rh::gfx::detail {
 
 class UiBatch {
  public:
-  bool init(Log* log);
+  bool init(ProgramCache& programs);
   void shutdown();
   void beginFrame();
 
@@ -60,8 +60,8 @@ class UiBatch {
   void appendCmd(const UiCmd& c);
   void pushVertex(float x, float y, float u, float v, Color c, Vec2 local, const float shape[4]);
 
-  GLuint program_ = 0;
-  GLint screenLoc_ = -1, texLoc_ = -1;
+  GLuint program_ = 0, plainProgram_ = 0;  // textured; plain shapes
+  GLint screenLoc_ = -1, plainScreenLoc_ = -1, texLoc_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> uiVerts;
   std::vector<UiCmd> uiCmds;

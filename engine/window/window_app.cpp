@@ -131,7 +131,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   gfx::Renderer renderer;
-  if (!renderer.init(&log)) return 2;
+  if (!renderer.init(&log, gfx::programCacheIn(world.options().dataDir))) return 2;
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(ctx.window());
@@ -232,6 +232,16 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
         break;
       }
       ctx.swap();
+      if (frames == 1) {
+        // Start-up cost as the player feels it, for the start benchmark (which reads the clock).
+        timespec cpu{}, mono{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        clock_gettime(CLOCK_MONOTONIC, &mono);
+        char line[160];
+        std::snprintf(line, sizeof line, "window: first frame shown, %.1f ms of processor time (monotonic clock %.6f s)",
+                      cpu.tv_sec * 1e3 + cpu.tv_nsec * 1e-6, mono.tv_sec + mono.tv_nsec * 1e-9);
+        log.info(line);
+      }
       if (o.seconds > 0 && t >= o.seconds) break;
       if (realTime && !screenshot) {
         double sleep = pacer.afterFrame(secondsNow());

@@ -46,7 +46,7 @@ bool WindowSession::open() {
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
-  if (!impl_->renderer.init(&log)) return false;
+  if (!impl_->renderer.init(&log, gfx::programCacheIn(impl_->world.options().dataDir))) return false;
   impl_->rendererUp = true;
   impl_->scene.emplace(impl_->renderer, impl_->world);
   if (UiSystem* ui = impl_->world.system<UiSystem>())
