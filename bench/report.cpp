@@ -5,7 +5,8 @@
 // CPU per frame, windowed memory, the shader cache) come from its own benchmarks, run at the end
 // when they are built.
 //
-// usage: bench_report [RUNS]   (default 3; run from the build tree, as bench/bench_report)
+// usage: bench_report [RUNS] [--render]   (default 3 runs; run from the build tree, as
+//        bench/bench_report; --render also runs the renderer's benchmarks, which take minutes)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -136,7 +137,12 @@ double counter(const nlohmann::json& all, const std::string& prefix, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  int runs = 3;
+  bool render = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--render") render = true;
+    else runs = std::max(1, std::atoi(argv[i]));
+  }
   const fs::path benchDir = fs::absolute(fs::path(argv[0])).parent_path();
   const fs::path buildDir = benchDir.parent_path();
   const std::string game = (buildDir / "roadhaul").string();
@@ -214,6 +220,10 @@ int main(int argc, char** argv) {
     const fs::path p = benchDir / name;
     if (!fs::exists(p)) continue;
     any = true;
+    if (!render) {
+      std::printf("  %s: run with --render, or on its own\n", name);
+      continue;
+    }
     Run r = run({p.string()});
     std::printf("  %s:\n%s\n", name, r.out.c_str());
   }
