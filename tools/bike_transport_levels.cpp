@@ -524,39 +524,9 @@ json button(const std::string& path, const std::string& caption, const char* col
   return levels::button(kKit, path, caption, colour, rect, onClick, fontSize);
 }
 
-json pedal(const std::string& controls, const std::string& path, const std::string& caption, const char* colour,
-           json rect, const std::string& down, const std::string& up) {
-  return levels::pedal(kKit, controls, path, caption, colour, rect, down, up);
-}
-
-// One set of on-screen driving controls; the motorbike's has no handbrake.
-json controlSet(const std::string& name, bool handbrake) {
-  const std::string base = "Canvas/Hud/" + name;
-  json c = object(name);
-  c["active"] = false;
-  json controls{{"type", "VehicleControls"}, {"steerButtons", base + "/Steer"}};
-  if (handbrake) controls["steeringWheel"] = base + "/SteeringWheel";
-  c["components"] = {fill(), controls};
-  json steer = object("Steer");
-  steer["components"] = {fill()};
-  steer["children"] = {pedal(base, base + "/Steer/Left", "\u25c0", "#2f8cff", rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}),
-                             "LeftDown", "LeftUp"),
-                       pedal(base, base + "/Steer/Right", "\u25b6", "#2f8cff",
-                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
-  json kids = json::array(
-      {steer,
-       pedal(base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown", "GasUp"),
-       pedal(base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown",
-             "BrakeUp")});
-  if (handbrake) {
-    kids.push_back(withKeys(pedal(base, base + "/Handbrake", "P", "#8a56e8",
-                                  rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
-                            {"handbrake"}));
-    kids.push_back(steeringWheel());  // the cars' controls: the motorbike steers with buttons or tilt
-  }
-  c["children"] = kids;
-  return c;
-}
+// The cars' driving controls carry the handbrake and the on-screen wheel; the motorbike steers with
+// buttons or tilt.
+json controlSet(const std::string& name, bool car) { return levels::drivingControls(kKit, name, car, car); }
 
 json buttonRow(const std::string& panelName, const std::vector<PanelButton>& buttons) {
   return levels::buttonRow(kKit, "Canvas/" + panelName, buttons, panelName != "PausePannel");

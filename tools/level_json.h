@@ -322,6 +322,36 @@ inline json cabControls() { return fromTemplate("CabControls", "Hud/CabControls"
 // The on-screen steering wheel, a child of the VehicleControls object that names it as its
 // steeringWheel (shown in the wheel steering mode).
 inline json steeringWheel() { return fromTemplate("SteeringWheel", "Hud/SteeringWheel"); }
+// One set of on-screen driving controls at `Canvas/Hud/NAME`, hidden until a vehicle takes them:
+// steering buttons, gas and brake; with `handbrake` the handbrake pedal and its keys, and with
+// `wheel` the on-screen wheel for the wheel steering mode (four-wheelers with the cab controls).
+inline json drivingControls(const HudKit& kit, const std::string& name, bool handbrake, bool wheel) {
+  const std::string base = "Canvas/Hud/" + name;
+  json c = object(name);
+  c["active"] = false;
+  json controls{{"type", "VehicleControls"}, {"steerButtons", base + "/Steer"}};
+  if (wheel) controls["steeringWheel"] = base + "/SteeringWheel";
+  c["components"] = {fill(), controls};
+  json steer = object("Steer");
+  steer["components"] = {fill()};
+  steer["children"] = {pedal(kit, base, base + "/Steer/Left", "\u25c0", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
+                       pedal(kit, base, base + "/Steer/Right", "\u25b6", "#2f8cff",
+                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
+  json kids = json::array(
+      {steer,
+       pedal(kit, base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
+             "GasUp"),
+       pedal(kit, base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
+             "BrakeDown", "BrakeUp")});
+  if (handbrake)
+    kids.push_back(withKeys(pedal(kit, base, base + "/Handbrake", "P", "#8a56e8",
+                                  rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
+                            {"handbrake"}));
+  if (wheel) kids.push_back(steeringWheel());
+  c["children"] = kids;
+  return c;
+}
 // Keys for the cab panel's buttons at `cabControls`, put on the HUD's pause button: the panel slides
 // out of sight, and the pause button is on screen exactly while the player drives with nothing
 // over the HUD, which is when a player expects them to work.

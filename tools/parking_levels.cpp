@@ -871,29 +871,8 @@ json canvas(const Mode& m) {
   if (!m.bike) levels::withCabKeys(pause, "Canvas/CabControls");
   pause["active"] = false;
 
-  json controls = object("Controls");
-  controls["active"] = false;
-  controls["components"] = {fill(),
-                            json{{"type", "VehicleControls"}, {"steerButtons", "Canvas/Hud/Controls/Steer"}}};
-  json steer = object("Steer");
-  steer["components"] = {fill()};
-  steer["children"] = {pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
-                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
-                       pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
-                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
-  controls["children"] = {
-      steer,
-      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}),
-            "GasDown", "GasUp"),
-      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b",
-            rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}), "BrakeDown", "BrakeUp"),
-      pedal(m.kit(), "Canvas/Hud/Controls", "Canvas/Hud/Controls/Handbrake", "P", "#8a56e8",
-            rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp")};
-  withKeys(controls["children"].back(), {"handbrake"});
-  if (!m.bike) {  // the truck's on-screen wheel, for the cab controls' wheel steering mode
-    controls["components"][1]["steeringWheel"] = "Canvas/Hud/Controls/SteeringWheel";
-    controls["children"].push_back(json{{"name", "SteeringWheel"}, {"template", "Hud/SteeringWheel"}});
-  }
+  // Both vehicles have the handbrake; the truck also has the on-screen wheel of the cab controls.
+  json controls = levels::drivingControls(m.kit(), "Controls", true, !m.bike);
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;

@@ -1304,11 +1304,6 @@ json button(const std::string& path, const std::string& caption, const char* col
   return button(kKit, path, caption, colour, rect, onClick, fontSize, sprite);
 }
 
-json pedal(const std::string& path, const std::string& caption, const char* colour, json rect,
-           const std::string& down, const std::string& up) {
-  return pedal(kKit, "Canvas/Hud/Controls", path, caption, colour, rect, down, up);
-}
-
 // The panels' cards, a little wider for the three-button rows.
 json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
   return panel(name, title, titleColour, body, CardStyle{"#1d2b53f2", 640, 520});
@@ -1351,27 +1346,7 @@ json hudCanvas() {
                       {binding("UiManager", "UiManager", "ResetPosition")}, 44);
   withKeys(reset, {"reset"});
 
-  json controls = object("Controls");
-  controls["active"] = false;
-  controls["components"] = {fill(), json{{"type", "VehicleControls"},
-                                          {"steerButtons", "Canvas/Hud/Controls/Steer"},
-                                          {"steeringWheel", "Canvas/Hud/Controls/SteeringWheel"}}};
-  json steer = object("Steer");
-  steer["components"] = {fill()};
-  steer["children"] = {pedal("Canvas/Hud/Controls/Steer/Left", "\u25c0", "#2f8cff",
-                             rt({0, 0}, {0, 0}, {40, 40}, {150, 150}, {0, 0}), "LeftDown", "LeftUp"),
-                       pedal("Canvas/Hud/Controls/Steer/Right", "\u25b6", "#2f8cff",
-                             rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
-  controls["children"] = {
-      steer,
-      pedal("Canvas/Hud/Controls/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
-            "GasUp"),
-      pedal("Canvas/Hud/Controls/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
-            "BrakeDown", "BrakeUp"),
-      withKeys(pedal("Canvas/Hud/Controls/Handbrake", "P", "#8a56e8", rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}),
-                     "HandbrakeDown", "HandbrakeUp"),
-               {"handbrake"}),
-      steeringWheel()};
+  json controls = drivingControls(kKit, "Controls", true, true);
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
