@@ -59,7 +59,9 @@ void BM_SceneGrowth(benchmark::State& state) {
       state.SkipWithError(err.c_str());
       break;
     }
-    w->step(1 / 60.0f);  // wake and start belong to loading
+    // Waking and starting belong to loading, and so do the next steps, in which the broadphase moves
+    // the new static bodies into its tree of resting objects.
+    for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
     double t1 = bench::processCpuSeconds();
     for (int i = 0; i < kFrames; ++i) w->step(1 / 60.0f);
     double t2 = bench::processCpuSeconds();
@@ -87,7 +89,11 @@ void BM_SceneGrowth(benchmark::State& state) {
     state.counters["teardown_growth"] = c.teardownMs / base->second.teardownMs / scale;
   }
 }
-BENCHMARK(BM_SceneGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each size runs about as many objects in all, so the small scenes, whose costs are the baseline,
+// are not measured from a cold start or three short samples.
+BENCHMARK(BM_SceneGrowth)->Arg(100)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneGrowth)->Arg(1000)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneGrowth)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rh

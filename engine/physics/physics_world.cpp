@@ -3,11 +3,13 @@
 // every step, and ray queries. Needs Bullet (single precision), platform/math.h, platform/log.h.
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace rh {
 
@@ -145,6 +147,130 @@ struct BodySlot {
   }
 };
 
+// Bullet walks every collision object several times a step: to refresh bounds, save kinematic
+// poses and number the simulation islands. A scene's static bodies never change in any of those
+// walks once they have been through one, so this world keeps the array positions of the other
+// objects and walks only those, giving every object exactly what Bullet's own walks would. The list
+// is rebuilt after any object joins or leaves the world (which reorders Bullet's array) and after
+// anything may have woken a static body.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(*this) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+  }
+
+  // Something outside Bullet's step may have changed which objects its walks must visit.
+  void markStale() { stale_ = true; }
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    stale_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    stale_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void addRigidBody(btRigidBody* b) override {
+    stale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(b);
+  }
+  void addRigidBody(btRigidBody* b, int group, int mask) override {
+    stale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+  }
+  void removeRigidBody(btRigidBody* b) override {
+    stale_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(b);
+  }
+
+  void updateAabbs() override {
+    refresh();
+    for (int i : bounded_) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    refresh();
+    for (int i : moving_) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  // Numbers islands over the moving objects only; statics keep the tags Bullet gives them.
+  class Islands : public btSimulationIslandManager {
+   public:
+    explicit Islands(SteppedWorld& world) : world_(world) {}
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+      world_.refresh();
+      btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+      int index = 0;
+      for (int i : world_.moving_) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(1);
+      }
+      initUnionFind(index);
+      findUnions(dispatcher, colWorld);
+    }
+    void storeIslandActivationState(btCollisionWorld* colWorld) override {
+      btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+      int index = 0;
+      for (int i : world_.moving_) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) {
+          o->setIslandTag(getUnionFind().find(index));
+          getUnionFind().getElement(index).m_sz = i;
+          o->setCompanionId(-1);
+          ++index;
+        } else {
+          o->setIslandTag(-1);
+          o->setCompanionId(-2);
+        }
+      }
+    }
+
+   private:
+    SteppedWorld& world_;
+  };
+
+  void refresh() {
+    if (!stale_) return;
+    stale_ = false;
+    moving_.clear();
+    bounded_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!(o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) {
+        moving_.push_back(i);
+        bounded_.push_back(i);
+        continue;
+      }
+      // What Bullet's island walks leave on a static body, every step.
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      o->setHitFraction(1);
+      if (o->isActive()) bounded_.push_back(i);  // a woken static has its bounds refreshed too
+    }
+  }
+
+  Islands islands_;
+  bool stale_ = true;
+  std::vector<int> moving_;   // array positions of everything that is not static
+  std::vector<int> bounded_;  // those, and statics that are awake
+};
+
 struct TriggerSlot {
   uint32_t generation = 0;
   bool alive = false;
@@ -171,7 +297,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<BodySlot> bodies;
   std::vector<uint32_t> freeBodies;
@@ -1059,6 +1185,7 @@ JointId PhysicsWorld::createJoint(BodyId bodyA, BodyId bodyB, Vec3 pivotInA, Vec
   w.world.addConstraint(j.constraint.get(), true);
   a->body->activate(true);
   if (b) b->body->activate(true);
+  w.world.markStale();  // either end may be a static body, now awake
   return {index, generation};
 }
 
@@ -1069,6 +1196,7 @@ void PhysicsWorld::destroyJoint(JointId id) {
   w.world.removeConstraint(j->constraint.get());
   if (BodySlot* a = w.body(j->a)) a->body->activate(true);
   if (BodySlot* b = w.body(j->b)) b->body->activate(true);
+  w.world.markStale();
   uint32_t generation = j->generation;
   *j = JointSlot{};
   j->generation = generation;
