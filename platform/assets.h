@@ -3,6 +3,8 @@
 // shows on every object that uses it).
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,25 @@ class Texture : public Asset {
   std::vector<unsigned char> rgba;
   unsigned revision = 0;            // raised when the pixels change, so the renderer uploads again
   bool sizeOnly = false;            // asked of a texture maker: the size is wanted, not the pixels
+
+  // A picture file is decoded on another thread while its scene loads (`pending`), and its pixels
+  // may be let go once they are on the graphics card, since the file can be decoded again
+  // (`decodeAgain`). Pixels of a picture that cannot be decoded come back empty.
+  std::future<std::vector<unsigned char>> pending;
+  std::function<std::vector<unsigned char>()> decodeAgain;
+
+  // The pixels, waiting for them or decoding them again if need be.
+  const std::vector<unsigned char>& pixels() {
+    if (pending.valid()) rgba = pending.get();
+    else if (rgba.empty() && decodeAgain) rgba = decodeAgain();
+    return rgba;
+  }
+  // Lets go of pixels that can be had again.
+  void releasePixels() {
+    if (!decodeAgain || pending.valid()) return;
+    rgba.clear();
+    rgba.shrink_to_fit();
+  }
 };
 
 class Material : public Asset {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "engine/core/json_file.h"
@@ -105,16 +106,26 @@ std::vector<std::string> AssetLibrary::checkDefinitions() {
 void AssetLibrary::registerTextureMaker(std::string name, TextureMaker make) { textureMakers()[std::move(name)] = std::move(make); }
 void AssetLibrary::registerClipMaker(std::function<bool(std::string_view, AudioClip&)> make) { clipMaker() = std::move(make); }
 
-std::shared_ptr<Texture> AssetLibrary::decodePicture(const std::vector<unsigned char>& bytes, std::string name) const {
+namespace {
+std::vector<unsigned char> decodeRgba(const std::vector<unsigned char>& bytes) {
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!px) return nullptr;
+  if (!px) return {};
+  std::vector<unsigned char> rgba(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  return rgba;
+}
+}  // namespace
+
+std::shared_ptr<Texture> AssetLibrary::decodePicture(const std::vector<unsigned char>& bytes, std::string name) const {
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return nullptr;
   auto t = std::make_shared<Texture>();
+  t->rgba = decodeRgba(bytes);
+  if (t->rgba.empty()) return nullptr;
   t->setName(std::move(name));
   t->width = w;
   t->height = h;
-  t->rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(px);
   return t;
 }
 
@@ -166,8 +177,17 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
       t->height = h;
       return t;
     }
-    auto pic = decodePicture(bytes, std::string(name));
-    if (!pic) return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+      return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
+    auto pic = std::make_shared<Texture>();
+    pic->width = w;
+    pic->height = h;
+    pic->pending = std::async(std::launch::async, [bytes = std::move(bytes)] { return decodeRgba(bytes); });
+    pic->decodeAgain = [file] {
+      std::ifstream again(file, std::ios::binary);
+      return decodeRgba({std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()});
+    };
     return pic;
   }
 

@@ -15,8 +15,10 @@ GlContext::~GlContext() { close(); }
 bool GlContext::open(const GlContextOptions& options, Log* log) {
   close();
   GlContextOptions o = options;
+  // Left to us, the first window has no multisampling: most machines this opens on without a
+  // graphics card draw on the CPU, where it would cost half of every frame and a second start.
   const bool autoSamples = o.msaaSamples == GlContextOptions::kAuto;
-  if (autoSamples) o.msaaSamples = 4;
+  if (autoSamples) o.msaaSamples = 0;
   auto fail = [&](const std::string& what) {
     if (log) log->error("GL: " + what + ", on " + o.title + " (" + SDL_GetError() + ")");
     close();
@@ -78,11 +80,11 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
               rendererName.find("swrast") != std::string::npos;
   GLint s = 0;
   glGetIntegerv(GL_SAMPLES, &s);
-  if (autoSamples && software_ && s > 0) {
-    // On the CPU, multisampling is the dearest part of a frame: open again without it.
-    GlContextOptions plain = options;
-    plain.msaaSamples = 0;
-    return open(plain, log);
+  if (autoSamples && !software_) {
+    // A graphics card multisamples for next to nothing: open again with it.
+    GlContextOptions smooth = options;
+    smooth.msaaSamples = 4;
+    return open(smooth, log);
   }
   samples_ = s;
   offscreen_ = std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/image.h"
 #include "engine/render/texture_gen.h"
 
 namespace rh::gfx::detail {
@@ -127,7 +128,20 @@ void GpuResources::uploadPixels(GpuTexture& t, int w, int h, const uint8_t* rgba
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   applySampling(t.options);
-  if (t.options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // The mip chain is made here rather than by the driver: a software driver makes it by drawing
+  // each level, which costs a shader compile and ten times the time.
+  if (t.options.mipmaps) {
+    Image level;
+    const uint8_t* from = rgba;
+    for (int i = 1, lw = w, lh = h; lw > 1 || lh > 1; ++i) {
+      Image next = halfSize(from, lw, lh);
+      lw = next.width;
+      lh = next.height;
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.rgba.data());
+      level = std::move(next);
+      from = level.rgba.data();
+    }
+  }
   t.width = w;
   t.height = h;
 }

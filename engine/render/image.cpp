@@ -1,6 +1,7 @@
 // CPU pictures through stb_image / stb_image_write (the implementations live in libstb).
 #include "engine/render/image.h"
 
+#include <algorithm>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -66,6 +67,40 @@ std::vector<uint8_t> encodePng(const Image& image) {
   };
   if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
     out.clear();
+  return out;
+}
+
+Image halfSize(const uint8_t* rgba, int w, int h) {
+  Image out;
+  if (w <= 0 || h <= 0 || !rgba) return out;
+  out.width = std::max(1, w / 2);
+  out.height = std::max(1, h / 2);
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  uint8_t* d = out.rgba.data();
+  if (w % 2 == 0 && h % 2 == 0) {  // the common case: each texel covers a 2 x 2 block
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < out.height; ++y) {
+      const uint8_t* a = rgba + row * 2 * y;
+      const uint8_t* b = a + row;
+      for (int x = 0; x < out.width; ++x, a += 8, b += 8)
+        for (int c = 0; c < 4; ++c) *d++ = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+    }
+    return out;
+  }
+  for (int y = 0; y < out.height; ++y) {
+    const int y0 = y * h / out.height, y1 = std::max(y0 + 1, (y + 1) * h / out.height);
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = x * w / out.width, x1 = std::max(x0 + 1, (x + 1) * w / out.width);
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* p = rgba + (static_cast<size_t>(sy) * w + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+      }
+      const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+      for (int c = 0; c < 4; ++c) *d++ = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
   return out;
 }
 

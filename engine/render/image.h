@@ -30,6 +30,11 @@ std::optional<Image> loadImage(const std::string& path, Log* log = nullptr);
 // Same from bytes in memory.
 std::optional<Image> decodeImage(const uint8_t* data, size_t size, Log* log = nullptr);
 
+// The next smaller level of a mip chain of a w x h picture: half the size in each direction (at
+// least 1), each texel the rounded average of the texels it covers, so an odd edge's last row or
+// column is shared out rather than dropped.
+Image halfSize(const uint8_t* rgba, int w, int h);
+
 // Writes the image as a PNG file. False (and a log line) if the image is empty or the file fails.
 bool savePng(const std::string& path, const Image& image, Log* log = nullptr);
 // Encodes the image as PNG bytes (empty on failure).

@@ -53,15 +53,23 @@ gfx::TextureHandle SceneRenderer::texture(const std::shared_ptr<Texture>& t) {
   auto it = textures_.find(t.get());
   if (it != textures_.end() && !it->second.source.expired()) {
     if (it->second.revision != t->revision) {
-      gfx::Image img{t->width, t->height, t->rgba};
+      gfx::Image img{t->width, t->height, t->pixels()};
       r_.updateTexture(it->second.handle, img);
       it->second.revision = t->revision;
+      t->releasePixels();
     }
     return it->second.handle;
   }
   if (it != textures_.end()) r_.releaseTexture(it->second.handle);
-  gfx::TextureHandle h = r_.createTexture(t->width, t->height, t->rgba.data());
+  const std::vector<unsigned char>& px = t->pixels();
+  if (px.size() < static_cast<size_t>(t->width) * t->height * 4) {
+    world_.log().error("RENDER: the picture " + t->name() + " could not be decoded; drawn without it");
+    textures_[t.get()] = {gfx::TextureHandle{}, t->revision, t};
+    return {};
+  }
+  gfx::TextureHandle h = r_.createTexture(t->width, t->height, px.data());
   textures_[t.get()] = {h, t->revision, t};
+  t->releasePixels();  // on the graphics card now; a file can be decoded again
   return h;
 }
 

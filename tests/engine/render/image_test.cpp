@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render/texture_gen.h"
+#include "platform/asset_library.h"
+#include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace rh::gfx {
 namespace {
@@ -112,6 +116,69 @@ TEST(RenderTextureGen, NamesRoundTrip) {
     EXPECT_EQ(generatedTextureFromName(n), k);
   }
   EXPECT_FALSE(generatedTextureFromName("lava").has_value());
+}
+
+// Each level of a mip chain: texel values are the rounded mean of the block they cover, and odd
+// edges are shared out, never dropped.
+TEST(RenderImage, HalfSizeAveragesTheBlockEachTexelCovers) {
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> red;  // the red channel, row by row; the other channels are constant
+    int outW, outH;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      {2, 2, {0, 10, 20, 31}, 1, 1, {15}},                  // (61 + 2) / 4, rounded
+      {4, 2, {0, 0, 100, 100, 0, 0, 100, 100}, 2, 1, {0, 100}},
+      {3, 1, {0, 30, 60}, 1, 1, {30}},                      // the odd column is not lost
+      {5, 1, {10, 10, 40, 40, 40}, 2, 1, {10, 40}},         // blocks of 2 and 3
+      {1, 3, {9, 9, 0}, 1, 1, {6}},
+      {1, 1, {77}, 1, 1, {77}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rgba;
+    for (uint8_t r : c.red) rgba.insert(rgba.end(), {r, 7, 200, 255});
+    Image half = halfSize(rgba.data(), c.w, c.h);
+    ASSERT_EQ(half.width, c.outW) << c.w << "x" << c.h;
+    ASSERT_EQ(half.height, c.outH) << c.w << "x" << c.h;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(half.rgba[i * 4], c.expected[i]) << c.w << "x" << c.h << " texel " << i;
+      EXPECT_EQ(half.rgba[i * 4 + 1], 7);
+      EXPECT_EQ(half.rgba[i * 4 + 3], 255);
+    }
+  }
+}
+
+// A picture file in a world that draws: measured at once, decoded on another thread, let go after
+// upload and decoded again when asked; a file whose pixels are broken gives empty pixels, not a crash.
+TEST(PictureFiles, PixelsArriveCanBeLetGoAndComeBack) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rh-picture-files";
+  std::filesystem::create_directories(dir);
+  Image img = pattern(6, 4);
+  ASSERT_TRUE(savePng((dir / "pic.png").string(), img));
+  std::vector<uint8_t> png = encodePng(img);
+  std::ofstream((dir / "broken.png").string(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), 40);  // the header and no picture
+
+  WorldOptions o;
+  o.contentDir = dir.string();
+  o.quietLog = true;
+  o.headless = false;
+  World w(o);
+  std::shared_ptr<Texture> t = w.assets().texture("pic.png");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width, 6);
+  EXPECT_EQ(t->height, 4);
+  EXPECT_EQ(t->pixels(), img.rgba);
+  t->releasePixels();
+  EXPECT_TRUE(t->rgba.empty());
+  EXPECT_EQ(t->pixels(), img.rgba);
+
+  std::shared_ptr<Texture> broken = w.assets().texture("broken.png");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->width, 6);
+  EXPECT_TRUE(broken->pixels().empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
