@@ -139,9 +139,11 @@ int main(int argc, char** argv) {
   const char* names[3] = {"first start (no caches)      ", "second start (warm caches)   ",
                           "driver's shader cache only   "};
   std::printf("windowed start to the first menu frame, software driver, median of %d starts:\n", starts);
+  // The target is the time a player waits for the menu, from process start; the CPU time is of all
+  // threads, the driver's rasteriser threads and the sound being made among them.
   for (int k = 0; k < 3; ++k)
-    std::printf("  %s %6.0f ms wall  %6.0f ms CPU   target %.0f ms: %s\n", names[k], median(wall[k]),
-                median(cpu[k]), kTargetMs, median(cpu[k]) <= kTargetMs ? "met" : "missed");
+    std::printf("  %s %6.0f ms wall  %6.0f ms CPU (all threads)   target %.0f ms wall: %s\n", names[k],
+                median(wall[k]), median(cpu[k]), kTargetMs, median(wall[k]) <= kTargetMs ? "met" : "missed");
   std::printf("  second / first start (CPU): %.2f\n", median(cpu[1]) / std::max(median(cpu[0]), 1e-9));
   std::printf("  shader programs: %.1f ms compiled cold, %.1f ms from the program cache, %.1f ms compiled with only "
               "the driver's cache (%.2f)\n",
