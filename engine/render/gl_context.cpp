@@ -1,5 +1,6 @@
 // The game's window and its OpenGL ES 3.0 context through SDL2; GL calls go through libepoxy.
 #include "engine/render/gl_context.h"
+#include "engine/render/gl_shared.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -74,10 +75,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   version_ = ver ? ver : "";
   if (epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = renderer ? renderer : "";
-  software_ = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-              rendererName.find("swrast") != std::string::npos;
+  software_ = detail::softwareRasteriser();
   GLint s = 0;
   glGetIntegerv(GL_SAMPLES, &s);
   if (autoSamples && !software_) {

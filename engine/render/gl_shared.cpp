@@ -1,5 +1,7 @@
 #include "engine/render/gl_shared.h"
 
+#include <string_view>
+
 #include <time.h>
 
 #include <string>
@@ -30,6 +32,12 @@ double threadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+bool softwareRasteriser() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view name = r ? r : "";
+  return name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos || name.find("swrast") != name.npos;
 }
 
 std::string withDefine(const char* source, const char* define) {

@@ -148,6 +148,9 @@ inline void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t
                         static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
+// True when the current context draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+bool softwareRasteriser();
+
 // A shader source with `#define <define>` after its #version line: one source, several programs.
 std::string withDefine(const char* source, const char* define);
 

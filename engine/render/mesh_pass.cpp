@@ -100,6 +100,11 @@ bool MeshPass::init(ProgramCache& programs) {
     GLuint block = glGetUniformBlockIndex(p, "Frame");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p, block, kFrameBinding);
   }
+  // A software driver shades a frame on its own threads only once it is flushed, while the vertex
+  // work and binning run here: parts of 8000 triangles let the two overlap (a heavy truck
+  // transport frame went from 19.7 to 14.3 ms). A graphics card, a tiled one above all, wants
+  // the whole frame at once.
+  flushTriangles_ = softwareRasteriser() ? 8000 : 0;
   glGenBuffers(1, &frameUbo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -175,6 +180,7 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
   const GLuint white = res.whiteTex();
   GLuint boundTex = ~0u, boundProgram = program_;
   int cull = -1;
+  int sinceFlush = 0;  // triangles handed over since the last flush
   for (const MeshRun& r : runs) {
     GpuMesh& m = res.meshes[r.mesh];
     // The white texture multiplies by one: those runs take the program without a sampler.
@@ -214,8 +220,18 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     }
     stats.drawCalls++;
-    stats.triangles += m.indexCount / 3 * static_cast<int>(r.count);
+    const int triangles = m.indexCount / 3 * static_cast<int>(r.count);
+    stats.triangles += triangles;
+    if (flushTriangles_ > 0 && (sinceFlush += triangles) >= flushTriangles_) {
+      DriverTime t(stats);
+      glFlush();
+      sinceFlush = 0;
+    }
     stats.meshesDrawn += static_cast<int>(r.count);
+  }
+  if (sinceFlush > 0) {  // the rest, while the sky, particles and interface are set up
+    DriverTime t(stats);
+    glFlush();
   }
   glBindVertexArray(0);
 }

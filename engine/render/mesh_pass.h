@@ -34,6 +34,9 @@ class MeshPass {
   void buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, std::vector<MeshRun>& runs);
   void draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameStats& stats);
 
+  // On a CPU rasteriser, the opaque draws are handed over in parts of about this many triangles,
+  // so its threads shade one part while this thread sets up the next (0: at the end only).
+  int flushTriangles_ = 0;
   GLuint program_ = 0;       // textured
   GLuint plainProgram_ = 0;  // untextured draws
   GLint texLoc_ = -1;
