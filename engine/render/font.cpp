@@ -34,6 +34,7 @@ struct BakedGlyph {
 };
 
 struct SizeAtlas {
+  int size = 0;
   std::vector<FontAtlasPage> pages;
   std::unordered_map<uint32_t, BakedGlyph> glyphs;
   // Shelf packer state on the last page.
@@ -211,6 +212,7 @@ struct Font::Impl {
     auto it = atlases.find(size);
     if (it != atlases.end()) return it->second;
     SizeAtlas& a = atlases[size];
+    a.size = size;
     // Page size from the area ASCII + Latin-1 need, so one page usually holds them all.
     float s = scale(size);
     long area = 0;
@@ -229,6 +231,17 @@ struct Font::Impl {
     a.pages.push_back(newPage(w, h));
     eachLatin([&](uint32_t cp) { bake(a, size, cp); });
     return a;
+  }
+
+  // Draws every glyph of a page again into fresh pixels; the same bitmaps as when first baked.
+  void redraw(SizeAtlas& a, int index) const {
+    FontAtlasPage& page = a.pages[static_cast<size_t>(index)];
+    page.alpha.assign(static_cast<size_t>(page.width) * page.height, 0);
+    const float s = scale(a.size);
+    for (const auto& [cp, g] : a.glyphs)
+      if (g.page == index && g.w > 0 && g.h > 0)
+        stbtt_MakeGlyphBitmap(&info, &page.alpha[static_cast<size_t>(g.y) * page.width + g.x], g.w, g.h,
+                              page.width, s, s, glyph(cp).index);
   }
 
   static FontAtlasPage newPage(int w, int h) {
@@ -267,6 +280,7 @@ struct Font::Impl {
         a.penX = a.penY = a.shelfH = 0;
       }
       g.page = static_cast<int>(a.pages.size()) - 1;
+      if (page->alpha.empty()) redraw(a, g.page);  // let go after upload: the old glyphs first
       g.x = a.penX + kGutter;
       g.y = a.penY + kGutter;
       stbtt_MakeGlyphBitmap(&info, &page->alpha[static_cast<size_t>(g.y) * page->width + g.x], g.w, g.h,
@@ -432,6 +446,22 @@ TextLayout Font::layout(std::string_view text, int size, const Rect& box, TextAl
 const std::vector<FontAtlasPage>& Font::atlasPages(int size) const {
   static const std::vector<FontAtlasPage> kNone;
   return impl_ ? impl_->atlas(size).pages : kNone;
+}
+
+const std::vector<uint8_t>& Font::pagePixels(int size, int page) const {
+  static const std::vector<uint8_t> kNone;
+  if (!impl_) return kNone;
+  SizeAtlas& a = impl_->atlas(size);
+  if (page < 0 || static_cast<size_t>(page) >= a.pages.size()) return kNone;
+  if (a.pages[static_cast<size_t>(page)].alpha.empty()) impl_->redraw(a, page);
+  return a.pages[static_cast<size_t>(page)].alpha;
+}
+
+void Font::releasePagePixels(int size, int page) const {
+  if (!impl_) return;
+  SizeAtlas& a = impl_->atlas(size);
+  if (page < 0 || static_cast<size_t>(page) >= a.pages.size()) return;
+  std::vector<uint8_t>().swap(a.pages[static_cast<size_t>(page)].alpha);
 }
 
 }  // namespace rh::gfx

@@ -45,7 +45,8 @@ struct TextLayout {
 };
 
 // A baked page of glyph coverage, one byte a pixel, rows top to bottom. `version` grows whenever glyphs
-// are added, so a GPU copy knows when to upload again.
+// are added, so a GPU copy knows when to upload again. Once uploaded, `alpha` may be let go
+// (Font::releasePagePixels) and is then empty until Font::pagePixels draws the glyphs again.
 struct FontAtlasPage {
   int width = 0;
   int height = 0;
@@ -102,6 +103,11 @@ class Font {
 
   // The atlas pages baked so far for a size (bakes ASCII + Latin-1 for that size on first use).
   const std::vector<FontAtlasPage>& atlasPages(int size) const;
+  // A page's pixels, drawn again exactly as baked if they were let go.
+  const std::vector<uint8_t>& pagePixels(int size, int page) const;
+  // Lets go of a page's pixels (the renderer has them on the graphics card); a glyph baked into it
+  // later draws the page again first.
+  void releasePagePixels(int size, int page) const;
 
  private:
   struct Impl;

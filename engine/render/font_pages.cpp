@@ -11,17 +11,17 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
   const std::vector<FontAtlasPage>& pages = fit->second->atlasPages(size);
   if (page < 0 || static_cast<size_t>(page) >= pages.size()) return 0;
   const FontAtlasPage& atlas = pages[page];
-  if (atlas.width <= 0 || atlas.height <= 0 || atlas.alpha.size() < static_cast<size_t>(atlas.width) * atlas.height)
-    return 0;
+  if (atlas.width <= 0 || atlas.height <= 0) return 0;
   FontPageTexture& gpu = pages_[key];
-  if (!gpu.tex) glGenTextures(1, &gpu.tex);
-  glBindTexture(GL_TEXTURE_2D, gpu.tex);
   if (gpu.version != atlas.version) {
+    const std::vector<uint8_t>& alpha = fit->second->pagePixels(size, page);
+    if (alpha.size() < static_cast<size_t>(atlas.width) * atlas.height) return 0;
+    if (!gpu.tex) glGenTextures(1, &gpu.tex);
+    glBindTexture(GL_TEXTURE_2D, gpu.tex);
     // One byte a texel, read as white with the coverage in alpha, so text and pictures share one
     // shader and batch together (a quarter of the memory of white RGBA texels).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.alpha.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
@@ -31,6 +31,8 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gpu.version = atlas.version;
+    // The card has it now; the page is drawn again if a glyph is added or another renderer asks.
+    fit->second->releasePagePixels(size, page);
   }
   return gpu.tex;
 }

@@ -166,6 +166,33 @@ TEST_F(RenderFont, LayoutPlacesTheBlockByAlignment) {
   }
 }
 
+// The renderer lets a page's pixels go once they are on the graphics card: asked again, they are
+// drawn exactly as baked, and a glyph baked into such a page later keeps the glyphs already there.
+TEST_F(RenderFont, PagesLetGoAreDrawnAgainExactly) {
+  const int size = 30;
+  const std::vector<uint8_t> baked = sans.pagePixels(size, 0);
+  ASSERT_FALSE(baked.empty());
+  sans.releasePagePixels(size, 0);
+  EXPECT_TRUE(sans.atlasPages(size)[0].alpha.empty());
+  EXPECT_EQ(sans.pagePixels(size, 0), baked);
+
+  sans.releasePagePixels(size, 0);
+  const uint32_t before = sans.atlasPages(size)[0].version;
+  TextLayout omega = sans.layout("\u03A9", size, {0, 0, 200, 100}, TextAlign::UpperLeft, false);  // not Latin-1
+  ASSERT_EQ(omega.quads.size(), 1u);
+  ASSERT_EQ(omega.quads[0].page, 0);
+  const FontAtlasPage& page = sans.atlasPages(size)[0];
+  EXPECT_GT(page.version, before);
+  ASSERT_EQ(page.alpha.size(), baked.size());
+  size_t lost = 0, added = 0;
+  for (size_t i = 0; i < baked.size(); ++i) {
+    lost += baked[i] != 0 && page.alpha[i] != baked[i];
+    added += baked[i] == 0 && page.alpha[i] != 0;
+  }
+  EXPECT_EQ(lost, 0u);
+  EXPECT_GT(added, 20u);  // the new glyph's ink
+}
+
 TEST_F(RenderFont, LayoutQuadsMatchTheMeasuredText) {
   TextLayout l = sans.layout("Go Go", 32, {0, 0, 400, 100}, TextAlign::UpperLeft, false);
   ASSERT_EQ(l.quads.size(), 4u);  // the space draws nothing
