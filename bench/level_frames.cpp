@@ -5,8 +5,12 @@
 // per frame beside its 1 ms target, and the driver's share.
 //
 // Figures: wall ms per frame (what a player sees, stretched by a loaded machine); the main thread's
-// CPU per frame; the other threads' CPU (the rasterisers); and "unloaded", the frame time an idle
-// machine would give: the main thread plus the rasterisers' work spread over their threads.
+// CPU per frame; the other threads' CPU (the rasterisers); and "unloaded", the main thread plus the
+// rasterisers' work spread over their threads: the frame time of an idle machine if the two never
+// overlapped. They do overlap (the renderer hands the driver its draws in parts, so the rasterisers
+// shade one part while the next is set up), so on a quiet machine the wall time comes in under it;
+// on a loaded one the wall time stretches and "unloaded" bounds it. A frame is judged by the lower
+// of the two.
 // usage: bench_level_frames [FRAMES [MODE[:LEVEL]]]   (default 60 frames per level, every mode)
 #include <time.h>
 
@@ -56,6 +60,7 @@ struct Figures {
   double wall = 0, main = 0, others = 0, renderer = 0, driverCalls = 0;
   int draws = 0, triangles = 0;
   double unloaded(int threads) const { return main + others / std::max(threads, 1); }
+  double frame(int threads) const { return std::min(wall, unloaded(threads)); }
 };
 
 Figures measure(gfx::GlContext& gl, gfx::Renderer& renderer, int mode, int level, int frames,
@@ -160,18 +165,19 @@ int main(int argc, char** argv) {
       if (onlyLevel >= 0 || std::getenv("RH_BENCH_EVERY_LEVEL"))
         std::printf("%-5d %-5d %8.1f %8.1f %8.1f %9.1f %9.2f %8.2f %6d %8d\n", mode, level, f.wall, f.main,
                     f.others, f.unloaded(threads), f.renderer, f.driverCalls, f.draws, f.triangles);
-      if (!heaviest.ok || f.unloaded(threads) > heaviest.unloaded(threads)) heaviest = f;
+      if (!heaviest.ok || f.frame(threads) > heaviest.frame(threads)) heaviest = f;
     }
     if (!heaviest.ok) continue;
     // The heaviest level again, longer, for steadier figures.
     Figures h = measure(gl, renderer, mode, heaviest.level, frames * 3, data);
     if (!h.ok) h = heaviest;
-    const double fps = 1000 / h.unloaded(threads);
+    const double fps = 1000 / h.frame(threads);
     const bool met = fps >= kTargetFps && h.renderer <= kTargetRendererMs;
     allMet = allMet && met;
-    std::printf("mode %d heaviest level %d: %.0f fps unloaded (%.0f fps wall on this machine), target %.0f (%.2f of it); "
+    std::printf("mode %d heaviest level %d: %.0f fps (%.0f wall, %.0f unloaded), target %.0f (%.2f of it); "
                 "renderer's own code %.2f ms CPU, target %.1f (GL calls %.1f ms); %d draws, %d triangles: %s\n",
-                mode, h.level, fps, 1000 / h.wall, kTargetFps, fps / kTargetFps, h.renderer, kTargetRendererMs, h.driverCalls, h.draws,
+                mode, h.level, fps, 1000 / h.wall, 1000 / h.unloaded(threads), kTargetFps, fps / kTargetFps, h.renderer,
+                kTargetRendererMs, h.driverCalls, h.draws,
                 h.triangles,
                 met ? "met" : "missed");
   }
