@@ -167,22 +167,14 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
       return failWith("no texture \"" + std::string(name) + "\" (looked for " + file + ")");
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Headless, nothing draws: a picture is only measured (its size still lays sprites out).
-    if (world_.options().headless) {
-      int w = 0, h = 0, n = 0;
-      if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
-        return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
-      auto t = std::make_shared<Texture>();
-      t->width = w;
-      t->height = h;
-      return t;
-    }
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
       return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
     auto pic = std::make_shared<Texture>();
     pic->width = w;
     pic->height = h;
+    // Headless, nothing draws: a picture is only measured (its size still lays sprites out).
+    if (world_.options().headless) return pic;
     pic->pending = std::async(std::launch::async, [bytes = std::move(bytes)] { return decodeRgba(bytes); });
     pic->decodeAgain = [file] {
       std::ifstream again(file, std::ios::binary);
