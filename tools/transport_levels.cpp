@@ -1395,6 +1395,8 @@ json hudCanvas() {
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
   json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {16, 16}, {60, 60}, {1, 1}),
                       {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
+  withKeys(next, {"line"});
+  withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
   objective["children"] = {head, body, next, close};
 
   json hud = object("Hud");
@@ -1453,7 +1455,7 @@ json panelsCanvas() {
   c["children"] = {pausePanel, completePanel, successPanel, failPanel,
                    keysCard(kKit, "PanelsCanvas",
                             {"handbrake", "fill", "reset", "camera", "horn", "indicator_left", "indicator_right",
-                             "hazard", "pause", "restart", "home", "next", "confirm", "back", "keys"})};
+                             "hazard", "pause", "line", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 

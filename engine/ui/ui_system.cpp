@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/world.h"
 
@@ -390,9 +391,24 @@ void UiSystem::workShortcuts() {
     if (!hit || hit->handler != target) return std::nullopt;  // covered, or off screen
     return centre;
   };
+  bool anyDown = false;
+  for (size_t k = 0; k < static_cast<size_t>(Key::Count) && !anyDown; ++k) anyDown = in.keyDown(static_cast<Key>(k));
+  if (!anyDown) return;
+  // Two buttons on screen may share a key (Esc closes a panel, and pauses): the one drawn on top
+  // works it, as the panel over the HUD would take a tap.
+  std::unordered_map<const GameObject*, int> drawn;
+  int order = 0;
+  for (const UiCanvasLayout& c : layout())
+    for (const UiElement& e : c.elements) drawn[e.object] = order++;
+  std::vector<std::pair<int, Handle<KeyShortcut>>> ranked;  // a click may add or end some
+  for (const Handle<KeyShortcut>& h : shortcuts_) {
+    const GameObject* worked = h->button.get() ? h->button.get() : &h->gameObject();
+    auto at = drawn.find(worked);
+    ranked.emplace_back(at == drawn.end() ? -1 : at->second, h);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::array<bool, static_cast<size_t>(Key::Count)> taken{};
-  const std::vector<Handle<KeyShortcut>> shortcuts = shortcuts_;  // a click may add or end some
-  for (const Handle<KeyShortcut>& h : shortcuts) {
+  for (const auto& [rank, h] : ranked) {
     for (size_t i = 0; h && i < h->parsedKeys().size(); ++i) {
       KeyShortcut& s = *h.get();
       const Key k = s.parsedKeys()[i];

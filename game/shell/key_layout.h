@@ -24,6 +24,7 @@ inline constexpr Action kActions[] = {
     {"restart", "Restart the level", {"r", "pad_y"}},
     {"home", "Home (the menu)", {"m", "pad_back"}},
     {"next", "Next level", {"n", "enter", "pad_a"}},
+    {"line", "Next line of the objective", {"n", "enter", "pad_a"}},
     {"reset", "Reset the vehicle", {"f", "pad_x"}},
     {"camera", "Change the camera", {"c", "pad_rightstick"}},
     {"horn", "Horn", {"h", "pad_leftstick"}},

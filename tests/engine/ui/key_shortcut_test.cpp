@@ -133,13 +133,13 @@ TEST(KeyShortcut, ASharedKeyWorksOneButtonAndUnknownNamesAreReported) {
   r.keys(1, {"escape", "no-such-key"});
   r.w.step(kUiFrame);
   r.tap(Key::Escape);
-  EXPECT_EQ(r.clicks[0], 1) << "the first one made";
-  EXPECT_EQ(r.clicks[1], 0);
+  EXPECT_EQ(r.clicks[1], 1) << "the one drawn on top, as a panel over the HUD takes Esc from the pause button";
+  EXPECT_EQ(r.clicks[0], 0);
   EXPECT_TRUE(r.w.log().contains("no key is called \"no-such-key\""));
-  // With the first one hidden the key goes to the other.
-  r.buttons[0]->gameObject().setActive(false);
+  // With the top one hidden the key goes to the other.
+  r.buttons[1]->gameObject().setActive(false);
   r.tap(Key::Escape);
-  EXPECT_EQ(r.clicks[1], 1);
+  EXPECT_EQ(r.clicks[0], 1);
 }
 
 
