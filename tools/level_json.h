@@ -235,6 +235,7 @@ inline json buttonRow(const HudKit& kit, const std::string& panelPath, const std
     else if (home && resultPanel) withKeys(b, {"home", "back"});
     else if (home) withKeys(b, {"home"});
     else if (pb.name == "Continue") withKeys(b, {"confirm"});
+    else if (pb.name == "MoreApps") withKeys(b, {"more_games"});
     out.push_back(b);
   }
   return out;

@@ -1455,7 +1455,7 @@ json panelsCanvas() {
   c["children"] = {pausePanel, completePanel, successPanel, failPanel,
                    keysCard(kKit, "PanelsCanvas",
                             {"handbrake", "fill", "reset", "camera", "horn", "indicator_left", "indicator_right",
-                             "hazard", "pause", "line", "restart", "home", "next", "confirm", "back", "keys"})};
+                             "hazard", "pause", "line", "restart", "home", "next", "more_games", "confirm", "back", "keys"})};
   return c;
 }
 

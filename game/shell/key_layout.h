@@ -35,6 +35,7 @@ inline constexpr Action kActions[] = {
     {"fill", "Fill up at a filling bay", {"enter", "pad_left"}},
     {"keys", "This card of keys", {"k", "pad_up"}},
     {"confirm", "OK, play, yes", {"enter", "pad_a"}},
+    {"more_games", "More games", {"g", "pad_x"}},
 };
 
 // Driving, read by the vehicle from the keyboard and the controller's stick and triggers.
