@@ -55,8 +55,7 @@ gfx::TextureHandle SceneRenderer::texture(const std::shared_ptr<Texture>& t) {
     if (it->second.revision != t->revision) {
       gfx::Image img{t->width, t->height, t->pixels()};
       r_.updateTexture(it->second.handle, img);
-      it->second.revision = t->revision;
-      t->releasePixels();
+      it->second.revision = t->revision;  // pixels changed in place are kept: no file holds them
     }
     return it->second.handle;
   }
