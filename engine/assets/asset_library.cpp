@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/json_file.h"
 #include "platform/world.h"
@@ -175,7 +176,12 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     pic->height = h;
     // Headless, nothing draws: a picture is only measured (its size still lays sprites out).
     if (world_.options().headless) return pic;
-    pic->pending = std::async(std::launch::async, [bytes = std::move(bytes)] { return decodeRgba(bytes); });
+    auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+    try {
+      pic->pending = std::async(std::launch::async, [shared] { return decodeRgba(*shared); });
+    } catch (const std::system_error&) {
+      pic->rgba = decodeRgba(*shared);  // no thread to be had: here and now
+    }
     pic->decodeAgain = [file] {
       std::ifstream again(file, std::ios::binary);
       return decodeRgba({std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()});
