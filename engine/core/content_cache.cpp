@@ -1,13 +1,11 @@
 #include "engine/core/content_cache.h"
+#include "engine/core/json_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 namespace rh {
@@ -35,23 +33,6 @@ int64_t nowNs() {
 
 uint64_t hashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-bool readText(const std::string& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file + ": cannot be read (it is a folder)";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot be read (" + (std::filesystem::exists(file, ec) ? "permission denied" : "no such file") + ")";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = std::move(ss).str();
-  return true;
-}
-
 }  // namespace
 
 std::shared_ptr<const ParsedFile> ContentCache::get(const std::string& file, const Parser& parse, std::string& error) {
@@ -67,7 +48,7 @@ std::shared_ptr<const ParsedFile> ContentCache::get(const std::string& file, con
       bool same = e.stamp == now;
       if (same && e.racy) {
         lock.unlock();
-        textRead = readText(file, text, error);
+        textRead = readTextFile(file, text, error);
         if (!textRead) return nullptr;
         lock.lock();
         it = entries_.find(file);
@@ -80,7 +61,7 @@ std::shared_ptr<const ParsedFile> ContentCache::get(const std::string& file, con
       }
     }
   }
-  if (!textRead && !readText(file, text, error)) return nullptr;
+  if (!textRead && !readTextFile(file, text, error)) return nullptr;
   auto parsed = parse(text, error);
   std::lock_guard lock(mutex_);
   ++stats_.misses;

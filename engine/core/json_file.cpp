@@ -439,7 +439,7 @@ class StrictReader {
 
 }  // namespace
 
-bool JsonFile::read(const std::string& file, std::string& error) {
+bool readTextFile(const std::string& file, std::string& text, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
     error = file + ": cannot be read (it is a folder)";
@@ -452,7 +452,13 @@ bool JsonFile::read(const std::string& file, std::string& error) {
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return parse(ss.str(), file, error);
+  text = std::move(ss).str();
+  return true;
+}
+
+bool JsonFile::read(const std::string& file, std::string& error) {
+  std::string text;
+  return readTextFile(file, text, error) && parse(text, file, error);
 }
 
 namespace {

@@ -20,6 +20,10 @@ using Json = nlohmann::json;
 // needs more, and a bound keeps every recursive walk of a document short).
 constexpr int kMaxJsonDepth = 256;
 
+// The whole of `file` into `text`. False with `error` set to "file: cannot be read (...)" (a folder,
+// no such file, permission denied).
+bool readTextFile(const std::string& file, std::string& text, std::string& error);
+
 class JsonFile {
  public:
   JsonFile() = default;

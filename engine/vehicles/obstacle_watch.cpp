@@ -33,7 +33,8 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
   const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
   const float radius = box.half.length();
   // Only the segments the box could reach at all.
-  std::vector<size_t> near;
+  std::vector<size_t>& near = near_;
+  near.clear();
   for (size_t s = 0; s + 1 < path_.size(); ++s) {
     Vec3 a = path_[s], ab = path_[s + 1] - a;
     Vec3 c{box.centre.x, 0, box.centre.z};

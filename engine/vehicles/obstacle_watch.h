@@ -92,6 +92,7 @@ class ObstacleWatch {
   ObstacleWatchDesc desc_;
   std::vector<Vec3> path_;
   std::vector<float> along_;
+  mutable std::vector<size_t> near_;  // scratch of blocks(): the segments a box could reach
   std::map<uint64_t, Track> tracks_;
   bool waiting_ = false;
   uint64_t waitingFor_ = 0;
