@@ -161,6 +161,7 @@ class World {
   // Objects whose own transform changed since the physics last looked; before storage_, which
   // takes its objects out of it as it deletes them.
   std::vector<GameObject*> moved_;
+  uint64_t parentChanges_ = 0;  // rises whenever an object changes parent
   std::vector<std::unique_ptr<GameObject>> storage_;
   std::vector<GameObject*> roots_;
   // Per update phase (fixed, update, late), the components that may have work in it, in creation

@@ -15,6 +15,8 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/window/sdl_library.h"
+
 namespace rh {
 
 // ---------------------------------------------------------------------------------------------------------
@@ -28,25 +30,26 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return fail(SDL_GetError());
+  const SdlLibrary& s = sdl();
+  if (!s.SDL_LoadWAV_RW(s.SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length)) return fail(s.SDL_GetError());
 
   const int outChannels = spec.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  const int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+  const int build = sdl().SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
                                       static_cast<Uint8>(outChannels), AudioClipData::kSampleRate);
   if (build < 0) {
-    SDL_FreeWAV(data);
-    return fail(std::string("unsupported sample format (") + SDL_GetError() + ")");
+    sdl().SDL_FreeWAV(data);
+    return fail(std::string("unsupported sample format (") + sdl().SDL_GetError() + ")");
   }
   // SDL converts in place and may need len_mult times the input size on the way.
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
   if (length > 0) std::memcpy(work.data(), data, length);
-  SDL_FreeWAV(data);
+  sdl().SDL_FreeWAV(data);
   size_t bytes = length;
   if (build == 1) {
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) != 0) return fail(std::string("conversion failed (") + SDL_GetError() + ")");
+    if (sdl().SDL_ConvertAudio(&cvt) != 0) return fail(std::string("conversion failed (") + sdl().SDL_GetError() + ")");
     bytes = static_cast<size_t>(cvt.len_cvt);
   }
 
@@ -264,8 +267,15 @@ float pad(double t, double f, double hold) {
 
 // Scales to the given peak; a one-shot gets a short fade at its end so it never stops on a click.
 AudioClipData finish(std::string name, Track& track, float peak) {
+  AudioClipData clip;
+  clip.name = std::move(name);
+  clip.channels = 1;
+  clip.loopable = track.loop();
+  if (tSilent) {
+    clip.silentFrames = track.frames();
+    return clip;
+  }
   std::vector<float>& s = track.samples();
-  if (tSilent) s.assign(static_cast<size_t>(track.frames()), 0.0f), peak = 0;
   float top = 0.0f;
   for (float v : s) top = std::max(top, std::fabs(v));
   const float scale = top > 0.0f ? peak / top : 0.0f;
@@ -274,11 +284,7 @@ AudioClipData finish(std::string name, Track& track, float peak) {
     const int fade = std::min(track.size(), framesFor(0.004));
     for (int i = 0; i < fade; ++i) s[s.size() - 1 - static_cast<size_t>(i)] *= static_cast<float>(i) / fade;
   }
-  AudioClipData clip;
-  clip.name = std::move(name);
-  clip.channels = 1;
   clip.samples = std::move(s);
-  clip.loopable = track.loop();
   return clip;
 }
 

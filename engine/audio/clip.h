@@ -17,8 +17,12 @@ struct AudioClipData {
   int channels = 1;            // 1 (mono, played on both sides) or 2 (stereo)
   std::vector<float> samples;  // interleaved when stereo, each in [-1, 1], at kSampleRate
   bool loopable = false;       // made to join its end to its start without a seam
+  int silentFrames = 0;        // the length of a silent clip, which keeps no samples
 
-  int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+  int frames() const {
+    if (samples.empty()) return silentFrames;
+    return channels > 0 ? static_cast<int>(samples.size()) / channels : 0;
+  }
   double lengthSeconds() const { return static_cast<double>(frames()) / kSampleRate; }
   bool empty() const { return frames() == 0; }
 };
@@ -30,8 +34,8 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
 
 // The clip synthesised in code under this name (see synthNames()), or nothing for an unknown name.
 // Each call renders anew (a few milliseconds to ~100 ms for music): keep the result and share it.
-// `silent`: only the clip's shape (length, channels, loop) with every sample zero, made in a fraction
-// of the time, for a mixer that plays nothing.
+// `silent`: only the clip's shape (length, channels, loop) with no samples, made in a fraction of the
+// time, for a mixer that plays nothing.
 std::optional<AudioClipData> synthClip(std::string_view name, bool silent = false);
 
 // Every name synthClip() knows, in a stable order.

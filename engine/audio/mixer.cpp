@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/window/sdl_library.h"
 #include "platform/log.h"
 
 namespace rh {
@@ -97,6 +98,12 @@ struct AudioMixer::State {
       if (v.ended) continue;
       const AudioClipData& clip = *v.clip;
       const int n = clip.frames();
+      if (clip.samples.empty()) {  // a silent clip: its voice moves on, unheard
+        v.position += frames * v.pitch;
+        if (v.loop) v.position = std::fmod(v.position, n);
+        else if (v.position >= n) v.ended = true;
+        continue;
+      }
       const float* s = clip.samples.data();
       const bool stereo = clip.channels == 2;
       const float target = v.stopping ? 0.0f : v.volume;
@@ -183,13 +190,13 @@ namespace {
 
 // Starts SDL audio on the dummy driver, whatever SDL_AUDIODRIVER says.
 bool initDummyAudio() {
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const bool started = sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!started) return false;
   // Someone else may still hold SDL audio open on another driver; switch the driver under them.
-  const char* now = SDL_GetCurrentAudioDriver();
-  if (!now || std::string(now) != "dummy") return SDL_AudioInit("dummy") == 0;
+  const char* now = sdl().SDL_GetCurrentAudioDriver();
+  if (!now || std::string(now) != "dummy") return sdl().SDL_AudioInit("dummy") == 0;
   return true;
 }
 
@@ -198,6 +205,13 @@ bool initDummyAudio() {
 bool AudioMixer::open() {
   State& st = *state_;
   if (mode() == Mode::Device) return true;
+  std::string missing;
+  if (!openSdl(&missing)) {
+    note(true, "audio: " + missing + "; playing silently");
+    std::lock_guard lock(st.mutex);
+    st.mode = Mode::Silent;
+    return false;
+  }
 
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
@@ -208,30 +222,30 @@ bool AudioMixer::open() {
   want.userdata = &st;
   SDL_AudioSpec got{};
   // No allowed changes: SDL converts to the hardware format itself, so the callback always sees ours.
-  auto openDevice = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0); };
+  auto openDevice = [&] { return sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0); };
 
   std::string problem;  // why the configured driver could not play, when it could not
-  bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  bool started = sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   SDL_AudioDeviceID device = 0;
   if (started) {
     device = openDevice();
     if (device == 0) {
       // The driver started but has no device (typical with no sound card) and SDL does not fall back on
       // its own: restart the audio subsystem on the dummy driver.
-      problem = SDL_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      problem = sdl().SDL_GetError();
+      sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
       started = initDummyAudio();
       if (started) device = openDevice();
     }
   } else {
-    problem = SDL_GetError();
+    problem = sdl().SDL_GetError();
     started = initDummyAudio();
     if (started) device = openDevice();
   }
   if (device == 0) {
-    note(true, "audio: cannot open even the dummy audio device (" + problem + "; then " + SDL_GetError() +
+    note(true, "audio: cannot open even the dummy audio device (" + problem + "; then " + sdl().SDL_GetError() +
                    "); playing silently");
-    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(st.mutex);
     st.mode = Mode::Silent;
     return false;
@@ -244,7 +258,7 @@ bool AudioMixer::open() {
     st.ownsSubsystem = true;
     st.mode = Mode::Device;
   }
-  SDL_PauseAudioDevice(device, 0);
+  sdl().SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
@@ -267,8 +281,8 @@ void AudioMixer::close() {
     if (st.mode == Mode::Device) st.mode = Mode::Closed;
   }
   // Outside the lock: closing waits for a running callback, which takes the lock.
-  if (device != 0) SDL_CloseAudioDevice(device);
-  if (owns) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device != 0) sdl().SDL_CloseAudioDevice(device);
+  if (owns) sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 AudioMixer::Mode AudioMixer::mode() const {
@@ -278,7 +292,7 @@ AudioMixer::Mode AudioMixer::mode() const {
 
 std::string AudioMixer::driverName() const {
   if (mode() != Mode::Device) return {};
-  const char* name = SDL_GetCurrentAudioDriver();
+  const char* name = sdl().SDL_GetCurrentAudioDriver();
   return name ? name : "";
 }
 

@@ -39,6 +39,8 @@ void WorldInternals::forgetMoved(GameObject& o) {
   t.movedAt_ = static_cast<size_t>(-1);
 }
 
+uint64_t WorldInternals::parentChanges(const World& w) { return w.parentChanges_; }
+
 std::vector<GameObject*> WorldInternals::takeMoved(World& w) {
   std::vector<GameObject*> list = std::exchange(w.moved_, {});
   constexpr size_t kNone = static_cast<size_t>(-1);
@@ -136,6 +138,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent ? parent->children_ : world_.roots_).push_back(this);
+  ++world_.parentChanges_;
   transform_.touch();
   if (keepWorldPose) {
     transform_.setPosition(pos);

@@ -54,6 +54,8 @@ struct WorldInternals {
   static std::vector<GameObject*> takeMoved(World& w);
   static void noteMoved(GameObject& o);
   static void forgetMoved(GameObject& o);
+  // A count that rises whenever an object of `w` changes parent, for caches of who is under whom.
+  static uint64_t parentChanges(const World& w);
   static void noteReference(World& w, const Component& c, std::string field, std::string path, SourceSpot spot);
   static class Scheduler& scheduler(World& w);
   static class SceneLoader& loader(World& w);

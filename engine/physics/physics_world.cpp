@@ -326,6 +326,7 @@ struct PhysicsWorld::Impl {
 
   ContactList contacts;  // sorted by key
   ContactList found;     // scratch, reused every step
+  mutable std::vector<const btDbvtNode*> rayStack;  // scratch for ray queries (one thread at a time)
   std::vector<PhysicsEvent> queue;
   std::vector<PhysicsEvent> lastStep;
 
@@ -604,8 +605,22 @@ struct PhysicsWorld::Impl {
     }
     updateAttachedTriggers();  // so trigger poses read between steps match their bodies
     collectContacts();
+    balanceRestingTree();
     ++steps;
   }
+
+  // The broadphase moves bodies that stay put into a tree of their own one by one, as they come to
+  // rest; a level placed row by row makes that tree a deep list (depth 18 for 75 boxes), which every
+  // wheel's ray then walks most of. When it has changed by more than an eighth since it was last
+  // built, it is built again, top down (bottom up only for groups of 8 or fewer, which stays cheap).
+  void balanceRestingTree() {
+    btDbvt& resting = broadphase.m_sets[1];
+    const int leaves = resting.m_leaves;
+    if (std::abs(leaves - balancedLeaves) <= std::max(4, balancedLeaves / 8)) return;
+    resting.optimizeTopDown(8);
+    balancedLeaves = leaves;
+  }
+  int balancedLeaves = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Log* log) : impl_(std::make_unique<Impl>()) { impl_->log = log; }
@@ -1324,13 +1339,38 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 };
 
+// The broadphase's own ray walk sizes a fresh stack of 128 entries for each of its two trees on every
+// call, which cost more than the walk itself for a wheel's short ray. This walks a tree the same way
+// (the same nodes in the same order, so the same box wins a tie) on a stack kept between calls.
+void walkRay(const btDbvt& tree, RayQuery& q, std::vector<const btDbvtNode*>& stack) {
+  if (!tree.m_root) return;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  btVector3 bounds[2];
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    bounds[0] = node->volume.Mins();
+    bounds[1] = node->volume.Maxs();
+    btScalar tmin = 1;
+    if (!btRayAabb2(q.from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      q.process(static_cast<const btBroadphaseProxy*>(node->data));
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, BodyId ignore) const {
   const Impl& w = *impl_;
   const BodySlot* ig = w.body(ignore);
   RayQuery q(toBt(from), toBt(to), ig ? ig->body.get() : nullptr);
-  const_cast<btDbvtBroadphase&>(w.broadphase).rayTest(q.from, q.to, q);
+  walkRay(w.broadphase.m_sets[0], q, w.rayStack);
+  walkRay(w.broadphase.m_sets[1], q, w.rayStack);
   if (!q.hitObject || q.hitObject->getUserIndex2() != kTagBody) return std::nullopt;
   uint32_t index = static_cast<uint32_t>(q.hitObject->getUserIndex());
   const BodySlot& s = w.bodies[index];

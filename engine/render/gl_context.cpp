@@ -7,6 +7,7 @@
 #include <string_view>
 #include <epoxy/gl.h>
 
+#include "engine/window/sdl_library.h"
 #include "platform/log.h"
 
 namespace rh::gfx {
@@ -15,17 +16,21 @@ GlContext::~GlContext() { close(); }
 
 bool GlContext::open(const GlContextOptions& options, Log* log) {
   close();
+  if (std::string missing; !openSdl(&missing)) {
+    if (log) log->error("GL: cannot open a window: " + missing);
+    return false;
+  }
   GlContextOptions o = options;
   // Left to us, the first window has no multisampling: most machines this opens on without a
   // graphics card draw on the CPU, where it would cost half of every frame and a second start.
   const bool autoSamples = o.msaaSamples == GlContextOptions::kAuto;
   if (autoSamples) o.msaaSamples = 0;
   auto fail = [&](const std::string& what) {
-    if (log) log->error("GL: " + what + ", on " + o.title + " (" + SDL_GetError() + ")");
+    if (log) log->error("GL: " + what + ", on " + o.title + " (" + sdl().SDL_GetError() + ")");
     close();
     return false;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start the video driver");
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start the video driver");
   videoInited_ = true;
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -37,7 +42,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   // Full screen starts at the desktop's own size: without a window manager to resize it, a window
   // made at the requested size would show only part of the screen.
   SDL_DisplayMode desktop{};
-  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+  if (o.fullscreen && sdl().SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
     width = desktop.w;
     height = desktop.h;
     x = y = 0;
@@ -47,29 +52,29 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   for (int attempt = 0; attempt < 2 && !window_; ++attempt) {
     int samples = attempt == 0 ? o.msaaSamples : 0;
     if (attempt == 1 && o.msaaSamples <= 0) break;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    window_ = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
+    sdl().SDL_GL_ResetAttributes();
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl().SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    window_ = sdl().SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
     if (!window_) continue;
-    context_ = SDL_GL_CreateContext(window_);
+    context_ = sdl().SDL_GL_CreateContext(window_);
     if (!context_) {
-      SDL_DestroyWindow(window_);
+      sdl().SDL_DestroyWindow(window_);
       window_ = nullptr;
     }
   }
   if (!window_) return fail("could not open an OpenGL ES 3.0 window");
-  if (o.minWidth > 0 || o.minHeight > 0) SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
-  if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
+  if (o.minWidth > 0 || o.minHeight > 0) sdl().SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
+  if (sdl().SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
     return fail("could not make the context current");
 
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -85,22 +90,22 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
     return open(smooth, log);
   }
   samples_ = s;
-  offscreen_ = std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
-  vsync_ = SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && SDL_GL_GetSwapInterval() != 0;
-  if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(SDL_GetCurrentVideoDriver()));
+  offscreen_ = std::string_view(sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "") == "offscreen";
+  vsync_ = sdl().SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && sdl().SDL_GL_GetSwapInterval() != 0;
+  if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(sdl().SDL_GetCurrentVideoDriver()));
   if (log)
-    log->info("GL: opened " + version_ + " through " + SDL_GetCurrentVideoDriver() + ", " +
+    log->info("GL: opened " + version_ + " through " + sdl().SDL_GetCurrentVideoDriver() + ", " +
               std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) + ", " +
               std::to_string(samples_) + " samples");
   return true;
 }
 
 void GlContext::close() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (context_) sdl().SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) sdl().SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (videoInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoInited_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoInited_ = false;
   version_.clear();
   samples_ = 0;
@@ -109,12 +114,12 @@ void GlContext::close() {
 }
 
 void GlContext::makeCurrent() {
-  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (window_ && context_) sdl().SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
 void GlContext::swap() {
   if (!window_) return;
-  SDL_GL_SwapWindow(window_);
+  sdl().SDL_GL_SwapWindow(window_);
   // A display's swap waits for the picture; the offscreen driver's does nothing, and the software
   // rasteriser then keeps binning frame after frame into memory (a gigabyte in a few seconds of
   // play) while the frame rate reads as if nothing were drawn. Wait as a display would.
@@ -123,13 +128,13 @@ void GlContext::swap() {
 
 int GlContext::drawableWidth() const {
   int w = 0, h = 0;
-  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (window_) sdl().SDL_GL_GetDrawableSize(window_, &w, &h);
   return w;
 }
 
 int GlContext::drawableHeight() const {
   int w = 0, h = 0;
-  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (window_) sdl().SDL_GL_GetDrawableSize(window_, &w, &h);
   return h;
 }
 

@@ -226,6 +226,7 @@ void PhysicsSystem::build(BodyRec& rec) {
 }
 
 void PhysicsSystem::unplace(ColliderRec& rec) {
+  holdersStale_ = true;
   if (!rec.staticBody.isNull()) physics_->destroyBody(rec.staticBody);
   if (!rec.trigger.isNull()) physics_->destroyTrigger(rec.trigger);
   if (rec.owner && !rec.owner->vehicle && rec.collider && !rec.collider->isTrigger) rec.owner->rebuild = true;
@@ -237,6 +238,7 @@ void PhysicsSystem::unplace(ColliderRec& rec) {
 void PhysicsSystem::place(ColliderRec& rec) {
   Collider* col = rec.collider.get();
   if (!col) return;
+  holdersStale_ = true;
   GameObject& o = col->gameObject();
   Transform& ct = o.transform();
   Vec3 s = absScale(ct.lossyScale());
@@ -388,11 +390,22 @@ void PhysicsSystem::syncIn() {
   }
   // Static colliders mostly stay put: only those at or under an object whose transform changed are
   // read again, so a frame costs the same however many stand still.
+  if (const uint64_t changes = WorldInternals::parentChanges(world());
+      holdersStale_ || changes != holdersParentChanges_) {
+    staticHolders_.clear();
+    for (const auto& c : colliders_)
+      if (c->collider && !c->owner)
+        for (const GameObject* p = &c->collider->gameObject(); p && staticHolders_.insert(p).second; p = p->parent()) {
+        }
+    holdersStale_ = false;
+    holdersParentChanges_ = changes;
+  }
   std::vector<ColliderRec*> moved;
   std::vector<GameObject*> walk = WorldInternals::takeMoved(world());
   while (!walk.empty()) {
     GameObject* o = walk.back();
     walk.pop_back();
+    if (!staticHolders_.contains(o)) continue;  // no static collider at or below it
     for (const auto& comp : o->components())
       if (auto* col = dynamic_cast<Collider*>(comp.get()))
         if (auto it = recByCollider_.find(col); it != recByCollider_.end() && it->second->collider.get() == col)

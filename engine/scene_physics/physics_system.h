@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -112,6 +113,12 @@ class PhysicsSystem : public System {
   uint64_t nextKey_ = 1;
   uint64_t nextColliderOrder_ = 0;
   bool sweepColliders_ = false;               // a collider left since the last sweep
+  // Every object at or above a collider that belongs to no body: the only places a moved object's
+  // subtree can hold a static collider to read again. Made anew after a collider is placed or taken
+  // out, or an object changes parent.
+  std::unordered_set<const GameObject*> staticHolders_;
+  bool holdersStale_ = true;
+  uint64_t holdersParentChanges_ = 0;
   std::vector<ColliderRec*> waitingTriggers_;  // triggers on bodies not built yet
 };
 

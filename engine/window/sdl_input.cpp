@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/window/sdl_library.h"
 #include "platform/input.h"
 
 namespace rh {
@@ -66,10 +67,10 @@ float axis(Sint16 v) {
 }  // namespace
 
 void openInputDevices() {
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
-  for (int i = 0; i < SDL_NumSensors(); ++i)
-    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) SDL_SensorOpen(i);
+  for (int i = 0; i < sdl().SDL_NumJoysticks(); ++i)
+    if (sdl().SDL_IsGameController(i)) sdl().SDL_GameControllerOpen(i);
+  for (int i = 0; i < sdl().SDL_NumSensors(); ++i)
+    if (sdl().SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sdl().SDL_SensorOpen(i);
 }
 
 bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
@@ -115,7 +116,7 @@ bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
     }
     case SDL_CONTROLLERDEVICEADDED:
       // A controller plugged in while the game runs.
-      if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+      if (sdl().SDL_IsGameController(e.cdevice.which)) sdl().SDL_GameControllerOpen(e.cdevice.which);
       break;
     case SDL_WINDOWEVENT: {
       // Keys held when the window loses focus never see their release: let go of them all.
@@ -124,8 +125,8 @@ bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
       break;
     }
     case SDL_SENSORUPDATE: {
-      SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
-      if (s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
+      SDL_Sensor* s = sdl().SDL_SensorFromInstanceID(e.sensor.which);
+      if (s && sdl().SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
         in.setAcceleration(Vec3{e.sensor.data[0] / 9.81f, e.sensor.data[1] / 9.81f, e.sensor.data[2] / 9.81f});
       break;
     }

@@ -18,6 +18,7 @@
 #include "engine/media/render_index.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/sdl_input.h"
+#include "engine/window/sdl_library.h"
 #include "platform/audio_listener.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -45,7 +46,7 @@ double threadCpuSeconds() {
 }
 
 bool hidden(SDL_Window* w) {
-  return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  return w && (sdl().SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 // What the picture of this frame is made of when no camera draws the world: every element of the
@@ -91,7 +92,7 @@ std::optional<uint64_t> pictureSignature(World& world, int width, int height) {
 std::string windowProblem(bool offscreenAllowed) {
   if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
   if (offscreenAllowed) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     return {};
   }
   return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Play without a "
@@ -121,21 +122,21 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   }
   // SDL falls back to drawing off screen by itself when no display answers: a player would see
   // nothing while the game runs on.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
   if (invisibleDriver(driver) && !screenshot && !set("SDL_VIDEODRIVER")) {
     log.error("window: no display answered (SDL chose the " + driver +
               " driver); play with --headless, or set SDL_VIDEODRIVER=" + driver + " to draw off screen");
     ctx.close();
     return 2;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   gfx::Renderer renderer;
   if (!renderer.init(&log, gfx::programCacheIn(world.options().dataDir))) return 2;
 
   SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(ctx.window());
-  const double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  const int display = sdl().SDL_GetWindowDisplayIndex(ctx.window());
+  const double refresh = display >= 0 && sdl().SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
   // Real-time play keeps to the display; fixed frames either run as fast as they can be drawn
   // (screenshots, windowed scenarios) or wait for real time (paced: recordings).
   const bool realTime = o.fixedFrameTime <= 0;
@@ -173,7 +174,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
         world.step(0);  // the mixer takes the pause
         while (running && hidden(ctx.window())) {
           SDL_Event e;
-          if (SDL_WaitEventTimeout(&e, 250) && !feedEvent(e, world.input(), ctx.drawableWidth(), ctx.drawableHeight()))
+          if (sdl().SDL_WaitEventTimeout(&e, 250) && !feedEvent(e, world.input(), ctx.drawableWidth(), ctx.drawableHeight()))
             running = false;
         }
         listener.setPaused(wasPaused);
@@ -182,15 +183,15 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       }
       int w = ctx.drawableWidth(), h = ctx.drawableHeight();
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
+      while (sdl().SDL_PollEvent(&e)) {
         // The window system lost what was on screen: draw it again even if nothing changed.
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) shown = false;
         if (!feedEvent(e, world.input(), w, h)) running = false;
       }
       if (ui) ui->setScreenSize(w, h);
       // Keep the screen awake while the game asks for it.
-      if (world.device().screenNeverSleeps()) SDL_DisableScreenSaver();
-      else SDL_EnableScreenSaver();
+      if (world.device().screenNeverSleeps()) sdl().SDL_DisableScreenSaver();
+      else sdl().SDL_EnableScreenSaver();
       auto now = Clock::now();
       double dt = o.fixedFrameTime > 0 ? o.fixedFrameTime : std::chrono::duration<double>(now - last).count();
       last = now;

@@ -9,6 +9,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/sdl_input.h"
+#include "engine/window/sdl_library.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/world.h"
@@ -44,7 +45,7 @@ bool WindowSession::open() {
     log.error("window: no window could be opened (try --headless, or SDL_VIDEODRIVER=offscreen)");
     return false;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   if (!impl_->renderer.init(&log, gfx::programCacheIn(impl_->world.options().dataDir))) return false;
   impl_->rendererUp = true;
@@ -59,12 +60,12 @@ bool WindowSession::pollEvents() {
   int w = impl_->ctx.drawableWidth(), h = impl_->ctx.drawableHeight();
   bool running = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e))
+  while (sdl().SDL_PollEvent(&e))
     if (!feedEvent(e, world.input(), w, h)) running = false;
   if (UiSystem* ui = world.system<UiSystem>()) ui->setScreenSize(w, h);
   // Keep the screen awake while the game asks for it.
-  if (world.device().screenNeverSleeps()) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (world.device().screenNeverSleeps()) sdl().SDL_DisableScreenSaver();
+  else sdl().SDL_EnableScreenSaver();
   return running;
 }
 
