@@ -12,6 +12,7 @@
 #include "engine/core/json_file.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
+#include "tests/engine/core/json_same.h"
 #include "platform/world.h"
 
 namespace {
@@ -29,22 +30,6 @@ rh::World& fuzzWorld() {
   return *w;
 }
 
-bool same(const rh::Json& a, const rh::Json& b) {
-  if (a.type() != b.type() || a.size() != b.size()) return false;
-  if (a.is_object()) {
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-      if (i.key() != j.key() || !same(*i, *j)) return false;
-    return true;
-  }
-  if (a.is_array()) {
-    for (size_t k = 0; k < a.size(); ++k)
-      if (!same(a[k], b[k])) return false;
-    return true;
-  }
-  if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
-  return a == b;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rh::JsonFile f;
     std::string err;
     if (f.parse(text, "fuzz.json", err)) {
-      const rh::Json expected = rh::Json::parse(text.begin(), text.end(), nullptr, false, true);
-      if (expected.is_discarded() || !same(f.root(), expected)) __builtin_trap();
+      const nlohmann::json expected = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
+      std::string where;
+      if (expected.is_discarded() || !rh::sameAsNlohmann(f.root(), expected, where)) __builtin_trap();
     }
   }
   rh::World& w = fuzzWorld();

@@ -53,18 +53,18 @@ class ControllerReader {
     auto c = std::make_shared<AnimatorController>();
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "default" && it.key() != "parameters" && it.key() != "states" && it.key() != "transitions")
-        return none(*it, it.key(), "unknown key (a controller has default, parameters, states, transitions)");
+        return none(*it, std::string(it.key()), "unknown key (a controller has default, parameters, states, transitions)");
     if (j.contains("default") && !jsonString(j["default"], c->defaultState)) return none(j["default"], "default", "expected a state name");
     if (j.contains("parameters")) {
       const Json& ps = j["parameters"];
       if (!ps.is_object()) return none(ps, "parameters", "expected {\"name\": true or false, ...}");
       for (auto it = ps.begin(); it != ps.end(); ++it)
-        if (!jsonBool(*it, c->params[it.key()])) return none(*it, "parameters." + it.key(), "expected true or false");
+        if (!jsonBool(*it, c->params[std::string(it.key())])) return none(*it, "parameters." + std::string(it.key()), "expected true or false");
     }
     if (!j.contains("states") || !j["states"].is_object()) return none(j.contains("states") ? j["states"] : j, "states", "expected {\"StateName\": {...}, ...}");
     const Json& states = j["states"];
     for (auto it = states.begin(); it != states.end(); ++it)
-      if (!state(*it, "states." + it.key(), c->states[it.key()])) return nullptr;
+      if (!state(*it, "states." + std::string(it.key()), c->states[std::string(it.key())])) return nullptr;
     if (j.contains("transitions")) {
       const Json& ts = j["transitions"];
       if (!ts.is_array()) return none(ts, "transitions", "expected a list");

@@ -1,10 +1,10 @@
 // The asset library: named materials, textures, sprites and clips, loaded once and shared.
+#include "engine/core/files.h"
 #include "platform/asset_library.h"
 
 #include <stb/stb_image.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <sstream>
 #include <system_error>
@@ -56,13 +56,11 @@ bool readColor(const Json& j, Color& c) {
   }
   return false;
 }
-// A definition as it was read (the text of a checked document, so it parses again).
-Json definitionOf(const std::string& text) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception&) {
-    return Json();
-  }
+// A definition as it was read (the text of a checked document, so it reads again), in `doc`.
+const Json& definitionOf(const std::string& text, JsonFile& doc) {
+  std::string error;
+  doc.parse(text, "definition", error);  // null if it does not
+  return doc.root();
 }
 
 constexpr const char* kDefinitionKinds[] = {"material", "sprite", "clip"};
@@ -90,7 +88,7 @@ void AssetLibrary::readDefinitions() {
       continue;
     }
     for (auto e = f.root().begin(); e != f.root().end(); ++e)
-      definitions_[std::string(k) + ":" + e.key()] = {e->dump(), f.at(*e)};
+      definitions_[std::string(k) + ":" + std::string(e.key())] = {e->dump(), f.at(*e)};
   }
 }
 
@@ -166,8 +164,7 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     std::string file = world_.contentDir() + "/" + std::string(name);
     if (name.find("..") != std::string_view::npos || !fs::is_regular_file(file))
       return failWith("no texture \"" + std::string(name) + "\" (looked for " + file + ")");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes = readFileBytes(file).value_or(std::vector<unsigned char>());
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
       return failWith("texture " + file + " is not a readable picture (" + stbi_failure_reason() + ")");
@@ -182,10 +179,7 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     } catch (const std::system_error&) {
       pic->rgba = decodeRgba(*shared);  // no thread to be had: here and now
     }
-    pic->decodeAgain = [file] {
-      std::ifstream again(file, std::ios::binary);
-      return decodeRgba({std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()});
-    };
+    pic->decodeAgain = [file] { return decodeRgba(readFileBytes(file).value_or(std::vector<unsigned char>())); };
     return pic;
   }
 
@@ -196,13 +190,14 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
       return m;
     }
     if (def == definitions_.end()) return failWith("unknown material \"" + std::string(name) + "\" (not in assets/materials.json)");
-    const Json j = definitionOf(def->second.json);
+    JsonFile doc;
+    const Json& j = definitionOf(def->second.json, doc);
     const std::string at = "material \"" + std::string(name) + "\" (" + def->second.where + "): ";
     if (!j.is_object()) return failWith(at + "expected {\"color\", \"emission\", \"texture\", \"tiling\", \"offset\", \"unlit\", \"transparent\"}");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "color" && it.key() != "emission" && it.key() != "texture" && it.key() != "tiling" &&
           it.key() != "offset" && it.key() != "unlit" && it.key() != "transparent")
-        return failWith(at + it.key() + ": unknown key (a material has color, emission, texture, tiling, offset, unlit, transparent)");
+        return failWith(at + std::string(it.key()) + ": unknown key (a material has color, emission, texture, tiling, offset, unlit, transparent)");
     if (j.contains("color") && !readColor(j["color"], m->color)) return failWith(at + "color: expected [r, g, b], [r, g, b, a] or \"#rrggbb\", found " + describeJson(j["color"]));
     if (j.contains("emission") && !readColor(j["emission"], m->emission)) return failWith(at + "emission: expected [r, g, b], [r, g, b, a] or \"#rrggbb\", found " + describeJson(j["emission"]));
     if (j.contains("texture")) {
@@ -228,7 +223,8 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     auto s = std::make_shared<Sprite>();
     std::string tex = std::string(name);
     if (def != definitions_.end()) {
-      const Json j = definitionOf(def->second.json);
+      JsonFile doc;
+      const Json& j = definitionOf(def->second.json, doc);
       const std::string at = "sprite \"" + std::string(name) + "\" (" + def->second.where + "): ";
       if (!j.is_object() || !j.contains("texture") || !jsonString(j["texture"], tex))
         return failWith(at + "expected {\"texture\": name, \"rect\": [u0, v0, u1, v1]}, found " + describeJson(j));
@@ -247,7 +243,8 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     auto c = std::make_shared<AudioClip>();
     std::string source = std::string(name);
     if (def != definitions_.end()) {
-      const Json j = definitionOf(def->second.json);
+      JsonFile doc;
+      const Json& j = definitionOf(def->second.json, doc);
       if (!jsonString(j, source))
         return failWith("sound clip \"" + std::string(name) + "\" (" + def->second.where + "): expected \"synth:NAME\" or a WAV file, found " + describeJson(j));
     }

@@ -1,28 +1,24 @@
-// Content files are read twice over at most. First a strict reader of our own builds the document
-// straight from the text: it knows only well-formed files, and gives up on anything else (a fault, a
-// key given twice, a number it cannot read exactly as nlohmann does). The text then goes through
-// nlohmann's parser with our own SAX handler, which builds the same document, notes the line each
-// value starts on (nlohmann's values carry no positions), refuses keys given twice and nesting past
-// the limit, and turns every fault into one message instead of an exception. A document the strict
-// reader built meets the SAX handler only when a line is asked for.
-//
-// A value's line is keyed by its address in the finished document. Values in objects never move (the
-// object is a tree of nodes); values in a list move while the list grows, so their lines are noted
-// when the list is closed, after which its storage stays put.
+// Content files are read in one pass by a strict reader of our own, straight into the document's
+// values. It knows only well-formed files, and gives up on anything else (a fault, a key given twice,
+// a number it cannot read exactly as the tools' JSON library does). The text then goes through that
+// library's parser with our own SAX handler, which notes the line each value starts on, refuses keys
+// given twice and nesting past the limit, and turns every fault into one message instead of an
+// exception; a document it accepts is copied into our values with those lines.
 #include "engine/core/json_file.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
-#include <vector>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace rh {
+
+using NJson = nlohmann::json;
 
 namespace {
 
@@ -61,21 +57,21 @@ struct CountingIterator {
 
 class Sax {
  public:
-  Sax(Json& root, const Cursor& cursor, std::string_view text, std::unordered_map<const Json*, int>& lines)
+  Sax(NJson& root, const Cursor& cursor, std::string_view text, std::unordered_map<const NJson*, int>& lines)
       : root_(root), cursor_(cursor), text_(text), lines_(lines) {}
 
-  bool null() { return place(Json()); }
-  bool boolean(bool v) { return place(Json(v)); }
-  bool number_integer(Json::number_integer_t v) { return place(Json(v)); }
-  bool number_unsigned(Json::number_unsigned_t v) { return place(Json(v)); }
-  bool number_float(Json::number_float_t v, const Json::string_t&) { return place(Json(v)); }
-  bool string(Json::string_t& v) { return place(Json(std::move(v))); }
-  bool binary(Json::binary_t&) { return fail(cursor_.lastLine, "binary values are not JSON"); }
-  bool start_object(std::size_t) { return open(Json::object()); }
-  bool start_array(std::size_t) { return open(Json::array()); }
+  bool null() { return place(NJson()); }
+  bool boolean(bool v) { return place(NJson(v)); }
+  bool number_integer(NJson::number_integer_t v) { return place(NJson(v)); }
+  bool number_unsigned(NJson::number_unsigned_t v) { return place(NJson(v)); }
+  bool number_float(NJson::number_float_t v, const NJson::string_t&) { return place(NJson(v)); }
+  bool string(NJson::string_t& v) { return place(NJson(std::move(v))); }
+  bool binary(NJson::binary_t&) { return fail(cursor_.lastLine, "binary values are not JSON"); }
+  bool start_object(std::size_t) { return open(NJson::object()); }
+  bool start_array(std::size_t) { return open(NJson::array()); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
-  bool key(Json::string_t& k) {
+  bool key(NJson::string_t& k) {
     Level& top = stack_.back();
     if (top.value->contains(k)) {
       top.key = k;
@@ -106,7 +102,7 @@ class Sax {
 
  private:
   struct Level {
-    Json* value;
+    NJson* value;
     std::string key;           // objects: the key of the value being read
     std::vector<int> lines{};  // lists: the line of each element, noted when the list closes
   };
@@ -136,7 +132,7 @@ class Sax {
     return false;
   }
 
-  Json* slot(Json&& v) {
+  NJson* slot(NJson&& v) {
     const int line = cursor_.lastLine;
     if (stack_.empty()) {
       root_ = std::move(v);
@@ -149,19 +145,19 @@ class Sax {
       top.lines.push_back(line);
       return &top.value->back();
     }
-    Json& s = (*top.value)[top.key];
+    NJson& s = (*top.value)[top.key];
     s = std::move(v);
     lines_[&s] = line;
     return &s;
   }
-  bool place(Json&& v) {
+  bool place(NJson&& v) {
     slot(std::move(v));
     return true;
   }
-  bool open(Json&& v) {
+  bool open(NJson&& v) {
     if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth))
       return fail(cursor_.lastLine, "lists and objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
-    Json* c = slot(std::move(v));
+    NJson* c = slot(std::move(v));
     stack_.push_back({c, {}});
     return true;
   }
@@ -173,27 +169,183 @@ class Sax {
     return true;
   }
 
-  Json& root_;
+  NJson& root_;
   const Cursor& cursor_;
   std::string_view text_;
-  std::unordered_map<const Json*, int>& lines_;
+  std::unordered_map<const NJson*, int>& lines_;
   std::vector<Level> stack_;
   std::string error_;
   int errorLine_ = 1;
 };
 
+}  // namespace
+
+// ---- the document's memory --------------------------------------------------------------------------
+
+// Blocks handed out front to back, let go all at once with the document.
+struct JsonFile::Arena {
+  static constexpr size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::vector<std::pair<const std::byte*, size_t>> spans;  // each block and its size, to tell our values
+  std::byte* next = nullptr;
+  size_t left = 0;
+
+  void* take(size_t bytes) {
+    bytes = (bytes + 7) & ~size_t{7};
+    if (bytes > left) {
+      const size_t size = std::max(kBlock, bytes);
+      blocks.emplace_back(new std::byte[size]);  // left as it is: every byte is written before it is read
+      spans.emplace_back(blocks.back().get(), size);
+      next = blocks.back().get();
+      left = size;
+    }
+    void* p = next;
+    next += bytes;
+    left -= bytes;
+    return p;
+  }
+  template <class T>
+  const T* copy(const T* from, size_t n) {
+    if (n == 0) return nullptr;
+    auto* to = static_cast<T*>(take(sizeof(T) * n));
+    std::uninitialized_copy(from, from + n, to);
+    return to;
+  }
+};
+
+// Makes the values of one document: strings, and lists and objects out of the items and members
+// gathered for them on a stack (a list's items are gathered after those of the lists it sits in, and
+// leave the stack when it closes).
+class JsonBuilder {
+ public:
+  explicit JsonBuilder(JsonFile::Arena& arena) : arena_(arena) {}
+
+  static Json null(uint32_t at) {
+    Json v;
+    v.at_ = at;
+    return v;
+  }
+  static Json boolean(bool b, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::Boolean;
+    v.boolean_ = b;
+    return v;
+  }
+  static Json integer(int64_t i, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::Integer;
+    v.integer_ = i;
+    return v;
+  }
+  static Json whole(uint64_t u, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::Unsigned;
+    v.unsigned_ = u;
+    return v;
+  }
+  static Json real(double d, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::Float;
+    v.float_ = d;
+    return v;
+  }
+  // A string the value points at as it is (text of the document kept as long as it).
+  static Json view(std::string_view s, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::String;
+    v.string_ = s.data();
+    v.count_ = static_cast<uint32_t>(s.size());
+    return v;
+  }
+  // A string copied into the document's memory.
+  Json string(std::string_view s, uint32_t at) { return view(keep(s), at); }
+  std::string_view keep(std::string_view s) {
+    if (s.empty()) return {};
+    return {arena_.copy(s.data(), s.size()), s.size()};
+  }
+
+  std::vector<Json>& items() { return items_; }
+  std::string& scratch() { return scratch_; }
+  std::vector<Json::Member>& members() { return members_; }
+
+  // The list of the items gathered since `from`.
+  Json list(size_t from, uint32_t at) {
+    Json v = null(at);
+    v.type_ = Json::Type::Array;
+    v.count_ = static_cast<uint32_t>(items_.size() - from);
+    v.items_ = arena_.copy(items_.data() + from, v.count_);
+    items_.resize(from);
+    return v;
+  }
+  // The object of the members gathered since `from`, sorted by key; false when a key is given twice.
+  bool object(size_t from, uint32_t at, Json& out) {
+    auto first = members_.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key < b.key; });
+    if (std::adjacent_find(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key == b.key; }) !=
+        members_.end())
+      return false;
+    out = null(at);
+    out.type_ = Json::Type::Object;
+    out.count_ = static_cast<uint32_t>(members_.size() - from);
+    out.members_ = arena_.copy(members_.data() + from, out.count_);
+    members_.resize(from);
+    return true;
+  }
+
+  // A document the SAX path read, with the line of each value in place of its offset.
+  Json copy(const NJson& v, const std::unordered_map<const NJson*, int>& lines) {
+    const auto it = lines.find(&v);
+    const uint32_t line = it == lines.end() ? 1 : static_cast<uint32_t>(it->second);
+    switch (v.type()) {
+      case NJson::value_t::boolean: return boolean(v.get<bool>(), line);
+      case NJson::value_t::number_integer: return integer(v.get<int64_t>(), line);
+      case NJson::value_t::number_unsigned: return whole(v.get<uint64_t>(), line);
+      case NJson::value_t::number_float: return real(v.get<double>(), line);
+      case NJson::value_t::string: return string(v.get_ref<const std::string&>(), line);
+      case NJson::value_t::array: {
+        const size_t from = items_.size();
+        for (const NJson& e : v) {
+          Json c = copy(e, lines);
+          items_.push_back(c);
+        }
+        return list(from, line);
+      }
+      case NJson::value_t::object: {
+        const size_t from = members_.size();
+        for (auto e = v.begin(); e != v.end(); ++e) {
+          Json c = copy(*e, lines);
+          members_.push_back({keep(e.key()), c});
+        }
+        Json out;
+        object(from, line, out);  // keys of a map are unique
+        return out;
+      }
+      default: return null(line);
+    }
+  }
+
+ private:
+  JsonFile::Arena& arena_;
+  std::vector<Json> items_;
+  std::vector<Json::Member> members_;
+  std::string scratch_;
+};
+
+namespace {
+
 // The strict reader. It accepts exactly what the SAX path accepts and builds the same values, or
 // gives up (false) and leaves the text to the SAX path; it never has a message of its own.
 class StrictReader {
  public:
-  explicit StrictReader(std::string_view t) : p_(t.data()), end_(t.data() + t.size()) {}
+  StrictReader(std::string_view t, JsonBuilder& b) : begin_(t.data()), p_(t.data()), end_(t.data() + t.size()), b_(b) {}
 
   bool document(Json& out) { return space() && value(out, 0) && space() && p_ == end_; }
 
  private:
   static bool digit(char c) { return c >= '0' && c <= '9'; }
+  uint32_t here() const { return static_cast<uint32_t>(p_ - begin_); }
 
-  // White space and comments (// to the end of the line, /* to */). nlohmann ends a comment, and
+  // White space and comments (// to the end of the line, /* to */). The SAX path ends a comment, and
   // the whole text, at a zero byte: a comment holding one is left to it.
   bool space() {
     for (;;) {
@@ -217,50 +369,52 @@ class StrictReader {
 
   bool value(Json& out, int depth) {
     if (p_ == end_) return false;
+    const uint32_t at = here();
     switch (*p_) {
       case '{': return object(out, depth);
       case '[': return array(out, depth);
       case '"': {
-        std::string v;
-        if (!string(v)) return false;
-        out = Json(std::move(v));
+        std::string_view s;
+        if (!string(s)) return false;
+        out = JsonBuilder::view(s, at);
         return true;
       }
-      case 't': return literal("true", Json(true), out);
-      case 'f': return literal("false", Json(false), out);
-      case 'n': return literal("null", Json(), out);
+      case 't': return literal("true", JsonBuilder::boolean(true, at), out);
+      case 'f': return literal("false", JsonBuilder::boolean(false, at), out);
+      case 'n': return literal("null", JsonBuilder::null(at), out);
       default: return number(out);
     }
   }
 
-  bool literal(const char* word, Json&& v, Json& out) {
+  bool literal(const char* word, Json v, Json& out) {
     const size_t n = std::strlen(word);
     if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
     p_ += n;
-    out = std::move(v);
+    out = v;
     return true;
   }
 
   bool object(Json& out, int depth) {
     if (depth >= kMaxJsonDepth) return false;
+    const uint32_t at = here();
+    const size_t from = b_.members().size();
     ++p_;
-    out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
     if (!space()) return false;
     if (p_ < end_ && *p_ == '}') {
       ++p_;
-      return true;
+      return b_.object(from, at, out);
     }
     for (;;) {
-      std::string key;
+      std::string_view key;
       if (p_ == end_ || *p_ != '"' || !string(key) || !space() || p_ == end_ || *p_ != ':') return false;
       ++p_;
       if (!space()) return false;
-      auto [it, fresh] = members.try_emplace(std::move(key));
-      if (!fresh || !value(it->second, depth + 1) || !space() || p_ == end_) return false;
+      Json v;
+      if (!value(v, depth + 1) || !space() || p_ == end_) return false;
+      b_.members().push_back({key, v});
       if (*p_ == '}') {
         ++p_;
-        return true;
+        return b_.object(from, at, out);
       }
       if (*p_ != ',') return false;
       ++p_;
@@ -270,19 +424,22 @@ class StrictReader {
 
   bool array(Json& out, int depth) {
     if (depth >= kMaxJsonDepth) return false;
+    const uint32_t at = here();
+    const size_t from = b_.items().size();
     ++p_;
-    out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
     if (!space()) return false;
     if (p_ < end_ && *p_ == ']') {
       ++p_;
+      out = b_.list(from, at);
       return true;
     }
     for (;;) {
-      items.emplace_back();
-      if (!value(items.back(), depth + 1) || !space() || p_ == end_) return false;
+      Json v;
+      if (!value(v, depth + 1) || !space() || p_ == end_) return false;
+      b_.items().push_back(v);
       if (*p_ == ']') {
         ++p_;
+        out = b_.list(from, at);
         return true;
       }
       if (*p_ != ',') return false;
@@ -342,13 +499,22 @@ class StrictReader {
     return n > 0;
   }
 
-  bool string(std::string& s) {
+  // A string's text: a view of the document where it holds no escapes, else a copy in its memory.
+  bool string(std::string_view& out) {
     ++p_;
     const char* run = p_;
+    std::string& s = b_.scratch();
+    s.clear();
+    bool escaped = false;
     while (p_ < end_) {
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        s.append(run, p_);
+        if (escaped) {
+          s.append(run, p_);
+          out = b_.keep(s);
+        } else {
+          out = std::string_view(run, static_cast<size_t>(p_ - run));
+        }
         ++p_;
         return true;
       }
@@ -361,6 +527,7 @@ class StrictReader {
         ++p_;
         continue;
       }
+      escaped = true;
       s.append(run, p_);
       if (end_ - p_ < 2) return false;
       const char e = p_[1];
@@ -397,6 +564,7 @@ class StrictReader {
 
   bool number(Json& out) {
     const char* start = p_;
+    const uint32_t at = here();
     const bool negative = *p_ == '-';
     if (negative) ++p_;
     if (p_ == end_ || !digit(*p_)) return false;
@@ -422,128 +590,245 @@ class StrictReader {
       if (intEnd - d > 18) return false;  // may not fit: the SAX path decides
       uint64_t v = 0;
       for (; d < intEnd; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
-      if (negative) out = Json(static_cast<Json::number_integer_t>(-static_cast<int64_t>(v)));
-      else out = Json(static_cast<Json::number_unsigned_t>(v));
+      if (negative) out = JsonBuilder::integer(-static_cast<int64_t>(v), at);
+      else out = JsonBuilder::whole(v, at);
       return true;
     }
     double v = 0;
     const auto r = std::from_chars(start, p_, v);
     if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(v)) return false;
-    out = Json(v);
+    out = JsonBuilder::real(v, at);
     return true;
   }
 
+  const char* begin_;
   const char* p_;
   const char* end_;
+  JsonBuilder& b_;
 };
 
 }  // namespace
 
-bool readTextFile(const std::string& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file + ": cannot be read (it is a folder)";
+namespace {
+
+// The SAX path: the document with the line of each value, or the message of the first fault.
+bool parseWithLines(std::string_view text, const std::string& name, NJson& root,
+                    std::unordered_map<const NJson*, int>& lines, std::string& error) {
+  Cursor cursor;
+  Sax sax(root, cursor, text, lines);
+  CountingIterator first{text.data(), &cursor}, last{text.data() + text.size(), &cursor};
+  bool ok = false;
+  try {
+    ok = NJson::sax_parse(first, last, &sax, NJson::input_format_t::json, true, true);
+  } catch (const std::exception& e) {  // the handler never throws; an allocation might
+    error = name + ":1: cannot be parsed: " + e.what();
+    root = NJson();
+    lines.clear();
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot be read (" + (std::filesystem::exists(file, ec) ? "permission denied" : "no such file") + ")";
+  if (!ok) {
+    error = name + ":" + std::to_string(sax.errorLine()) + ": " + (sax.error().empty() ? "not valid JSON" : sax.error());
+    root = NJson();
+    lines.clear();
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = std::move(ss).str();
   return true;
 }
+
+
+}  // namespace
+
+JsonFile::JsonFile() : arena_(std::make_unique<Arena>()) {}
+JsonFile::~JsonFile() = default;
 
 bool JsonFile::read(const std::string& file, std::string& error) {
   std::string text;
   return readTextFile(file, text, error) && parse(text, file, error);
 }
 
-namespace {
-
-// The SAX path: the document with the line of each value, or the message of the first fault.
-bool parseWithLines(std::string_view text, const std::string& name, Json& root,
-                    std::unordered_map<const Json*, int>& lines, std::string& error) {
-  Cursor cursor;
-  Sax sax(root, cursor, text, lines);
-  CountingIterator first{text.data(), &cursor}, last{text.data() + text.size(), &cursor};
-  bool ok = false;
+bool JsonFile::parse(std::string_view text, std::string name, std::string& error) {
+  std::lock_guard lock(linesMutex_);
+  name_ = std::move(name);
+  root_ = Json();
+  arena_ = std::make_unique<Arena>();
+  lineStarts_.clear();
+  linesCounted_ = false;
+  atIsLine_ = false;
+  if (text.size() >= std::numeric_limits<uint32_t>::max()) {
+    text_.clear();
+    error = name_ + ":1: the file is too large (4 GB or more)";
+    return false;
+  }
+  text_.assign(text.data(), text.size());
+  JsonBuilder builder(*arena_);
   try {
-    ok = Json::sax_parse(first, last, &sax, Json::input_format_t::json, true, true);
-  } catch (const std::exception& e) {  // the handler never throws; an allocation might
-    error = name + ":1: cannot be parsed: " + e.what();
-    root = Json();
-    lines.clear();
+    if (StrictReader(text_, builder).document(root_)) return true;
+  } catch (const std::exception&) {  // an allocation: the SAX path has the message
+  }
+  root_ = Json();
+  arena_ = std::make_unique<Arena>();
+  NJson read;
+  std::unordered_map<const NJson*, int> lines;
+  if (!parseWithLines(text_, name_, read, lines, error)) {
+    std::string().swap(text_);
     return false;
   }
-  if (!ok) {
-    error = name + ":" + std::to_string(sax.errorLine()) + ": " + (sax.error().empty() ? "not valid JSON" : sax.error());
-    root = Json();
-    lines.clear();
-    return false;
-  }
+  JsonBuilder copier(*arena_);
+  root_ = copier.copy(read, lines);
+  atIsLine_ = true;
+  std::string().swap(text_);  // every string was copied and the lines are known: the text is not needed
   return true;
 }
 
-// Lines of `read` (the SAX path's copy of a document) moved over to the same values of `doc`.
-void mapLines(const Json& doc, const Json& read, const std::unordered_map<const Json*, int>& readLines,
-              std::unordered_map<const Json*, int>& out) {
-  if (auto it = readLines.find(&read); it != readLines.end()) out[&doc] = it->second;
-  if (doc.is_object() && read.is_object()) {
-    for (auto d = doc.begin(), r = read.begin(); d != doc.end() && r != read.end(); ++d, ++r) mapLines(*d, *r, readLines, out);
-  } else if (doc.is_array() && read.is_array()) {
-    for (size_t k = 0; k < doc.size() && k < read.size(); ++k) mapLines(doc[k], read[k], readLines, out);
+bool JsonFile::owns(const Json& value) const {
+  if (&value == &root_) return true;
+  const auto* p = reinterpret_cast<const std::byte*>(&value);
+  for (const auto& [block, size] : arena_->spans)
+    if (p >= block && p < block + size) return true;
+  return false;
+}
+
+int JsonFile::line(const Json& value) const {
+  if (!owns(value)) return 1;
+  if (atIsLine_) return static_cast<int>(value.at_);
+  std::lock_guard lock(linesMutex_);
+  if (!linesCounted_) {
+    for (size_t i = 0; i < text_.size(); ++i)
+      if (text_[i] == '\n') lineStarts_.push_back(static_cast<uint32_t>(i + 1));
+    linesCounted_ = true;
+  }
+  return 1 + static_cast<int>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), value.at_) - lineStarts_.begin());
+}
+
+std::string JsonFile::at(const Json& value) const { return name_ + ":" + std::to_string(line(value)); }
+
+// ---- reading values -----------------------------------------------------------------------------------
+
+namespace {
+const Json kNull;
+}  // namespace
+
+size_t Json::size() const {
+  switch (type_) {
+    case Type::Null: return 0;
+    case Type::Array:
+    case Type::Object: return count_;
+    default: return 1;
+  }
+}
+
+const Json::Member* Json::lookup(std::string_view key) const {
+  if (type_ != Type::Object) return nullptr;
+  const Member* last = members_ + count_;
+  const Member* m = std::lower_bound(members_, last, key, [](const Member& a, std::string_view k) { return a.key < k; });
+  return m != last && m->key == key ? m : nullptr;
+}
+
+const Json* Json::member(std::string_view key) const {
+  const Member* m = lookup(key);
+  return m ? &m->value : nullptr;
+}
+
+const Json& Json::operator[](std::string_view key) const {
+  const Json* v = member(key);
+  return v ? *v : kNull;
+}
+
+const Json& Json::item(size_t i) const { return type_ == Type::Array && i < count_ ? items_[i] : kNull; }
+
+Json::Iterator Json::begin() const {
+  Iterator it;
+  if (type_ == Type::Array) it.items_ = items_;
+  if (type_ == Type::Object) it.members_ = members_;
+  return it;
+}
+
+Json::Iterator Json::end() const {
+  Iterator it;
+  if (type_ == Type::Array) it.items_ = items_ + count_;
+  if (type_ == Type::Object) it.members_ = members_ + count_;
+  return it;
+}
+
+Json::Iterator Json::find(std::string_view key) const {
+  const Member* m = lookup(key);
+  if (!m) return end();
+  Iterator it;
+  it.members_ = m;
+  return it;
+}
+
+double Json::asDouble() const {
+  switch (type_) {
+    case Type::Integer: return static_cast<double>(integer_);
+    case Type::Unsigned: return static_cast<double>(unsigned_);
+    case Type::Float: return float_;
+    default: return 0;
+  }
+}
+
+template <> bool Json::get<bool>() const { return type_ == Type::Boolean && boolean_; }
+template <> double Json::get<double>() const { return asDouble(); }
+template <> float Json::get<float>() const { return static_cast<float>(asDouble()); }
+template <> int64_t Json::get<int64_t>() const {
+  switch (type_) {
+    case Type::Integer: return integer_;
+    case Type::Unsigned: return static_cast<int64_t>(unsigned_);
+    case Type::Float: return static_cast<int64_t>(float_);
+    default: return 0;
+  }
+}
+template <> uint64_t Json::get<uint64_t>() const {
+  switch (type_) {
+    case Type::Integer: return static_cast<uint64_t>(integer_);
+    case Type::Unsigned: return unsigned_;
+    case Type::Float: return static_cast<uint64_t>(float_);
+    default: return 0;
+  }
+}
+template <> int Json::get<int>() const { return static_cast<int>(get<int64_t>()); }
+template <> std::string_view Json::get<std::string_view>() const {
+  return type_ == Type::String ? std::string_view(string_, count_) : std::string_view();
+}
+template <> std::string Json::get<std::string>() const { return std::string(get<std::string_view>()); }
+
+namespace {
+
+// The value in the tools' JSON library's own form, for writing it out.
+NJson toNlohmann(const Json& v) {
+  switch (v.type()) {
+    case Json::Type::Boolean: return v.get<bool>();
+    case Json::Type::Integer: return v.get<int64_t>();
+    case Json::Type::Unsigned: return v.get<uint64_t>();
+    case Json::Type::Float: return v.get<double>();
+    case Json::Type::String: return v.get<std::string>();
+    case Json::Type::Array: {
+      NJson a = NJson::array();
+      for (const Json& e : v) a.push_back(toNlohmann(e));
+      return a;
+    }
+    case Json::Type::Object: {
+      NJson o = NJson::object();
+      for (auto it = v.begin(); it != v.end(); ++it) o[std::string(it.key())] = toNlohmann(*it);
+      return o;
+    }
+    default: return nullptr;
   }
 }
 
 }  // namespace
 
-bool JsonFile::parse(std::string_view text, std::string name, std::string& error) {
-  std::lock_guard lock(linesMutex_);
-  name_ = std::move(name);
-  root_ = Json();
-  lines_.clear();
-  linesFound_ = false;
-  text_.assign(text.data(), text.size());
-  try {
-    if (StrictReader(text_).document(root_)) return true;
-  } catch (const std::exception&) {  // an allocation: the SAX path has the message
-  }
-  root_ = Json();
-  linesFound_ = true;
-  const bool ok = parseWithLines(text_, name_, root_, lines_, error);
-  std::string().swap(text_);  // the lines are known: the text is not needed again
-  return ok;
-}
-
-void JsonFile::findLines() const {
-  Json read;
-  std::unordered_map<const Json*, int> readLines;
-  std::string error;
-  if (parseWithLines(text_, name_, read, readLines, error)) mapLines(root_, read, readLines, lines_);
-  linesFound_ = true;
-}
-
-int JsonFile::line(const Json& value) const {
-  std::lock_guard lock(linesMutex_);
-  if (!linesFound_) findLines();
-  auto it = lines_.find(&value);
-  return it == lines_.end() ? 1 : it->second;
-}
-
-std::string JsonFile::at(const Json& value) const { return name_ + ":" + std::to_string(line(value)); }
+std::string Json::dump() const { return toNlohmann(*this).dump(-1, ' ', false, NJson::error_handler_t::replace); }
 
 bool jsonInt(const Json& v, int& out) {
   if (v.is_number_unsigned()) {
-    const auto n = v.get<Json::number_unsigned_t>();
-    if (n > static_cast<Json::number_unsigned_t>(std::numeric_limits<int>::max())) return false;
+    const auto n = v.get<uint64_t>();
+    if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
     out = static_cast<int>(n);
     return true;
   }
   if (v.is_number_integer()) {
-    const auto n = v.get<Json::number_integer_t>();
+    const auto n = v.get<int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(n);
     return true;
@@ -572,23 +857,23 @@ bool jsonBool(const Json& v, bool& out) {
 }
 
 std::string describeJson(const Json& v) {
-  std::string d = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string d = v.dump();
   if (d.size() > 40) {
     size_t end = 37;
     while (end > 0 && (static_cast<unsigned char>(d[end]) & 0xC0) == 0x80) --end;  // whole UTF-8 characters
     d = d.substr(0, end) + "...";
   }
   switch (v.type()) {
-    case Json::value_t::string: return "the string " + d;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + d;
-    case Json::value_t::boolean: return d;
-    case Json::value_t::null: return "null";
-    case Json::value_t::array: return "a list " + d;
-    case Json::value_t::object: return "an object " + d;
-    default: return d;
+    case Json::Type::String: return "the string " + d;
+    case Json::Type::Integer:
+    case Json::Type::Unsigned:
+    case Json::Type::Float: return "the number " + d;
+    case Json::Type::Boolean: return d;
+    case Json::Type::Null: return "null";
+    case Json::Type::Array: return "a list " + d;
+    case Json::Type::Object: return "an object " + d;
   }
+  return d;
 }
 
 }  // namespace rh

@@ -153,7 +153,7 @@ struct SceneLoader::Builder {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
           std::end(known))
-        return fail(*it, where(at), "unknown key \"" + it.key() +
+        return fail(*it, where(at), "unknown key \"" + std::string(it.key()) +
                     "\" (an object has name, tag, active, position, rotation, scale, template, components, children, keep)"), nullptr;
     std::string name = "Object";
     if (j.contains("name") && !jsonString(j["name"], name))
@@ -409,7 +409,7 @@ struct SceneLoader::Builder {
         if (!f) {
           std::string names;
           for (auto& fi : t.fields) names += (names.empty() ? "" : ", ") + fi.name;
-          return fail(*it, where(p.at), "unknown field \"" + it.key() + "\" (" + t.name + " has: " +
+          return fail(*it, where(p.at), "unknown field \"" + std::string(it.key()) + "\" (" + t.name + " has: " +
                       (names.empty() ? "no fields" : names) + ")");
         }
         if (!value(*it, f->type, f->address(p.component), &owner, p.at, "." + f->name)) return false;

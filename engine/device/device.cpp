@@ -1,4 +1,5 @@
 // Device services on desktop Linux.
+#include "engine/core/files.h"
 #include "platform/device.h"
 
 #include <ifaddrs.h>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/world.h"
@@ -122,9 +122,7 @@ std::optional<std::vector<uint8_t>> Device::readShippedFile(std::string_view loc
     world_.log().warn("device: \"" + std::string(location) + "\" is outside the shipped files");
     return std::nullopt;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return readFileBytes(full.string());
 }
 
 }  // namespace rh

@@ -1,12 +1,11 @@
 // TrueType fonts on the CPU through stb_truetype: metrics, wrap, best fit and per-size glyph atlases.
+#include "engine/core/files.h"
 #include "engine/render/font.h"
 
 #include <stb/stb_truetype.h>
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -299,14 +298,13 @@ Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
 
 bool Font::loadFile(const std::string& path, Log* log) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<uint8_t>> bytes = readFileBytes(path);
+  if (!bytes) {
     if (log) log->error("FONT: could not open font file, on " + path);
     impl_.reset();
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!loadMemory(std::move(bytes), nullptr)) {
+  if (!loadMemory(std::move(*bytes), nullptr)) {
     if (log) log->error("FONT: not a TrueType font, on " + path);
     return false;
   }

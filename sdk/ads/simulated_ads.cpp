@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "engine/core/json_file.h"
 
@@ -76,7 +77,9 @@ bool loadNetworkTable(const std::string& file, NetworkTable& table, std::string&
       error = f.at(j["units"]) + ": units: expected an object of unit ids";
       return false;
     }
-    for (auto& [unit, b] : j["units"].items()) {
+    for (auto it = j["units"].begin(); it != j["units"].end(); ++it) {
+      const std::string unit(it.key());
+      const Json& b = *it;
       UnitBehaviour ub = t.defaults;
       if (!readBehaviour(f, b, ub, "units." + unit, error)) return false;
       t.units[unit] = ub;
@@ -88,7 +91,9 @@ bool loadNetworkTable(const std::string& file, NetworkTable& table, std::string&
       return false;
     }
     t.adapters.clear();
-    for (auto& [name, ready] : j["adapters"].items()) {
+    for (auto it = j["adapters"].begin(); it != j["adapters"].end(); ++it) {
+      const std::string name(it.key());
+      const Json& ready = *it;
       if (!ready.is_boolean()) {
         error = f.at(ready) + ": adapters." + name + ": expected true (ready) or false";
         return false;

@@ -7,7 +7,7 @@
 //
 // What the player sees: the AdLayer component (ad_layer.h) draws loaded banners and the
 // full-screen ad on show, with its close button and, for rewarded formats, the countdown.
-// Needs platform/ads.h, the world's main-thread executor and nlohmann JSON for the table.
+// Needs platform/ads.h, the world's main-thread executor and the engine's JSON reader for the table.
 #pragma once
 
 #include <condition_variable>

@@ -1,42 +1,18 @@
 // Content files are read by a strict reader of our own and, for anything it does not know, by
-// nlohmann's parser. Either way the document must be exactly what nlohmann makes of the text (the
-// same values of the same types), and faults still name the file and the line.
+// nlohmann's parser. Either way the document must hold exactly what nlohmann makes of the text (the
+// same values of the same types, keys in the same order), and faults still name the file and the line.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/json_file.h"
+#include "tests/engine/core/json_same.h"
 
 namespace rh::test {
 namespace {
-
-// Same structure, same value types (unsigned, signed and float numbers apart), same values.
-bool same(const Json& a, const Json& b, std::string& where) {
-  if (a.type() != b.type()) {
-    where = "type of " + a.dump() + " vs " + b.dump();
-    return false;
-  }
-  if (a.is_object()) {
-    if (a.size() != b.size()) return where = "size", false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-      if (i.key() != j.key() || !same(*i, *j, where)) return where = i.key() + ": " + where, false;
-    return true;
-  }
-  if (a.is_array()) {
-    if (a.size() != b.size()) return where = "size", false;
-    for (size_t k = 0; k < a.size(); ++k)
-      if (!same(a[k], b[k], where)) return where = std::to_string(k) + ": " + where, false;
-    return true;
-  }
-  if (a.is_number_float()) {
-    const double x = a.get<double>(), y = b.get<double>();
-    if (std::signbit(x) != std::signbit(y) || x != y) return where = a.dump() + " vs " + b.dump(), false;
-    return true;
-  }
-  if (a != b) return where = a.dump() + " vs " + b.dump(), false;
-  return true;
-}
 
 TEST(JsonFile, DocumentsAreWhatNlohmannMakesOfTheText) {
   const std::vector<std::string> texts = {
@@ -57,9 +33,9 @@ TEST(JsonFile, DocumentsAreWhatNlohmannMakesOfTheText) {
     JsonFile f;
     std::string err;
     ASSERT_TRUE(f.parse(text, "t.json", err)) << text << ": " << err;
-    const Json expected = Json::parse(text, nullptr, true, true);
+    const nlohmann::json expected = nlohmann::json::parse(text, nullptr, true, true);
     std::string where;
-    EXPECT_TRUE(same(f.root(), expected, where)) << text << ": " << where;
+    EXPECT_TRUE(sameAsNlohmann(f.root(), expected, where)) << text << ": " << where;
   }
 }
 
@@ -100,7 +76,7 @@ TEST(JsonFile, LinesAreFoundOnlyWhenAskedAndMatchTheText) {
   EXPECT_EQ(f.at(f.root()["list"][1]["deep"]), "t.json:5");
   EXPECT_EQ(f.line(f.root()["list"][0]), 3);
   EXPECT_EQ(f.line(f.root()["after"]), 8);
-  const Json elsewhere = 3;
+  const Json elsewhere;  // not of this document
   EXPECT_EQ(f.line(elsewhere), 1);
 }
 
