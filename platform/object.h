@@ -22,7 +22,8 @@ class World;
 struct TypeInfo;
 
 // Position, rotation and scale of an object relative to its parent. World values are derived by
-// walking up the parents when asked for, so they are always consistent with the hierarchy.
+// walking up the parents when asked for, so they are always consistent with the hierarchy; the
+// world matrix and rotation are kept between asks until this transform or one above it changes.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -71,6 +72,13 @@ class Transform {
   Vec3 localScale_ = Vec3::one();
   uint64_t stamp_ = 0;
   size_t movedAt_ = static_cast<size_t>(-1);  // its place in the world's list of moved objects
+  // The world matrix and rotation as last worked out, and the change stamp they were worked out at:
+  // a deep object is asked for its pose many times a frame, and each ask walked all its parents.
+  static constexpr uint64_t kNotKept = static_cast<uint64_t>(-1);
+  mutable Mat4 keptMatrix_;
+  mutable Quat keptRotation_;
+  mutable uint64_t keptMatrixAt_ = kNotKept;
+  mutable uint64_t keptRotationAt_ = kNotKept;
   friend struct WorldInternals;
 };
 
@@ -126,6 +134,9 @@ class GameObject final : public Object {
   T* getComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  // The same, added to the end of `out` (one list for a whole walk).
+  template <class T>
+  void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -195,11 +206,16 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
-  for (T* t : getComponents<T>()) out.push_back(t);
-  for (GameObject* c : children_)
-    for (T* t : c->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  collectComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::collectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+  for (GameObject* c : children_) c->collectComponentsInChildren(out, includeInactive);
 }
 
 }  // namespace rh

@@ -71,7 +71,13 @@ void Transform::setPosition(Vec3 pos) {
 
 Quat Transform::rotation() const {
   const GameObject* p = owner_.parent();
-  return p ? (p->transform().rotation() * localRotation_).normalized() : localRotation_;
+  if (!p) return localRotation_;
+  const uint64_t at = changeStamp();
+  if (keptRotationAt_ != at) {
+    keptRotation_ = (p->transform().rotation() * localRotation_).normalized();
+    keptRotationAt_ = at;
+  }
+  return keptRotation_;
 }
 
 void Transform::setRotation(Quat q) {
@@ -86,9 +92,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  const GameObject* p = owner_.parent();
-  return p ? p->transform().localToWorld() * local : local;
+  const uint64_t at = changeStamp();
+  if (keptMatrixAt_ != at) {
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    const GameObject* p = owner_.parent();
+    keptMatrix_ = p ? p->transform().localToWorld() * local : local;
+    keptMatrixAt_ = at;
+  }
+  return keptMatrix_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }

@@ -456,12 +456,13 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
   if (e.sinceSearch >= 1.0f) {
     e.sinceSearch = 0;
     e.boxes.clear();
-    for (GameObject* root : w.roots())
-      for (BoxCollider* b : root->getComponentsInChildren<BoxCollider>()) {
-        if (!b->isTrigger || partOf(b->gameObject(), driver.gameObject())) continue;
-        auto* animator = b->gameObject().getComponentInParent<Animator>();
-        if (animator && animator->cycling()) e.boxes.emplace_back(b);
-      }
+    std::vector<BoxCollider*> all;
+    for (GameObject* root : w.roots()) root->collectComponentsInChildren(all);
+    for (BoxCollider* b : all) {
+      if (!b->isTrigger || partOf(b->gameObject(), driver.gameObject())) continue;
+      auto* animator = b->gameObject().getComponentInParent<Animator>();
+      if (animator && animator->cycling()) e.boxes.emplace_back(b);
+    }
   }
   std::vector<ObstacleBox> seen;
   for (const Handle<BoxCollider>& h : e.boxes) {

@@ -33,14 +33,14 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
   const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
   const float radius = box.half.length();
   // Only the segments the box could reach at all.
-  std::vector<size_t>& near = near_;
+  std::vector<NearSegment>& near = near_;
   near.clear();
   for (size_t s = 0; s + 1 < path_.size(); ++s) {
     Vec3 a = path_[s], ab = path_[s + 1] - a;
     Vec3 c{box.centre.x, 0, box.centre.z};
     float len2 = dot(ab, ab);
     float t = len2 > 1e-9f ? std::clamp(dot(c - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    if (distance(c, a + ab * t) <= radius + reach) near.push_back(s);
+    if (distance(c, a + ab * t) <= radius + reach) near.push_back({a, ab, len2, std::sqrt(len2), along_[s]});
   }
   if (near.empty()) return false;
   int n[3];
@@ -58,12 +58,10 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
         if (p.y < low || p.y > high) continue;
         Vec3 q{p.x, 0, p.z};
         float best = 1e30f, s = 0;
-        for (size_t seg : near) {
-          Vec3 a = path_[seg], ab = path_[seg + 1] - a;
-          float len2 = dot(ab, ab);
-          float t = len2 > 1e-9f ? std::clamp(dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-          float d = distance(q, a + ab * t);
-          if (d < best) best = d, s = along_[seg] + t * std::sqrt(len2);
+        for (const NearSegment& g : near) {
+          float t = g.len2 > 1e-9f ? std::clamp(dot(q - g.a, g.ab) / g.len2, 0.0f, 1.0f) : 0.0f;
+          float d = distance(q, g.a + g.ab * t);
+          if (d < best) best = d, s = g.along + t * g.len;
         }
         if (best >= reach) continue;
         from = any ? std::min(from, s) : s;

@@ -92,7 +92,12 @@ class ObstacleWatch {
   ObstacleWatchDesc desc_;
   std::vector<Vec3> path_;
   std::vector<float> along_;
-  mutable std::vector<size_t> near_;  // scratch of blocks(): the segments a box could reach
+  // Scratch of blocks(): the segments a box could reach, each with what every point's test needs.
+  struct NearSegment {
+    Vec3 a, ab;
+    float len2, len, along;
+  };
+  mutable std::vector<NearSegment> near_;
   std::map<uint64_t, Track> tracks_;
   bool waiting_ = false;
   uint64_t waitingFor_ = 0;
