@@ -207,6 +207,12 @@ class AnimationSystem : public System {
  public:
   using System::System;
   void add(Animator& a) { animators_.emplace_back(&a); }
+  std::vector<Animator*> all() const {
+    std::vector<Animator*> out;
+    for (const Handle<Animator>& h : animators_)
+      if (Animator* a = h.get()) out.push_back(a);
+    return out;
+  }
   void animatePhase() override {
     float dt = world().time().deltaTime();
     std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
@@ -220,6 +226,11 @@ class AnimationSystem : public System {
 RegisterSystem<AnimationSystem> registration(30);
 
 }  // namespace
+
+std::vector<Animator*> animatorsOf(World& world) {
+  auto* sys = world.system<AnimationSystem>();
+  return sys ? sys->all() : std::vector<Animator*>();
+}
 
 void Animator::awake() {
   if (auto* sys = world().system<AnimationSystem>()) sys->add(*this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/scene_physics/physics_system.h"
 #include "engine/vehicles/autopilot.h"
 #include "engine/vehicles/car.h"
@@ -424,6 +425,15 @@ BarrierEyes* eyesFor(const Component& driver, const RouteSetup& r, const Autopil
   return e;
 }
 
+// Where an object comes in a walk of the world: its root's place among the roots, then each
+// object's place among its siblings on the way down.
+std::vector<size_t> hierarchyOrder(const GameObject& o) {
+  std::vector<size_t> at;
+  for (const GameObject* p = &o; p; p = p->parent()) at.push_back(p->siblingIndex());
+  std::reverse(at.begin(), at.end());
+  return at;
+}
+
 bool partOf(const GameObject& o, const GameObject& vehicle) {
   for (const GameObject* p = &o; p; p = p->parent())
     if (p == &vehicle) return true;
@@ -456,13 +466,20 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
   if (e.sinceSearch >= 1.0f) {
     e.sinceSearch = 0;
     e.boxes.clear();
-    std::vector<BoxCollider*> all;
-    for (GameObject* root : w.roots()) root->collectComponentsInChildren(all);
-    for (BoxCollider* b : all) {
-      if (!b->isTrigger || partOf(b->gameObject(), driver.gameObject())) continue;
-      auto* animator = b->gameObject().getComponentInParent<Animator>();
-      if (animator && animator->cycling()) e.boxes.emplace_back(b);
+    // The trigger boxes that a cycling animator nearest above them moves, in the order of the
+    // hierarchy (the order a walk of the whole world would meet them in).
+    std::vector<BoxCollider*> found;
+    for (Animator* animator : animatorsOf(w)) {
+      if (!animator->cycling() || !animator->gameObject().activeInHierarchy()) continue;
+      for (BoxCollider* b : animator->gameObject().getComponentsInChildren<BoxCollider>())
+        if (b->isTrigger && !partOf(b->gameObject(), driver.gameObject()) &&
+            b->gameObject().getComponentInParent<Animator>() == animator)
+          found.push_back(b);
     }
+    std::sort(found.begin(), found.end(), [](const BoxCollider* a, const BoxCollider* b) {
+      return hierarchyOrder(a->gameObject()) < hierarchyOrder(b->gameObject());
+    });
+    for (BoxCollider* b : found) e.boxes.emplace_back(b);
   }
   std::vector<ObstacleBox> seen;
   for (const Handle<BoxCollider>& h : e.boxes) {
