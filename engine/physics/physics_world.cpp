@@ -170,6 +170,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
     stale_ = true;
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    keepNewcomersShallow();
   }
   void removeCollisionObject(btCollisionObject* o) override {
     stale_ = true;
@@ -186,6 +187,18 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* b) override {
     stale_ = true;
     btDiscreteDynamicsWorld::removeRigidBody(b);
+  }
+
+  // Objects join the broadphase's tree of newcomers one by one, and a scene laid out row by row
+  // makes that tree a deep list which every later insert walks down: loading 10 000 boxes cost
+  // twice as much per box as loading 1000. Whenever the tree has doubled since it was last built,
+  // it is built again, top down, so inserts stay shallow and a load costs n log n in all.
+  void keepNewcomersShallow() {
+    btDbvt& newcomers = static_cast<btDbvtBroadphase*>(getBroadphase())->m_sets[0];
+    balancedNewcomers_ = std::min(balancedNewcomers_, newcomers.m_leaves);
+    if (newcomers.m_leaves < 2 * balancedNewcomers_ + 64) return;
+    newcomers.optimizeTopDown(8);
+    balancedNewcomers_ = newcomers.m_leaves;
   }
 
   void updateAabbs() override {
@@ -267,6 +280,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 
   Islands islands_;
   bool stale_ = true;
+  int balancedNewcomers_ = 0;  // leaves of the newcomers' tree when it was last built
   std::vector<int> moving_;   // array positions of everything that is not static
   std::vector<int> bounded_;  // those, and statics that are awake
 };
