@@ -705,7 +705,7 @@ std::string JsonFile::at(const Json& value) const { return name_ + ":" + std::to
 // ---- reading values -----------------------------------------------------------------------------------
 
 namespace {
-const Json kNull;
+const Json kNull{};
 }  // namespace
 
 size_t Json::size() const {

@@ -76,7 +76,7 @@ TEST(JsonFile, LinesAreFoundOnlyWhenAskedAndMatchTheText) {
   EXPECT_EQ(f.at(f.root()["list"][1]["deep"]), "t.json:5");
   EXPECT_EQ(f.line(f.root()["list"][0]), 3);
   EXPECT_EQ(f.line(f.root()["after"]), 8);
-  const Json elsewhere;  // not of this document
+  const Json elsewhere{};  // not of this document
   EXPECT_EQ(f.line(elsewhere), 1);
 }
 
