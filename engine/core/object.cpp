@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/core/world_internals.h"
@@ -14,11 +15,14 @@ Vec3 Transform::position() const {
 }
 
 namespace {
-uint64_t gTransformStamp = 0;  // only ever rises: the order of changes, across every world
+// Only ever rises: the order of changes, across every world. Worlds run on several threads at once
+// (the level check plays levels side by side), and a stamp handed out twice would let a kept world
+// matrix pass for current.
+std::atomic<uint64_t> gTransformStamp{0};
 }  // namespace
 
 void Transform::touch() {
-  stamp_ = ++gTransformStamp;
+  stamp_ = gTransformStamp.fetch_add(1, std::memory_order_relaxed) + 1;
   if (movedAt_ == static_cast<size_t>(-1)) WorldInternals::noteMoved(owner_);
 }
 

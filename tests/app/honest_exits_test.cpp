@@ -1,5 +1,6 @@
 // The program's answers to a shell: no display gives a message and a non-zero exit at once instead
-// of an invisible game; printing saves or events opens neither a window nor a sound device.
+// of an invisible game; printing saves or events opens neither a window nor a sound device, and a
+// headless run does not even load the window library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +65,15 @@ TEST(HonestExits, PrintingSavesOrEventsOpensNoSoundDevice) {
     EXPECT_FALSE(fs::exists(wav)) << "a sound device was opened";
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << r.output;
   }
+}
+
+// SDL and the forty-odd libraries it needs are opened only for a window or a sound device.
+TEST(HonestExits, AHeadlessRunNeverLoadsTheWindowLibrary) {
+  TempDir data;
+  GameRun r = runWith("LD_DEBUG=files", "--headless --play 4:1 --seconds 0.5 --data-dir " + data.path());
+  EXPECT_EQ(r.exitCode, 3) << "still going after half a second of the level";
+  ASSERT_NE(r.output.find("libBulletDynamics"), std::string::npos) << "the loader lists what it loads";
+  EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << "SDL was loaded";
 }
 
 }  // namespace

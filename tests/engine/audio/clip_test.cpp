@@ -110,6 +110,20 @@ TEST(AudioSynth, SameClipEveryRunAndNothingForUnknownNames) {
   EXPECT_FALSE(synthClip("no_such_sound").has_value());
 }
 
+// Made for a mixer that plays nothing (headless), a clip keeps its shape but holds no samples.
+TEST(AudioSynth, SilentClipsHaveTheShapeAndNoSamples) {
+  for (const char* name : {"music_menu", "horn", "engine"}) {
+    SCOPED_TRACE(name);
+    const auto sounding = synthClip(name), silent = synthClip(name, true);
+    ASSERT_TRUE(sounding && silent);
+    EXPECT_TRUE(silent->samples.empty());
+    EXPECT_EQ(silent->frames(), sounding->frames());
+    EXPECT_EQ(silent->channels, sounding->channels);
+    EXPECT_EQ(silent->loopable, sounding->loopable);
+    EXPECT_FALSE(silent->empty());
+  }
+}
+
 // Power-weighted mean frequency over the clip's first windows (radix-2 FFT of Hann-windowed blocks).
 double spectralCentroid(const std::vector<float>& s) {
   constexpr int kWindow = 2048;

@@ -165,6 +165,20 @@ TEST_F(AudioMixerSilent, PauseHoldsEveryVoiceInPlace) {
   EXPECT_NEAR(*mixer_.playbackTime(voice), before + 30 * kFrame, 1e-6);
 }
 
+// A silent clip (no samples, only a length) mixes as silence and still ends on time.
+TEST_F(AudioMixerSilent, AClipWithoutSamplesMixesAsSilenceAndEndsOnTime) {
+  auto clip = std::make_shared<AudioClipData>();
+  clip->name = "quiet";
+  clip->silentFrames = AudioClipData::kSampleRate / 2;
+  const VoiceId id = mixer_.play(clip, 1.0f, 1.0f);
+  std::vector<float> out(2 * 1024, 1.0f);
+  mixer_.mixInto(out.data(), 1024);
+  for (float v : out) ASSERT_EQ(v, 0.0f);
+  EXPECT_TRUE(mixer_.isPlaying(id));
+  for (int i = 0; i < 30; ++i) mixer_.mixInto(out.data(), 1024);  // 0.7 s more
+  EXPECT_FALSE(mixer_.isPlaying(id));
+}
+
 TEST(AudioMixer, ListenerVolumeScalesTheWholeMixAndZeroIsSilence) {
   double loud = 0;
   for (float listener : {1.0f, 0.5f, 0.0f}) {

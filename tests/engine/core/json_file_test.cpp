@@ -76,6 +76,10 @@ TEST(JsonFile, LinesAreFoundOnlyWhenAskedAndMatchTheText) {
   EXPECT_EQ(f.at(f.root()["list"][1]["deep"]), "t.json:5");
   EXPECT_EQ(f.line(f.root()["list"][0]), 3);
   EXPECT_EQ(f.line(f.root()["after"]), 8);
+  EXPECT_EQ(f.line(*f.root().find("after")), 8);
+  EXPECT_TRUE(f.root().find("before") == f.root().end());
+  EXPECT_TRUE(f.root()["before"].is_null());
+  EXPECT_TRUE(f.root()["list"][7].is_null());  // past the end
   const Json elsewhere{};  // not of this document
   EXPECT_EQ(f.line(elsewhere), 1);
 }

@@ -146,5 +146,31 @@ TEST_F(Lifecycle, ComponentLookupsWalkParentsAndChildren) {
   EXPECT_NEAR(p.z, 0, 1e-5);
 }
 
+// World poses are kept between reads: every change at or above an object must show in the next read.
+TEST(TransformPose, EveryChangeAboveShowsInTheNextRead) {
+  World w(fixtureOptions());
+  GameObject* root = w.createObject("Root");
+  GameObject* mid = w.createObject("Mid", root);
+  GameObject* leaf = w.createObject("Leaf", mid);
+  GameObject* other = w.createObject("Other");
+  leaf->transform().setLocalPosition({0, 0, 2});
+  auto near = [](Vec3 a, Vec3 b) { return distance(a, b) < 1e-4f; };
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 0, 2}));  // read, and kept
+  root->transform().setLocalRotation(Quat::euler(0, 90, 0));
+  EXPECT_TRUE(near(leaf->transform().position(), {2, 0, 0}));
+  EXPECT_TRUE(near(leaf->transform().forward(), {1, 0, 0}));
+  mid->transform().setLocalScale({1, 1, 3});
+  EXPECT_TRUE(near(leaf->transform().position(), {6, 0, 0}));
+  EXPECT_TRUE(near(leaf->transform().transformPoint({0, 0, 1}), {9, 0, 0}));
+  other->transform().setLocalPosition({0, 5, 0});
+  leaf->setParent(other, false);
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 5, 2}));
+  EXPECT_TRUE(near(leaf->transform().forward(), {0, 0, 1}));
+  other->transform().setLocalRotation(Quat::euler(0, 180, 0));
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 5, -2}));
+  leaf->transform().setPosition({1, 1, 1});
+  EXPECT_TRUE(near(leaf->transform().position(), {1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace rh::test
