@@ -220,39 +220,14 @@ class JsonBuilder {
  public:
   explicit JsonBuilder(JsonFile::Arena& arena) : arena_(arena) {}
 
-  static Json null(uint32_t at) {
-    Json v;
-    v.at_ = at;
-    return v;
-  }
-  static Json boolean(bool b, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::Boolean;
-    v.boolean_ = b;
-    return v;
-  }
-  static Json integer(int64_t i, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::Integer;
-    v.integer_ = i;
-    return v;
-  }
-  static Json whole(uint64_t u, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::Unsigned;
-    v.unsigned_ = u;
-    return v;
-  }
-  static Json real(double d, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::Float;
-    v.float_ = d;
-    return v;
-  }
+  static Json null(uint32_t at) { return typed(Json::Type::Null, at); }
+  static Json boolean(bool b, uint32_t at) { return scalar<&Json::boolean_>(Json::Type::Boolean, b, at); }
+  static Json integer(int64_t i, uint32_t at) { return scalar<&Json::integer_>(Json::Type::Integer, i, at); }
+  static Json whole(uint64_t u, uint32_t at) { return scalar<&Json::unsigned_>(Json::Type::Unsigned, u, at); }
+  static Json real(double d, uint32_t at) { return scalar<&Json::float_>(Json::Type::Float, d, at); }
   // A string the value points at as it is (text of the document kept as long as it).
   static Json view(std::string_view s, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::String;
+    Json v = typed(Json::Type::String, at);
     v.string_ = s.data();
     v.count_ = static_cast<uint32_t>(s.size());
     return v;
@@ -270,8 +245,7 @@ class JsonBuilder {
 
   // The list of the items gathered since `from`.
   Json list(size_t from, uint32_t at) {
-    Json v = null(at);
-    v.type_ = Json::Type::Array;
+    Json v = typed(Json::Type::Array, at);
     v.count_ = static_cast<uint32_t>(items_.size() - from);
     v.items_ = arena_.copy(items_.data() + from, v.count_);
     items_.resize(from);
@@ -284,8 +258,7 @@ class JsonBuilder {
     if (std::adjacent_find(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key == b.key; }) !=
         members_.end())
       return false;
-    out = null(at);
-    out.type_ = Json::Type::Object;
+    out = typed(Json::Type::Object, at);
     out.count_ = static_cast<uint32_t>(members_.size() - from);
     out.members_ = arena_.copy(members_.data() + from, out.count_);
     members_.resize(from);
@@ -325,6 +298,19 @@ class JsonBuilder {
   }
 
  private:
+  static Json typed(Json::Type type, uint32_t at) {
+    Json v;
+    v.type_ = type;
+    v.at_ = at;
+    return v;
+  }
+  template <auto Field, class T>
+  static Json scalar(Json::Type type, T value, uint32_t at) {
+    Json v = typed(type, at);
+    v.*Field = value;
+    return v;
+  }
+
   JsonFile::Arena& arena_;
   std::vector<Json> items_;
   std::vector<Json::Member> members_;
