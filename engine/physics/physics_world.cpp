@@ -341,6 +341,21 @@ struct PhysicsWorld::Impl {
   ContactList contacts;  // sorted by key
   ContactList found;     // scratch, reused every step
   mutable std::vector<const btDbvtNode*> rayStack;  // scratch for ray queries (one thread at a time)
+  // The hit a finished ray query found, if it is on a body.
+  template <class Query>
+  std::optional<RayHit> hitOf(const Query& q) const {
+    if (!q.hitObject || q.hitObject->getUserIndex2() != kTagBody) return std::nullopt;
+    uint32_t index = static_cast<uint32_t>(q.hitObject->getUserIndex());
+    const BodySlot& s = bodies[index];
+    RayHit hit;
+    hit.point = toRh(q.from.lerp(q.to, q.best));
+    hit.normal = toRh(q.hitNormal.normalized());
+    hit.fraction = q.best;
+    hit.body = bodyIdOf(index);
+    hit.bodyUserData = s.userData;
+    hit.shapeUserData = s.shapeData(q.hitChild);
+    return hit;
+  }
   std::vector<PhysicsEvent> queue;
   std::vector<PhysicsEvent> lastStep;
 
@@ -1385,17 +1400,50 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, BodyId ignore) c
   RayQuery q(toBt(from), toBt(to), ig ? ig->body.get() : nullptr);
   walkRay(w.broadphase.m_sets[0], q, w.rayStack);
   walkRay(w.broadphase.m_sets[1], q, w.rayStack);
-  if (!q.hitObject || q.hitObject->getUserIndex2() != kTagBody) return std::nullopt;
-  uint32_t index = static_cast<uint32_t>(q.hitObject->getUserIndex());
-  const BodySlot& s = w.bodies[index];
-  RayHit hit;
-  hit.point = toRh(q.from.lerp(q.to, q.best));
-  hit.normal = toRh(q.hitNormal.normalized());
-  hit.fraction = q.best;
-  hit.body = w.bodyIdOf(index);
-  hit.bodyUserData = s.userData;
-  hit.shapeUserData = s.shapeData(q.hitChild);
-  return hit;
+  return w.hitOf(q);
+}
+
+void PhysicsWorld::gatherNear(Vec3 boxMin, Vec3 boxMax, std::vector<const void*>& near) const {
+  const Impl& w = *impl_;
+  near.clear();
+  const btDbvtVolume box = btDbvtVolume::FromMM(toBt(boxMin), toBt(boxMax));
+  for (const btDbvt* tree : {&w.broadphase.m_sets[0], &w.broadphase.m_sets[1]}) {
+    if (!tree->m_root) continue;
+    std::vector<const btDbvtNode*>& stack = w.rayStack;
+    stack.assign(1, tree->m_root);
+    // The walk of walkRay, children taken in the same order, so the leaves come in its order.
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        near.push_back(node);
+      }
+    }
+  }
+}
+
+std::optional<RayHit> PhysicsWorld::raycastNear(const std::vector<const void*>& near, Vec3 from, Vec3 to,
+                                                BodyId ignore) const {
+  const Impl& w = *impl_;
+  const BodySlot* ig = w.body(ignore);
+  RayQuery q(toBt(from), toBt(to), ig ? ig->body.get() : nullptr);
+  // A leaf a ray's walk reaches is one the segment's bounds touch, so it is among these; and the
+  // walk's tests of the nodes above a leaf pass whenever the leaf's own does, since each node's
+  // bounds hold its children's. Testing the leaf alone picks the same leaves, in the same order.
+  btVector3 bounds[2];
+  for (const void* leaf : near) {
+    const auto* node = static_cast<const btDbvtNode*>(leaf);
+    bounds[0] = node->volume.Mins();
+    bounds[1] = node->volume.Maxs();
+    btScalar tmin = 1;
+    if (btRayAabb2(q.from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max))
+      q.process(static_cast<const btBroadphaseProxy*>(node->data));
+  }
+  return w.hitOf(q);
 }
 
 void* PhysicsWorld::nativeWorld() const { return &impl_->world; }

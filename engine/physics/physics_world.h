@@ -248,6 +248,12 @@ class PhysicsWorld {
   // --- Queries ---
   // Closest hit on the segment, triggers and `ignore` excluded.
   std::optional<RayHit> raycast(Vec3 from, Vec3 to, BodyId ignore = {}) const;
+  // For several rays cast one after another in one box (a vehicle's wheels, within a step): the
+  // broadphase's entries that touch the box, gathered once into `near`, in the order a ray's walk of
+  // the broadphase meets them; raycastNear then looks only at those and finds exactly what raycast
+  // would for a segment inside the box. Valid until bodies next move or change.
+  void gatherNear(Vec3 boxMin, Vec3 boxMax, std::vector<const void*>& near) const;
+  std::optional<RayHit> raycastNear(const std::vector<const void*>& near, Vec3 from, Vec3 to, BodyId ignore = {}) const;
 
   // --- Engine-internal access ---
   // btDiscreteDynamicsWorld* and btRigidBody* for engine modules that extend the simulation with

@@ -19,8 +19,29 @@ class WheelRaycaster : public btVehicleRaycaster {
   WheelRaycaster(PhysicsWorld& world, BodyId chassis, void* chassisBody)
       : world_(world), chassis_(chassis), chassisBody_(chassisBody) {}
 
+  // The wheels' rays of one update are cast in one small box: its broadphase entries are gathered
+  // once, and each ray looks only at them (what it finds is the same).
+  void gatherNear(const btRaycastVehicle& vehicle) {
+    const btTransform& chassis = vehicle.getChassisWorldTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle.getWheelInfo(i);
+      // Where the vehicle casts the wheel's ray from and to (see btRaycastVehicle::rayCast).
+      const btVector3 from = chassis * w.m_chassisConnectionPointCS;
+      const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo.setMin(from), lo.setMin(to), hi.setMax(from), hi.setMax(to);
+    }
+    const btVector3 margin(0.05f, 0.05f, 0.05f);  // far more than rounding could move a ray's end
+    near_.clear();
+    gathered_ = vehicle.getNumWheels() > 0;
+    if (gathered_) world_.gatherNear(toRh(lo - margin), toRh(hi + margin), near_);
+    lo_ = lo - margin, hi_ = hi + margin;
+  }
+  void forgetNear() { gathered_ = false; }
+
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    auto hit = world_.raycast(toRh(from), toRh(to), chassis_);
+    const bool inside = gathered_ && inBox(from) && inBox(to);
+    auto hit = inside ? world_.raycastNear(near_, toRh(from), toRh(to), chassis_) : world_.raycast(toRh(from), toRh(to), chassis_);
     if (!hit) return nullptr;
     result.m_hitPointInWorld = toBt(hit->point);
     result.m_hitNormalInWorld = toBt(hit->normal);
@@ -30,9 +51,17 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
+  bool inBox(const btVector3& p) const {
+    return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() && p.y() <= hi_.y() &&
+           p.z() <= hi_.z();
+  }
+
   PhysicsWorld& world_;
   BodyId chassis_;
   void* chassisBody_;
+  std::vector<const void*> near_;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  bool gathered_ = false;
 };
 
 }  // namespace
@@ -78,7 +107,9 @@ void VehicleChassis::update(float dt) {
   if (!refresh()) return;
   // A kinematic chassis has no mass to push (Bullet's suspension would divide by zero).
   if (c.world.isKinematic(c.body)) return;
+  c.raycaster->gatherNear(*c.vehicle);
   c.vehicle->updateVehicle(dt);
+  c.raycaster->forgetNear();
 }
 
 int VehicleChassis::addWheel(const ChassisWheel& w) {

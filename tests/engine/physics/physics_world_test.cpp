@@ -415,6 +415,38 @@ TEST(PhysicsRaycast, NearestHitSkipsTriggersAndTheIgnoredBody) {
   EXPECT_FALSE(w.raycast({0, 50, 0}, {0, 40, 0}).has_value());
 }
 
+
+// Rays cast among the entries gathered for a box find exactly what a ray over the whole broadphase
+// finds: the same body, shape and fraction, over rows of touching boxes (a deep tree) and a ground.
+TEST(PhysicsRaycast, RaysAmongGatheredEntriesFindWhatTheWholeWalkFinds) {
+  PhysicsWorld w;
+  addGround(w, 3000);
+  BodyDesc d;
+  d.type = BodyType::Static;
+  for (int i = 0; i < 60; ++i) {  // a row of kerbs, then a second row flush against it
+    d.position = {static_cast<float>(i % 30) * 1.0f - 15.0f, 0.1f, i < 30 ? 0.0f : 1.0f};
+    d.shapes = {ShapeDesc::box({0.5f, 0.1f, 0.5f}, {}, static_cast<uint64_t>(100 + i))};
+    w.createBody(d);
+  }
+  for (int i = 0; i < 3; ++i) w.simulate(kDt);  // the boxes move into the tree of resting bodies
+  std::vector<const void*> near;
+  w.gatherNear({-4, -1, -2}, {4, 2, 3}, near);
+  EXPECT_FALSE(near.empty());
+  int hits = 0;
+  for (float x = -3.5f; x <= 3.5f; x += 0.25f)
+    for (float z = -1.5f; z <= 2.5f; z += 0.25f) {
+      SCOPED_TRACE(testing::Message() << x << ", " << z);
+      const auto whole = w.raycast({x, 1.5f, z}, {x, -0.5f, z});
+      const auto among = w.raycastNear(near, {x, 1.5f, z}, {x, -0.5f, z});
+      ASSERT_EQ(whole.has_value(), among.has_value());
+      if (!whole) continue;
+      ++hits;
+      EXPECT_EQ(whole->body, among->body);
+      EXPECT_EQ(whole->shapeUserData, among->shapeUserData);
+      EXPECT_EQ(whole->fraction, among->fraction);
+    }
+  EXPECT_GT(hits, 400);
+}
 TEST(PhysicsJoints, BallJointHoldsAPendulumAndGoesWithItsBody) {
   PhysicsWorld w;
   BodyId bob = addBox(w, {2, 5, 0}, BodyType::Dynamic, 1, 0.2f);
