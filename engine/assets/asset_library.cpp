@@ -1,5 +1,4 @@
 // The asset library: named materials, textures, sprites and clips, loaded once and shared.
-#include "engine/core/files.h"
 #include "platform/asset_library.h"
 
 #include <stb/stb_image.h>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/files.h"
 #include "engine/core/json_file.h"
 #include "platform/world.h"
 

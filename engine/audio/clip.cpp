@@ -30,26 +30,29 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  const SdlLibrary& s = sdl();
+  std::string missing;
+  const SdlLibrary* library = openSdl(&missing);  // WAV files are read through SDL, headless too
+  if (!library) return fail(missing);
+  const SdlLibrary& s = *library;
   if (!s.SDL_LoadWAV_RW(s.SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length)) return fail(s.SDL_GetError());
 
   const int outChannels = spec.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  const int build = sdl().SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                      static_cast<Uint8>(outChannels), AudioClipData::kSampleRate);
+  const int build = s.SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                        static_cast<Uint8>(outChannels), AudioClipData::kSampleRate);
   if (build < 0) {
-    sdl().SDL_FreeWAV(data);
-    return fail(std::string("unsupported sample format (") + sdl().SDL_GetError() + ")");
+    s.SDL_FreeWAV(data);
+    return fail(std::string("unsupported sample format (") + s.SDL_GetError() + ")");
   }
   // SDL converts in place and may need len_mult times the input size on the way.
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
   if (length > 0) std::memcpy(work.data(), data, length);
-  sdl().SDL_FreeWAV(data);
+  s.SDL_FreeWAV(data);
   size_t bytes = length;
   if (build == 1) {
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (sdl().SDL_ConvertAudio(&cvt) != 0) return fail(std::string("conversion failed (") + sdl().SDL_GetError() + ")");
+    if (s.SDL_ConvertAudio(&cvt) != 0) return fail(std::string("conversion failed (") + s.SDL_GetError() + ")");
     bytes = static_cast<size_t>(cvt.len_cvt);
   }
 

@@ -1,5 +1,4 @@
 #include "engine/core/content_cache.h"
-#include "engine/core/json_file.h"
 
 #include <sys/stat.h>
 
@@ -7,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+
+#include "engine/core/files.h"
 
 namespace rh {
 

@@ -1,5 +1,4 @@
 // Device services on desktop Linux.
-#include "engine/core/files.h"
 #include "platform/device.h"
 
 #include <ifaddrs.h>
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "platform/world.h"
 
 extern char** environ;

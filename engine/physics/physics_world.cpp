@@ -200,6 +200,16 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     newcomers.optimizeTopDown(8);
     balancedNewcomers_ = newcomers.m_leaves;
   }
+  // Bodies that stay put move into a tree of their own one by one, as they come to rest; a level
+  // placed row by row makes that tree a deep list too (depth 18 for 75 boxes), which every wheel's
+  // ray then walks most of. After a step that has changed it by more than an eighth since it was last
+  // built, it is built again. (Top down, bottom up only for groups of 8 or fewer, which stays cheap.)
+  void keepRestingShallow() {
+    btDbvt& resting = static_cast<btDbvtBroadphase*>(getBroadphase())->m_sets[1];
+    if (std::abs(resting.m_leaves - balancedResting_) <= std::max(4, balancedResting_ / 8)) return;
+    resting.optimizeTopDown(8);
+    balancedResting_ = resting.m_leaves;
+  }
 
   void updateAabbs() override {
     refresh();
@@ -281,6 +291,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   Islands islands_;
   bool stale_ = true;
   int balancedNewcomers_ = 0;  // leaves of the newcomers' tree when it was last built
+  int balancedResting_ = 0;    // and of the resting bodies' tree
   std::vector<int> moving_;   // array positions of everything that is not static
   std::vector<int> bounded_;  // those, and statics that are awake
 };
@@ -634,22 +645,9 @@ struct PhysicsWorld::Impl {
     }
     updateAttachedTriggers();  // so trigger poses read between steps match their bodies
     collectContacts();
-    balanceRestingTree();
+    world.keepRestingShallow();
     ++steps;
   }
-
-  // The broadphase moves bodies that stay put into a tree of their own one by one, as they come to
-  // rest; a level placed row by row makes that tree a deep list (depth 18 for 75 boxes), which every
-  // wheel's ray then walks most of. When it has changed by more than an eighth since it was last
-  // built, it is built again, top down (bottom up only for groups of 8 or fewer, which stays cheap).
-  void balanceRestingTree() {
-    btDbvt& resting = broadphase.m_sets[1];
-    const int leaves = resting.m_leaves;
-    if (std::abs(leaves - balancedLeaves) <= std::max(4, balancedLeaves / 8)) return;
-    resting.optimizeTopDown(8);
-    balancedLeaves = leaves;
-  }
-  int balancedLeaves = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Log* log) : impl_(std::make_unique<Impl>()) { impl_->log = log; }
@@ -1368,29 +1366,35 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 };
 
-// The broadphase's own ray walk sizes a fresh stack of 128 entries for each of its two trees on every
-// call, which cost more than the walk itself for a wheel's short ray. This walks a tree the same way
-// (the same nodes in the same order, so the same box wins a tie) on a stack kept between calls.
-void walkRay(const btDbvt& tree, RayQuery& q, std::vector<const btDbvtNode*>& stack) {
+// Depth first over one of the broadphase's trees, children taken in the order Bullet's own ray walk
+// takes them, on a stack kept between calls: `enters` says whether a node's bounds are of interest,
+// and `reach` is given each leaf whose bounds are. Any two walks meet the leaves they share in the
+// same order.
+template <class Enters, class Reach>
+void walkTree(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, Enters enters, Reach reach) {
   if (!tree.m_root) return;
-  stack.clear();
-  stack.push_back(tree.m_root);
-  btVector3 bounds[2];
+  stack.assign(1, tree.m_root);
   while (!stack.empty()) {
     const btDbvtNode* node = stack.back();
     stack.pop_back();
-    bounds[0] = node->volume.Mins();
-    bounds[1] = node->volume.Maxs();
-    btScalar tmin = 1;
-    if (!btRayAabb2(q.from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max)) continue;
+    if (!enters(node)) continue;
     if (node->isinternal()) {
       stack.push_back(node->childs[0]);
       stack.push_back(node->childs[1]);
     } else {
-      q.process(static_cast<const btBroadphaseProxy*>(node->data));
+      reach(node);
     }
   }
 }
+
+// Whether the query's segment touches a node's bounds, as Bullet's ray walk tests it.
+bool rayTouches(const RayQuery& q, const btDbvtNode* node) {
+  const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+  btScalar tmin = 1;
+  return btRayAabb2(q.from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max);
+}
+
+void processLeaf(RayQuery& q, const btDbvtNode* leaf) { q.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
 
 }  // namespace
 
@@ -1398,8 +1402,11 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, BodyId ignore) c
   const Impl& w = *impl_;
   const BodySlot* ig = w.body(ignore);
   RayQuery q(toBt(from), toBt(to), ig ? ig->body.get() : nullptr);
-  walkRay(w.broadphase.m_sets[0], q, w.rayStack);
-  walkRay(w.broadphase.m_sets[1], q, w.rayStack);
+  // Bullet's broadphase ray walk sizes a fresh stack of 128 entries for each tree on every call,
+  // which cost more than the walk itself for a wheel's short ray.
+  for (const btDbvt* tree : {&w.broadphase.m_sets[0], &w.broadphase.m_sets[1]})
+    walkTree(*tree, w.rayStack, [&](const btDbvtNode* n) { return rayTouches(q, n); },
+             [&](const btDbvtNode* leaf) { processLeaf(q, leaf); });
   return w.hitOf(q);
 }
 
@@ -1407,23 +1414,9 @@ void PhysicsWorld::gatherNear(Vec3 boxMin, Vec3 boxMax, std::vector<const void*>
   const Impl& w = *impl_;
   near.clear();
   const btDbvtVolume box = btDbvtVolume::FromMM(toBt(boxMin), toBt(boxMax));
-  for (const btDbvt* tree : {&w.broadphase.m_sets[0], &w.broadphase.m_sets[1]}) {
-    if (!tree->m_root) continue;
-    std::vector<const btDbvtNode*>& stack = w.rayStack;
-    stack.assign(1, tree->m_root);
-    // The walk of walkRay, children taken in the same order, so the leaves come in its order.
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (!Intersect(node->volume, box)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        near.push_back(node);
-      }
-    }
-  }
+  for (const btDbvt* tree : {&w.broadphase.m_sets[0], &w.broadphase.m_sets[1]})
+    walkTree(*tree, w.rayStack, [&](const btDbvtNode* n) { return Intersect(n->volume, box); },
+             [&](const btDbvtNode* leaf) { near.push_back(leaf); });
 }
 
 std::optional<RayHit> PhysicsWorld::raycastNear(const std::vector<const void*>& near, Vec3 from, Vec3 to,
@@ -1434,14 +1427,9 @@ std::optional<RayHit> PhysicsWorld::raycastNear(const std::vector<const void*>& 
   // A leaf a ray's walk reaches is one the segment's bounds touch, so it is among these; and the
   // walk's tests of the nodes above a leaf pass whenever the leaf's own does, since each node's
   // bounds hold its children's. Testing the leaf alone picks the same leaves, in the same order.
-  btVector3 bounds[2];
-  for (const void* leaf : near) {
-    const auto* node = static_cast<const btDbvtNode*>(leaf);
-    bounds[0] = node->volume.Mins();
-    bounds[1] = node->volume.Maxs();
-    btScalar tmin = 1;
-    if (btRayAabb2(q.from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max))
-      q.process(static_cast<const btBroadphaseProxy*>(node->data));
+  for (const void* entry : near) {
+    const auto* leaf = static_cast<const btDbvtNode*>(entry);
+    if (rayTouches(q, leaf)) processLeaf(q, leaf);
   }
   return w.hitOf(q);
 }

@@ -1,5 +1,4 @@
 // TrueType fonts on the CPU through stb_truetype: metrics, wrap, best fit and per-size glyph atlases.
-#include "engine/core/files.h"
 #include "engine/render/font.h"
 
 #include <stb/stb_truetype.h>
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/files.h"
 #include "platform/log.h"
 
 namespace rh::gfx {

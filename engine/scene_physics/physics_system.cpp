@@ -393,10 +393,12 @@ void PhysicsSystem::syncIn() {
   if (const uint64_t changes = WorldInternals::parentChanges(world());
       holdersStale_ || changes != holdersParentChanges_) {
     staticHolders_.clear();
-    for (const auto& c : colliders_)
-      if (c->collider && !c->owner)
-        for (const GameObject* p = &c->collider->gameObject(); p && staticHolders_.insert(p).second; p = p->parent()) {
-        }
+    for (const auto& c : colliders_) {
+      if (!c->collider || c->owner) continue;
+      // Up to the first object already held: everything above it is held too.
+      const GameObject* p = &c->collider->gameObject();
+      while (p && staticHolders_.insert(p).second) p = p->parent();
+    }
     holdersStale_ = false;
     holdersParentChanges_ = changes;
   }

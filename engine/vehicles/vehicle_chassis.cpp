@@ -32,16 +32,18 @@ class WheelRaycaster : public btVehicleRaycaster {
       lo.setMin(from), lo.setMin(to), hi.setMax(from), hi.setMax(to);
     }
     const btVector3 margin(0.05f, 0.05f, 0.05f);  // far more than rounding could move a ray's end
-    near_.clear();
+    lo_ = lo - margin;
+    hi_ = hi + margin;
     gathered_ = vehicle.getNumWheels() > 0;
-    if (gathered_) world_.gatherNear(toRh(lo - margin), toRh(hi + margin), near_);
-    lo_ = lo - margin, hi_ = hi + margin;
+    if (gathered_) world_.gatherNear(toRh(lo_), toRh(hi_), near_);
   }
   void forgetNear() { gathered_ = false; }
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    // A ray outside the box (which the vehicle never casts) looks at the whole broadphase.
     const bool inside = gathered_ && inBox(from) && inBox(to);
-    auto hit = inside ? world_.raycastNear(near_, toRh(from), toRh(to), chassis_) : world_.raycast(toRh(from), toRh(to), chassis_);
+    auto hit = inside ? world_.raycastNear(near_, toRh(from), toRh(to), chassis_)
+                      : world_.raycast(toRh(from), toRh(to), chassis_);
     if (!hit) return nullptr;
     result.m_hitPointInWorld = toBt(hit->point);
     result.m_hitNormalInWorld = toBt(hit->normal);
