@@ -16,21 +16,24 @@ GlContext::~GlContext() { close(); }
 
 bool GlContext::open(const GlContextOptions& options, Log* log) {
   close();
-  if (std::string missing; !openSdl(&missing)) {
+  std::string missing;
+  const SdlLibrary* library = openSdl(&missing);
+  if (!library) {
     if (log) log->error("GL: cannot open a window: " + missing);
     return false;
   }
+  const SdlLibrary& s = *library;
   GlContextOptions o = options;
   // Left to us, the first window has no multisampling: most machines this opens on without a
   // graphics card draw on the CPU, where it would cost half of every frame and a second start.
   const bool autoSamples = o.msaaSamples == GlContextOptions::kAuto;
   if (autoSamples) o.msaaSamples = 0;
   auto fail = [&](const std::string& what) {
-    if (log) log->error("GL: " + what + ", on " + o.title + " (" + sdl().SDL_GetError() + ")");
+    if (log) log->error("GL: " + what + ", on " + o.title + " (" + s.SDL_GetError() + ")");
     close();
     return false;
   };
-  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start the video driver");
+  if (s.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start the video driver");
   videoInited_ = true;
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -42,7 +45,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   // Full screen starts at the desktop's own size: without a window manager to resize it, a window
   // made at the requested size would show only part of the screen.
   SDL_DisplayMode desktop{};
-  if (o.fullscreen && sdl().SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+  if (o.fullscreen && s.SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
     width = desktop.w;
     height = desktop.h;
     x = y = 0;
@@ -52,49 +55,49 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   for (int attempt = 0; attempt < 2 && !window_; ++attempt) {
     int samples = attempt == 0 ? o.msaaSamples : 0;
     if (attempt == 1 && o.msaaSamples <= 0) break;
-    sdl().SDL_GL_ResetAttributes();
-    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    sdl().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    sdl().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    sdl().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    sdl().SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    sdl().SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    window_ = sdl().SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
+    s.SDL_GL_ResetAttributes();
+    s.SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    s.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    s.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    s.SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    s.SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    s.SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    s.SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    s.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    s.SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    s.SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    s.SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    window_ = s.SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
     if (!window_) continue;
-    context_ = sdl().SDL_GL_CreateContext(window_);
+    context_ = s.SDL_GL_CreateContext(window_);
     if (!context_) {
-      sdl().SDL_DestroyWindow(window_);
+      s.SDL_DestroyWindow(window_);
       window_ = nullptr;
     }
   }
   if (!window_) return fail("could not open an OpenGL ES 3.0 window");
-  if (o.minWidth > 0 || o.minHeight > 0) sdl().SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
-  if (sdl().SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
+  if (o.minWidth > 0 || o.minHeight > 0) s.SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
+  if (s.SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
     return fail("could not make the context current");
 
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   version_ = ver ? ver : "";
   if (epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
   software_ = detail::softwareRasteriser();
-  GLint s = 0;
-  glGetIntegerv(GL_SAMPLES, &s);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
   if (autoSamples && !software_) {
     // A graphics card multisamples for next to nothing: open again with it.
     GlContextOptions smooth = options;
     smooth.msaaSamples = 4;
     return open(smooth, log);
   }
-  samples_ = s;
-  offscreen_ = std::string_view(sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "") == "offscreen";
-  vsync_ = sdl().SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && sdl().SDL_GL_GetSwapInterval() != 0;
-  if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(sdl().SDL_GetCurrentVideoDriver()));
+  samples_ = samples;
+  offscreen_ = std::string_view(s.SDL_GetCurrentVideoDriver() ? s.SDL_GetCurrentVideoDriver() : "") == "offscreen";
+  vsync_ = s.SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) == 0 && o.vsync && s.SDL_GL_GetSwapInterval() != 0;
+  if (o.vsync && !vsync_ && log) log->info("GL: vsync not available, on " + std::string(s.SDL_GetCurrentVideoDriver()));
   if (log)
-    log->info("GL: opened " + version_ + " through " + sdl().SDL_GetCurrentVideoDriver() + ", " +
+    log->info("GL: opened " + version_ + " through " + s.SDL_GetCurrentVideoDriver() + ", " +
               std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) + ", " +
               std::to_string(samples_) + " samples");
   return true;
