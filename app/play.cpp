@@ -182,12 +182,19 @@ bool PlaySession::afterFrame(float dt) {
           if (!shown) vehicle = nullptr;
         }
         const bool human = pilot_ == Pilot::Human;
-        if (vehicle && !(human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
-                               : static_cast<Component*>(vehicle->getComponent<AutoDriver>()))) {
-          if (human) vehicle->addComponent<HumanDriver>();
-          else vehicle->addComponent<AutoDriver>();
-          attached_ = true;
-          world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
+        // The driver given to the vehicle is looked for again only when the vehicle changes or the
+        // driver is gone.
+        Component* driver = driver_.get();
+        if (vehicle && (!driver || &driver->gameObject() != vehicle || driver->destroyRequested())) {
+          driver = human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
+                         : static_cast<Component*>(vehicle->getComponent<AutoDriver>());
+          if (!driver) {
+            driver = human ? static_cast<Component*>(vehicle->addComponent<HumanDriver>())
+                           : static_cast<Component*>(vehicle->addComponent<AutoDriver>());
+            attached_ = true;
+            world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
+          }
+          driver_ = Handle<Component>(driver);
         }
         pressButtons();
       }

@@ -65,6 +65,7 @@ class PlaySession {
   std::string result_;
   size_t foundAt_ = static_cast<size_t>(-1);
   Handle<Component> hud_;
+  Handle<Component> driver_;  // the pilot's component on the vehicle it drives now
   std::vector<Handle<Component>> presses_, controls_;
 };
 

@@ -199,6 +199,8 @@ class AutoDriver : public Component {
  private:
   bool arrived_ = false;
   bool waiting_ = false;
+  Handle<CarController> car_;  // the controller it drives (one or the other)
+  Handle<MotorbikeController> bike_;
 };
 
 // Drives the vehicle on its object like a player with the on-screen buttons: every 0.2 s of game

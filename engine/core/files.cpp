@@ -1,5 +1,10 @@
 #include "engine/core/files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +53,37 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::string& file) {
   std::vector<uint8_t> bytes;
   readAll(in, bytes);
   return bytes;
+}
+
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<MappedFile> m(new MappedFile);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      m->mapping_ = p;
+      m->data_ = static_cast<const uint8_t*>(p);
+      m->size_ = static_cast<size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  if (m->mapping_) return m;
+  std::optional<std::vector<uint8_t>> bytes = readFileBytes(file);
+  if (!bytes) return nullptr;
+  m->read_ = std::move(*bytes);
+  m->data_ = m->read_.data();
+  m->size_ = m->read_.size();
+  return m;
+}
+
+MappedFile::~MappedFile() {
+  if (mapping_) munmap(mapping_, size_);
 }
 
 }  // namespace rh

@@ -79,7 +79,11 @@ uint32_t decodeUtf8(std::string_view text, size_t& i) {
 }
 
 struct Font::Impl {
+  // The font file's bytes: a copy handed in, or the file mapped.
   std::vector<uint8_t> data;
+  std::unique_ptr<MappedFile> mapped;
+  const uint8_t* bytes() const { return mapped ? mapped->data() : data.data(); }
+  size_t size() const { return mapped ? mapped->size() : data.size(); }
   stbtt_fontinfo info{};
   uint64_t id = 0;
   std::string source;
@@ -298,13 +302,15 @@ Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
 
 bool Font::loadFile(const std::string& path, Log* log) {
-  std::optional<std::vector<uint8_t>> bytes = readFileBytes(path);
-  if (!bytes) {
+  std::unique_ptr<MappedFile> file = MappedFile::open(path);
+  if (!file) {
     if (log) log->error("FONT: could not open font file, on " + path);
     impl_.reset();
     return false;
   }
-  if (!loadMemory(std::move(*bytes), nullptr)) {
+  auto impl = std::make_unique<Impl>();
+  impl->mapped = std::move(file);
+  if (!init(std::move(impl))) {
     if (log) log->error("FONT: not a TrueType font, on " + path);
     return false;
   }
@@ -315,10 +321,17 @@ bool Font::loadFile(const std::string& path, Log* log) {
 bool Font::loadMemory(std::vector<uint8_t> ttf, Log* log) {
   auto impl = std::make_unique<Impl>();
   impl->data = std::move(ttf);
-  int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    if (log)
-      log->error("FONT: not a TrueType font, on " + std::to_string(impl->data.size()) + " bytes in memory");
+  const size_t size = impl->data.size();
+  if (!init(std::move(impl))) {
+    if (log) log->error("FONT: not a TrueType font, on " + std::to_string(size) + " bytes in memory");
+    return false;
+  }
+  return true;
+}
+
+bool Font::init(std::unique_ptr<Impl> impl) {
+  int offset = impl->size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->bytes(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes(), offset)) {
     impl_.reset();
     return false;
   }

@@ -66,7 +66,8 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Loads a .ttf file. False (and "FONT: ..." in the log) when the file is missing or not a font.
+  // Loads a .ttf file, mapped rather than read: only the tables and glyphs used are ever read from
+  // it. False (and "FONT: ..." in the log) when the file is missing or not a font.
   bool loadFile(const std::string& path, Log* log = nullptr);
   // Same from the bytes of a .ttf; the font keeps its own copy.
   bool loadMemory(std::vector<uint8_t> ttf, Log* log = nullptr);
@@ -111,6 +112,7 @@ class Font {
 
  private:
   struct Impl;
+  bool init(std::unique_ptr<Impl> impl);  // reads the font's header from the impl's bytes
   std::unique_ptr<Impl> impl_;
 };
 

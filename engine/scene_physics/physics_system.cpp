@@ -409,9 +409,8 @@ void PhysicsSystem::syncIn() {
     walk.pop_back();
     if (!staticHolders_.contains(o)) continue;  // no static collider at or below it
     for (const auto& comp : o->components())
-      if (auto* col = dynamic_cast<Collider*>(comp.get()))
-        if (auto it = recByCollider_.find(col); it != recByCollider_.end() && it->second->collider.get() == col)
-          moved.push_back(it->second);
+      if (auto it = recByCollider_.find(comp.get()); it != recByCollider_.end() && it->second->collider.get() == comp.get())
+        moved.push_back(it->second);
     walk.insert(walk.end(), o->children().begin(), o->children().end());
   }
   // In the order the colliders were placed, each once, as they were read before.

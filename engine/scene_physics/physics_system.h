@@ -103,7 +103,8 @@ class PhysicsSystem : public System {
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // a dropped one stays, empty, until the next step
-  std::unordered_map<const Collider*, ColliderRec*> recByCollider_;
+  // Keyed as components, so a walk over an object's components finds its colliders without a cast.
+  std::unordered_map<const Component*, ColliderRec*> recByCollider_;
   std::vector<JointRec> joints_;
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;

@@ -1,13 +1,9 @@
 #include "engine/scene_render/ui_fonts.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "engine/core/system.h"
 #include "engine/ui/ui_system.h"
@@ -24,16 +20,9 @@ const gfx::Font* load(const std::string& file) {
   std::lock_guard lock(m);
   auto it = fonts.find(file);
   if (it != fonts.end()) return it->second.get();
+  // Mapped: a font is over half a megabyte, of which the interface reads a few glyphs.
   auto f = std::make_unique<gfx::Font>();
-  // Read in one go: a font is over half a megabyte, and a character at a time took milliseconds.
-  std::ifstream in(std::string(kFontDir) + file, std::ios::binary | std::ios::ate);
-  std::vector<uint8_t> bytes;
-  if (in) {
-    bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  if (!in || !f->loadMemory(std::move(bytes), nullptr)) f.reset();
+  if (!f->loadFile(std::string(kFontDir) + file)) f.reset();
   return (fonts[file] = std::move(f)).get();
 }
 

@@ -536,7 +536,12 @@ void AutoDriver::fixedUpdate() {
   if (!a) return;
   Transform& t = transform();
   float dt = world().time().fixedDeltaTime();
-  if (auto* car = gameObject().getComponent<CarController>()) {
+  // The controller is looked for once, and again only if it goes.
+  if (!car_ && !bike_) {
+    car_ = Handle<CarController>(gameObject().getComponent<CarController>());
+    if (!car_) bike_ = Handle<MotorbikeController>(gameObject().getComponent<MotorbikeController>());
+  }
+  if (auto* car = car_.get()) {
     // A controller switched off (a parked vehicle) is no longer driven.
     if (!car->dynamics || !car->enabled()) return;
     watchAhead(eyes, *this, *a, car->speedKmh(), dt, waiting_);
@@ -548,7 +553,7 @@ void AutoDriver::fixedUpdate() {
     car->steerInput = in.steer;
     throttle = in.throttle, steer = in.steer, brake = in.brake, handbrake = in.handbrake;
     ++steps;
-  } else if (auto* bike = gameObject().getComponent<MotorbikeController>()) {
+  } else if (auto* bike = bike_.get()) {
     if (!bike->dynamics || !bike->enabled()) return;
     watchAhead(eyes, *this, *a, bike->speedKmh(), dt, waiting_);
     VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);

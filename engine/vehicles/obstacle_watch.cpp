@@ -23,6 +23,12 @@ void ObstacleWatch::setRoute(std::vector<Vec3> path) {
   for (Vec3& p : path_) p.y = 0;
   along_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i) along_[i] = along_[i - 1] + distance(path_[i - 1], path_[i]);
+  segments_.clear();
+  for (size_t s = 0; s + 1 < path_.size(); ++s) {
+    const Vec3 a = path_[s], ab = path_[s + 1] - a;
+    const float len2 = dot(ab, ab), len = std::sqrt(len2);
+    segments_.push_back({a, ab, a + ab * 0.5f, len2, len, along_[s], 0.5f * len});
+  }
   tracks_.clear();
   waiting_ = false;
 }
@@ -32,15 +38,22 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
   const float reach = desc_.halfWidth + desc_.margin;
   const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
   const float radius = box.half.length();
-  // Only the segments the box could reach at all.
+  // Only the segments the box could reach at all. One whose middle is farther from the box's than
+  // that reach and its own half length (with room for rounding) is passed over without a look.
   std::vector<NearSegment>& near = near_;
   near.clear();
-  for (size_t s = 0; s + 1 < path_.size(); ++s) {
-    Vec3 a = path_[s], ab = path_[s + 1] - a;
-    Vec3 c{box.centre.x, 0, box.centre.z};
-    float len2 = dot(ab, ab);
-    float t = len2 > 1e-9f ? std::clamp(dot(c - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    if (distance(c, a + ab * t) <= radius + reach) near.push_back({a, ab, len2, std::sqrt(len2), along_[s]});
+  const Vec3 c{box.centre.x, 0, box.centre.z};
+  for (const Segment& g : segments_) {
+    const float mx = c.x - g.mid.x, mz = c.z - g.mid.z;
+    const float bound = radius + reach + g.halfLen + 1e-3f * (1 + radius + reach + g.halfLen);
+    if (mx * mx + mz * mz > bound * bound) continue;
+    float t = g.len2 > 1e-9f ? std::clamp(dot(c - g.a, g.ab) / g.len2, 0.0f, 1.0f) : 0.0f;
+    if (distance(c, g.a + g.ab * t) <= radius + reach) {
+      // A point farther than this from the segment's middle is farther than `reach` from all of it
+      // (with room for rounding), so the test below may pass over the segment for that point.
+      const float far = reach + g.halfLen + 1e-3f * (1 + reach + g.len);
+      near.push_back({g, far * far});
+    }
   }
   if (near.empty()) return false;
   int n[3];
@@ -48,26 +61,54 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
     float h = k == 0 ? box.half.x : k == 1 ? box.half.y : box.half.z;
     n[k] = std::max(2, static_cast<int>(std::ceil(2 * h / kSampleSpacing)) + 1);
   }
+  // Each point is the centre plus a step along each of the three axes, added in that order.
+  const float half[3] = {box.half.x, box.half.y, box.half.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    std::vector<Vec3>& st = steps_[axis];
+    st.resize(static_cast<size_t>(n[axis]));
+    for (int i = 0; i < n[axis]; ++i)
+      st[static_cast<size_t>(i)] = box.axes[axis] * ((-1 + 2.0f * i / (n[axis] - 1)) * half[axis]);
+  }
+  // The points go in slices across the box's longest axis. A slice lies within the other two half
+  // sizes of its middle, so a segment beyond that of every point's reach (with room for rounding)
+  // is not looked at for any point of the slice. Which point comes when changes nothing: the
+  // stretch is the least and the most of what the points find.
+  const int along = half[0] >= half[1] && half[0] >= half[2] ? 0 : half[1] >= half[2] ? 1 : 2;
+  const int across1 = along == 0 ? 1 : 0, across2 = along == 2 ? 1 : 2;
+  const float sliceRadius = half[across1] + half[across2] + 1e-3f * (1 + half[across1] + half[across2]);
+  std::vector<const NearSegment*>& inSlice = inSlice_;
   bool any = false;
-  for (int i = 0; i < n[0]; ++i)
-    for (int j = 0; j < n[1]; ++j)
-      for (int k = 0; k < n[2]; ++k) {
-        float u = -1 + 2.0f * i / (n[0] - 1), v = -1 + 2.0f * j / (n[1] - 1), w = -1 + 2.0f * k / (n[2] - 1);
-        Vec3 p = box.centre + box.axes[0] * (u * box.half.x) + box.axes[1] * (v * box.half.y) +
-                 box.axes[2] * (w * box.half.z);
+  int at[3];
+  for (at[along] = 0; at[along] < n[along]; ++at[along]) {
+    const Vec3 middle = box.centre + steps_[along][static_cast<size_t>(at[along])];
+    inSlice.clear();
+    for (const NearSegment& g : near) {
+      const float mx = middle.x - g.seg.mid.x, mz = middle.z - g.seg.mid.z;
+      const float limit = std::sqrt(g.far2) + sliceRadius;
+      if (mx * mx + mz * mz <= limit * limit) inSlice.push_back(&g);
+    }
+    if (inSlice.empty()) continue;
+    for (at[across1] = 0; at[across1] < n[across1]; ++at[across1])
+      for (at[across2] = 0; at[across2] < n[across2]; ++at[across2]) {
+        const Vec3 p = box.centre + steps_[0][static_cast<size_t>(at[0])] + steps_[1][static_cast<size_t>(at[1])] +
+                       steps_[2][static_cast<size_t>(at[2])];
         if (p.y < low || p.y > high) continue;
         Vec3 q{p.x, 0, p.z};
         float best = 1e30f, s = 0;
-        for (const NearSegment& g : near) {
-          float t = g.len2 > 1e-9f ? std::clamp(dot(q - g.a, g.ab) / g.len2, 0.0f, 1.0f) : 0.0f;
-          float d = distance(q, g.a + g.ab * t);
-          if (d < best) best = d, s = g.along + t * g.len;
+        for (const NearSegment* g : inSlice) {
+          const float mx = q.x - g->seg.mid.x, mz = q.z - g->seg.mid.z;
+          if (mx * mx + mz * mz > g->far2) continue;
+          const Segment& e = g->seg;
+          float t = e.len2 > 1e-9f ? std::clamp(dot(q - e.a, e.ab) / e.len2, 0.0f, 1.0f) : 0.0f;
+          float d = distance(q, e.a + e.ab * t);
+          if (d < best) best = d, s = e.along + t * e.len;
         }
         if (best >= reach) continue;
         from = any ? std::min(from, s) : s;
         to = any ? std::max(to, s) : s;
         any = true;
       }
+  }
   return any;
 }
 
@@ -78,20 +119,36 @@ bool ObstacleWatch::within(Vec3 pivot, float reach, float& from, float& to) cons
   if (r <= 0) return false;
   const Vec3 c{pivot.x, 0, pivot.z};
   bool any = false;
-  for (size_t s = 0; s + 1 < path_.size(); ++s) {
-    const Vec3 a = path_[s], ab = path_[s + 1] - a;
-    const float len = std::sqrt(dot(ab, ab));
-    const int n = std::max(1, static_cast<int>(std::ceil(len / kSampleSpacing)));
+  for (const Segment& g : segments_) {
+    // A segment whose middle is out of reach by more than its half length has no point in reach.
+    const float mx = c.x - g.mid.x, mz = c.z - g.mid.z;
+    const float bound = r + g.halfLen + 1e-3f * (1 + r + g.len);
+    if (mx * mx + mz * mz > bound * bound) continue;
+    const int n = std::max(1, static_cast<int>(std::ceil(g.len / kSampleSpacing)));
     for (int k = 0; k <= n; ++k) {
       const float t = static_cast<float>(k) / static_cast<float>(n);
-      if (distance(c, a + ab * t) > r) continue;
-      const float at = along_[s] + t * len;
+      if (distance(c, g.a + g.ab * t) > r) continue;
+      const float at = g.along + t * g.len;
       from = any ? std::min(from, at) : at;
       to = any ? std::max(to, at) : at;
       any = true;
     }
   }
   return any;
+}
+
+bool ObstacleWatch::reachStretch(Track& t, const ObstacleBox& box, float& from, float& to) const {
+  // The route stays as it is between looks, and so does a boom's post: worked out again only when
+  // what turns it has moved or reaches further.
+  if (!t.reachKnown || !(t.reachPivot == box.pivot) || t.reachOf != box.reach) {
+    t.reachKnown = true;
+    t.reachPivot = box.pivot;
+    t.reachOf = box.reach;
+    t.reachAny = within(box.pivot, box.reach, t.reachFrom, t.reachTo);
+  }
+  from = t.reachFrom;
+  to = t.reachTo;
+  return t.reachAny;
 }
 
 float ObstacleWatch::passSeconds(float dist, float speed) const {
@@ -139,7 +196,7 @@ float ObstacleWatch::look(float now, float progress, float speed, float baseY, c
       // gone round its cycle once without doing so.
       float reachFrom = 0, reachTo = 0;
       if (box.reach > 0 && box.period > 0 && now - t.firstSeen < box.period + desc_.lookInterval &&
-          within(box.pivot, box.reach, reachFrom, reachTo) &&
+          reachStretch(t, box, reachFrom, reachTo) &&
           progress - desc_.halfLength <= reachTo + desc_.margin &&
           progress + desc_.halfLength < reachFrom - desc_.margin) {
         const float waitAt = reachFrom - desc_.stopGap - desc_.halfLength;

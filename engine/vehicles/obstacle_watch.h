@@ -81,10 +81,15 @@ class ObstacleWatch {
     float openFor = -1;      // shortest opening seen from start to end
     bool going = false;      // decided to pass it
     float firstSeen = -1;
+    // The last answer of within() for this obstacle, and what it was asked about.
+    bool reachKnown = false, reachAny = false;
+    Vec3 reachPivot;
+    float reachOf = 0, reachFrom = 0, reachTo = 0;
   };
   // The stretch of route where a part turning about `pivot` with `reach` could lie across the whole
   // corridor; false when none.
   bool within(Vec3 pivot, float reach, float& from, float& to) const;
+  bool reachStretch(Track& t, const ObstacleBox& box, float& from, float& to) const;
   // The stretch of route the box blocks now; false when it blocks none.
   bool blocks(const ObstacleBox& box, float baseY, float& from, float& to) const;
   float openLeft(const Track& t, float now) const;
@@ -92,12 +97,20 @@ class ObstacleWatch {
   ObstacleWatchDesc desc_;
   std::vector<Vec3> path_;
   std::vector<float> along_;
-  // Scratch of blocks(): the segments a box could reach, each with what every point's test needs.
+  // The route's segments with what every test against them needs.
+  struct Segment {
+    Vec3 a, ab, mid;
+    float len2, len, along, halfLen;
+  };
+  std::vector<Segment> segments_;
+  // Scratch of blocks(): the segments a box could reach.
   struct NearSegment {
-    Vec3 a, ab;
-    float len2, len, along;
+    Segment seg;
+    float far2;  // squared distance from the middle beyond which no point of the segment is within reach
   };
   mutable std::vector<NearSegment> near_;
+  mutable std::vector<Vec3> steps_[3];  // the steps from a box's centre along each axis
+  mutable std::vector<const NearSegment*> inSlice_;
   std::map<uint64_t, Track> tracks_;
   bool waiting_ = false;
   uint64_t waitingFor_ = 0;
