@@ -57,29 +57,29 @@ void main() {
 bool BlendPass::init(ProgramCache& programs) {
   program_ = programs.link(kBlendVs, kBlendFs, "blend");
   if (!program_) return false;
-  texLoc_ = glGetUniformLocation(program_, "uTex");
-  blobLoc_ = glGetUniformLocation(program_, "uBlob");
-  GLuint block = glGetUniformBlockIndex(program_, "Frame");
-  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program_, block, kFrameBinding);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &quadIbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  texLoc_ = gl().glGetUniformLocation(program_, "uTex");
+  blobLoc_ = gl().glGetUniformLocation(program_, "uBlob");
+  GLuint block = gl().glGetUniformBlockIndex(program_, "Frame");
+  if (block != GL_INVALID_INDEX) gl().glUniformBlockBinding(program_, block, kFrameBinding);
+  gl().glGenVertexArrays(1, &vao_);
+  gl().glGenBuffers(1, &vbo_);
+  gl().glGenBuffers(1, &quadIbo_);
+  gl().glBindVertexArray(vao_);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   attrib(0, 3, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, pos));
   attrib(1, 2, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, uv));
   attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(BlendVertex), offsetof(BlendVertex, color));
   attrib(3, 2, GL_FLOAT, sizeof(BlendVertex), offsetof(BlendVertex, shape));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glBindVertexArray(0);
+  gl().glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  gl().glBindVertexArray(0);
   return true;
 }
 
 void BlendPass::shutdown() {
-  if (program_) glDeleteProgram(program_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) gl().glDeleteProgram(program_);
+  if (vao_) gl().glDeleteVertexArrays(1, &vao_);
   for (GLuint* b : {&vbo_, &quadIbo_})
-    if (*b) glDeleteBuffers(1, b);
+    if (*b) gl().glDeleteBuffers(1, b);
   program_ = vao_ = vbo_ = quadIbo_ = 0;
   quadIboQuads_ = 0;
 }
@@ -161,24 +161,24 @@ void BlendPass::ensureQuadIndices(GLsizei quads) {
     o[4] = b + 2;
     o[5] = b + 3;
   }
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+  gl().glBindVertexArray(vao_);
+  gl().glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  gl().glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  gl().glBindVertexArray(0);
   quadIboQuads_ = n;
 }
 
 void BlendPass::begin() {
-  glUseProgram(program_);
-  glUniform1i(texLoc_, 0);
-  glActiveTexture(GL_TEXTURE0);
+  gl().glUseProgram(program_);
+  gl().glUniform1i(texLoc_, 0);
+  gl().glActiveTexture(GL_TEXTURE0);
 }
 
 void BlendPass::upload(const std::vector<BlendVertex>& verts) {
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BlendVertex)), verts.data(),
+  gl().glBindVertexArray(vao_);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl().glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BlendVertex)), verts.data(),
                GL_STREAM_DRAW);
 }
 
@@ -187,17 +187,17 @@ void BlendPass::drawShadows(const Pass& p, GpuResources& res, FrameStats& stats)
   GLsizei quads = static_cast<GLsizei>(p.shadowVerts.size() / 4);
   ensureQuadIndices(quads);
   begin();
-  glUniform1i(blobLoc_, 1);
-  glBindTexture(GL_TEXTURE_2D, res.whiteTex());
+  gl().glUniform1i(blobLoc_, 1);
+  gl().glBindTexture(GL_TEXTURE_2D, res.whiteTex());
   upload(p.shadowVerts);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -2.0f);
+  gl().glEnable(GL_POLYGON_OFFSET_FILL);
+  gl().glPolygonOffset(-1.0f, -2.0f);
   {
     DriverTime t(stats);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    gl().glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindVertexArray(0);
+  gl().glDisable(GL_POLYGON_OFFSET_FILL);
+  gl().glBindVertexArray(0);
   stats.drawCalls++;
   stats.triangles += quads * 2;
 }
@@ -206,23 +206,23 @@ void BlendPass::drawParticles(const Pass& p, GpuResources& res, FrameStats& stat
   if (p.particles.empty()) return;
   ensureQuadIndices(static_cast<GLsizei>(p.particleVerts.size() / 4));
   begin();
-  glUniform1i(blobLoc_, 0);
+  gl().glUniform1i(blobLoc_, 0);
   upload(p.particleVerts);
   GLuint dot = res.glTextureOr(res.generatedTexture(GeneratedTexture::SoftDot), res.whiteTex());
   for (const ParticleBatch& b : p.particles) {
-    glBindTexture(GL_TEXTURE_2D, res.glTextureOr(b.texture, dot));
+    gl().glBindTexture(GL_TEXTURE_2D, res.glTextureOr(b.texture, dot));
     if (b.additive)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DriverTime t(stats);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count / 4 * 6), GL_UNSIGNED_INT,
+    gl().glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.first / 4 * 6 * sizeof(uint32_t))));
     stats.drawCalls++;
     stats.triangles += static_cast<int>(b.count / 2);
   }
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(0);
+  gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl().glBindVertexArray(0);
 }
 
 }  // namespace rh::gfx::detail

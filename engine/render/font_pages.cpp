@@ -16,20 +16,20 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
   if (gpu.version != atlas.version) {
     const std::vector<uint8_t>& alpha = fit->second->pagePixels(size, page);
     if (alpha.size() < static_cast<size_t>(atlas.width) * atlas.height) return 0;
-    if (!gpu.tex) glGenTextures(1, &gpu.tex);
-    glBindTexture(GL_TEXTURE_2D, gpu.tex);
+    if (!gpu.tex) gl().glGenTextures(1, &gpu.tex);
+    gl().glBindTexture(GL_TEXTURE_2D, gpu.tex);
     // One byte a texel, read as white with the coverage in alpha, so text and pictures share one
     // shader and batch together (a quarter of the memory of white RGBA texels).
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gpu.version = atlas.version;
     // The card has it now; the page is drawn again if a glyph is added or another renderer asks.
     fit->second->releasePagePixels(size, page);
@@ -40,7 +40,7 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
 void FontPages::release(const Font& font) {
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (it->first.fontId == font.id()) {
-      glDeleteTextures(1, &it->second.tex);
+      gl().glDeleteTextures(1, &it->second.tex);
       it = pages_.erase(it);
     } else {
       ++it;
@@ -50,7 +50,7 @@ void FontPages::release(const Font& font) {
 }
 
 void FontPages::shutdown() {
-  for (auto& [k, p] : pages_) glDeleteTextures(1, &p.tex);
+  for (auto& [k, p] : pages_) gl().glDeleteTextures(1, &p.tex);
   pages_.clear();
   frameFonts_.clear();
 }

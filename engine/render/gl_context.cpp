@@ -1,11 +1,12 @@
-// The game's window and its OpenGL ES 3.0 context through SDL2; GL calls go through libepoxy.
+// The game's window and its OpenGL ES 3.0 context through SDL2; GL calls go through libepoxy,
+// opened with the first context (gl_library.h).
 #include "engine/render/gl_context.h"
 #include "engine/render/gl_shared.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <string_view>
-#include <epoxy/gl.h>
+#include "engine/render/gl_library.h"
 
 #include "engine/window/sdl_library.h"
 #include "platform/log.h"
@@ -80,12 +81,15 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   if (s.SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
     return fail("could not make the context current");
 
-  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  std::string why;
+  const GlLibrary* g = openGl(&why);
+  if (!g) return fail(why);
+  const char* ver = reinterpret_cast<const char*>(g->glGetString(GL_VERSION));
   version_ = ver ? ver : "";
-  if (epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
+  if (g->epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
   software_ = detail::softwareRasteriser();
   GLint samples = 0;
-  glGetIntegerv(GL_SAMPLES, &samples);
+  gl().glGetIntegerv(GL_SAMPLES, &samples);
   if (autoSamples && !software_) {
     // A graphics card multisamples for next to nothing: open again with it.
     GlContextOptions smooth = options;
@@ -126,7 +130,7 @@ void GlContext::swap() {
   // A display's swap waits for the picture; the offscreen driver's does nothing, and the software
   // rasteriser then keeps binning frame after frame into memory (a gigabyte in a few seconds of
   // play) while the frame rate reads as if nothing were drawn. Wait as a display would.
-  if (offscreen_) glFinish();
+  if (offscreen_) gl().glFinish();
 }
 
 int GlContext::drawableWidth() const {
@@ -149,9 +153,9 @@ Image GlContext::readPixels() const {
   img.width = w;
   img.height = h;
   img.rgba.resize(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  gl().glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl().glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   // GL's rows run bottom to top; pictures run top to bottom.
   const size_t row = static_cast<size_t>(w) * 4;
   std::vector<uint8_t> tmp(row);

@@ -11,16 +11,16 @@ namespace rh::gfx::detail {
 namespace {
 
 GLuint compile(GLenum type, const char* src, const char* name, Log* log) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
+  GLuint s = gl().glCreateShader(type);
+  gl().glShaderSource(s, 1, &src, nullptr);
+  gl().glCompileShader(s);
   GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  gl().glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    gl().glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
     if (log) log->error(std::string("RENDER: shader failed to compile, on ") + name + ": " + buf);
-    glDeleteShader(s);
+    gl().glDeleteShader(s);
     return 0;
   }
   return s;
@@ -35,7 +35,7 @@ double threadCpuMs() {
 }
 
 bool softwareRasteriser() {
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* r = reinterpret_cast<const char*>(gl().glGetString(GL_RENDERER));
   const std::string_view name = r ? r : "";
   return name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos || name.find("swrast") != name.npos;
 }
@@ -50,24 +50,24 @@ std::string withDefine(const char* source, const char* define) {
 GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, name, log), f = compile(GL_FRAGMENT_SHADER, fs, name, log);
   if (!v || !f) {
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
+    if (v) gl().glDeleteShader(v);
+    if (f) gl().glDeleteShader(f);
     return 0;
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
+  GLuint p = gl().glCreateProgram();
+  gl().glAttachShader(p, v);
+  gl().glAttachShader(p, f);
+  if (retrievable) gl().glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+  gl().glLinkProgram(p);
+  gl().glDeleteShader(v);
+  gl().glDeleteShader(f);
   GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  gl().glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
     char buf[2048];
-    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    gl().glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
     if (log) log->error(std::string("RENDER: shader failed to link, on ") + name + ": " + buf);
-    glDeleteProgram(p);
+    gl().glDeleteProgram(p);
     return 0;
   }
   return p;

@@ -2,7 +2,7 @@
 // texture slots, handle packing and the GL helpers. Internal to engine/render.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_library.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -143,8 +143,8 @@ class DriverTime {
 
 // One vertex attribute of the bound buffer; bytes are read as 0..1 (colours).
 inline void attrib(GLuint index, GLint count, GLenum type, size_t stride, size_t offset) {
-  glEnableVertexAttribArray(index);
-  glVertexAttribPointer(index, count, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+  gl().glEnableVertexAttribArray(index);
+  gl().glVertexAttribPointer(index, count, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
                         static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 

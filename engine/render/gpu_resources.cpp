@@ -13,7 +13,7 @@ void GpuResources::shutdown() {
   meshes.clear();
   freeMeshes.clear();
   for (GpuTexture& t : textures)
-    if (t.alive) glDeleteTextures(1, &t.tex);
+    if (t.alive) gl().glDeleteTextures(1, &t.tex);
   textures.clear();
   freeTextures.clear();
   generated = {};
@@ -21,9 +21,9 @@ void GpuResources::shutdown() {
 }
 
 void GpuResources::freeMesh(GpuMesh& m) {
-  glDeleteVertexArrays(1, &m.vao);
-  glDeleteBuffers(1, &m.vbo);
-  glDeleteBuffers(1, &m.ibo);
+  gl().glDeleteVertexArrays(1, &m.vao);
+  gl().glDeleteBuffers(1, &m.vbo);
+  gl().glDeleteBuffers(1, &m.ibo);
   m.vao = m.vbo = m.ibo = 0;
   m.alive = false;
 }
@@ -45,22 +45,22 @@ void GpuResources::fill(GpuMesh& m, const MeshData& data) {
                 {v.uv.x, v.uv.y}};
     packColor(verts[i].color, v.color);
   }
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+  gl().glBindVertexArray(m.vao);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl().glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+  gl().glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl().glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   attrib(0, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, pos));
   attrib(1, 3, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, normal));
   attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), offsetof(GpuVertex, color));
   attrib(3, 2, GL_FLOAT, sizeof(GpuVertex), offsetof(GpuVertex, uv));
   for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + 10; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
+    gl().glEnableVertexAttribArray(a);
+    gl().glVertexAttribDivisor(a, 1);
   }
-  glBindVertexArray(0);
+  gl().glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   m.bounds = data.bounds();
   m.center = m.bounds.center();
@@ -91,9 +91,9 @@ MeshHandle GpuResources::upload(const MeshData& data) {
     meshes.emplace_back();
   }
   GpuMesh& m = meshes[slot];
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
-  glGenBuffers(1, &m.ibo);
+  gl().glGenVertexArrays(1, &m.vao);
+  gl().glGenBuffers(1, &m.vbo);
+  gl().glGenBuffers(1, &m.ibo);
   m.alive = true;
   fill(m, data);
   return {makeId(slot, m.gen)};
@@ -113,20 +113,20 @@ GpuTexture* GpuResources::texture(TextureHandle h) {
 namespace {
 void applySampling(const TextureOptions& o) {
   GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   GLint mag = o.smooth ? GL_LINEAR : GL_NEAREST;
   GLint min = o.mipmaps ? (o.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 }
 
 }  // namespace
 
 void GpuResources::uploadPixels(GpuTexture& t, int w, int h, const uint8_t* rgba) {
-  glBindTexture(GL_TEXTURE_2D, t.tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  gl().glBindTexture(GL_TEXTURE_2D, t.tex);
+  gl().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   applySampling(t.options);
   // The mip chain is made here rather than by the driver: a software driver makes it by drawing
   // each level, which costs a shader compile and ten times the time.
@@ -137,7 +137,7 @@ void GpuResources::uploadPixels(GpuTexture& t, int w, int h, const uint8_t* rgba
       Image next = halfSize(from, lw, lh);
       lw = next.width;
       lh = next.height;
-      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.rgba.data());
+      gl().glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.rgba.data());
       level = std::move(next);
       from = level.rgba.data();
     }
@@ -167,7 +167,7 @@ TextureHandle GpuResources::create(int w, int h, const uint8_t* rgba, const Text
     textures.emplace_back();
   }
   GpuTexture& t = textures[slot];
-  glGenTextures(1, &t.tex);
+  gl().glGenTextures(1, &t.tex);
   t.options = o;
   t.alive = true;
   uploadPixels(t, w, h, rgba);
@@ -211,7 +211,7 @@ void GpuResources::release(MeshHandle h) {
 void GpuResources::release(TextureHandle h) {
   GpuTexture* t = texture(h);
   if (!t) return;
-  glDeleteTextures(1, &t->tex);
+  gl().glDeleteTextures(1, &t->tex);
   t->tex = 0;
   t->alive = false;
   t->gen = (t->gen + 1) & 0xFFF;

@@ -95,34 +95,34 @@ bool MeshPass::init(ProgramCache& programs) {
   program_ = programs.link(kMeshVs, withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
   plainProgram_ = program_ ? programs.link(kMeshVs, kMeshFs, "mesh-plain") : 0;
   if (!program_ || !plainProgram_) return false;
-  texLoc_ = glGetUniformLocation(program_, "uTex");
+  texLoc_ = gl().glGetUniformLocation(program_, "uTex");
   for (GLuint p : {program_, plainProgram_}) {
-    GLuint block = glGetUniformBlockIndex(p, "Frame");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p, block, kFrameBinding);
+    GLuint block = gl().glGetUniformBlockIndex(p, "Frame");
+    if (block != GL_INVALID_INDEX) gl().glUniformBlockBinding(p, block, kFrameBinding);
   }
   // A software driver shades a frame on its own threads only once it is flushed, while the vertex
   // work and binning run here: parts of 8000 triangles let the two overlap (a heavy truck
   // transport frame went from 19.7 to 14.3 ms). A graphics card, a tiled one above all, wants
   // the whole frame at once.
   flushTriangles_ = softwareRasteriser() ? 8000 : 0;
-  glGenBuffers(1, &frameUbo_);
-  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
-  glBindBuffer(GL_UNIFORM_BUFFER, 0);
-  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
-  glGenBuffers(1, &instanceVbo_);
+  gl().glGenBuffers(1, &frameUbo_);
+  gl().glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  gl().glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  gl().glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  gl().glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
+  gl().glGenBuffers(1, &instanceVbo_);
   return true;
 }
 
 void MeshPass::shutdown() {
   for (GLuint* p : {&program_, &plainProgram_})
     if (*p) {
-      glDeleteProgram(*p);
+      gl().glDeleteProgram(*p);
       *p = 0;
     }
   for (GLuint* b : {&frameUbo_, &instanceVbo_})
     if (*b) {
-      glDeleteBuffers(1, b);
+      gl().glDeleteBuffers(1, b);
       *b = 0;
     }
   instances_.clear();
@@ -148,11 +148,11 @@ void MeshPass::uploadFrameBlock(const Pass& p, const Environment& env) {
   float range = std::max(env.fogEnd - env.fogStart, 1e-3f);
   put(f.fog, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f);
   put(f.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
-  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  gl().glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
+  gl().glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
+  gl().glBindBuffer(GL_UNIFORM_BUFFER, 0);
   // Bound again each pass: another renderer on the same context may have taken the binding point.
-  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
+  gl().glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameUbo_);
 }
 
 
@@ -174,9 +174,9 @@ void MeshPass::buildRuns(const std::vector<MeshDraw>& list, GpuResources& res, s
 
 void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameStats& stats) {
   if (runs.empty()) return;
-  glUseProgram(program_);
-  glUniform1i(texLoc_, 0);
-  glActiveTexture(GL_TEXTURE0);
+  gl().glUseProgram(program_);
+  gl().glUniform1i(texLoc_, 0);
+  gl().glActiveTexture(GL_TEXTURE0);
   const GLuint white = res.whiteTex();
   GLuint boundTex = ~0u, boundProgram = program_;
   int cull = -1;
@@ -185,55 +185,55 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
     GpuMesh& m = res.meshes[r.mesh];
     // The white texture multiplies by one: those runs take the program without a sampler.
     if (GLuint want = r.tex == white ? plainProgram_ : program_; want != boundProgram) {
-      glUseProgram(want);
+      gl().glUseProgram(want);
       boundProgram = want;
     }
     if (r.tex != boundTex && r.tex != white) {
-      glBindTexture(GL_TEXTURE_2D, r.tex);
+      gl().glBindTexture(GL_TEXTURE_2D, r.tex);
       boundTex = r.tex;
     }
     if (int want = r.cull ? 1 : 0; want != cull) {
       if (want)
-        glEnable(GL_CULL_FACE);
+        gl().glEnable(GL_CULL_FACE);
       else
-        glDisable(GL_CULL_FACE);
+        gl().glDisable(GL_CULL_FACE);
       cull = want;
     }
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl().glBindVertexArray(m.vao);
+    gl().glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // ES 3.0 has no base instance: point the instance attributes at the run's first instance.
     size_t base = static_cast<size_t>(r.first) * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+      gl().glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
     for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+      gl().glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
-    glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+    gl().glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(kInstanceFirstAttrib + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+    gl().glVertexAttribPointer(kInstanceFirstAttrib + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, texST)));
-    glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+    gl().glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
     {
       DriverTime t(stats);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+      gl().glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     }
     stats.drawCalls++;
     const int triangles = m.indexCount / 3 * static_cast<int>(r.count);
     stats.triangles += triangles;
     if (flushTriangles_ > 0 && (sinceFlush += triangles) >= flushTriangles_) {
       DriverTime t(stats);
-      glFlush();
+      gl().glFlush();
       sinceFlush = 0;
     }
     stats.meshesDrawn += static_cast<int>(r.count);
   }
   if (sinceFlush > 0) {  // the rest, while the sky, particles and interface are set up
     DriverTime t(stats);
-    glFlush();
+    gl().glFlush();
   }
-  glBindVertexArray(0);
+  gl().glBindVertexArray(0);
 }
 
 // Opaque draws go by state (program, texture, culling, mesh) so copies of a mesh share a call, and
@@ -261,9 +261,9 @@ void MeshPass::prepare(Pass& p, GpuResources& res, FrameStats& stats) {
             [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
   buildRuns(p.transparent, res, transparentRuns_);
   if (instances_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   DriverTime t(stats);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+  gl().glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
 }
 

@@ -28,12 +28,12 @@ bool safeName(const char* name) {
 }
 
 std::string glString(GLenum e) {
-  const GLubyte* s = glGetString(e);
+  const GLubyte* s = gl().glGetString(e);
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
 void drainGlErrors() {
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  for (int i = 0; i < 16 && gl().glGetError() != GL_NO_ERROR; ++i) {
   }
 }
 
@@ -54,7 +54,7 @@ void ProgramCache::open(std::string folder, Log* log, std::string driver) {
                 ? glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' + glString(GL_VERSION)
                 : std::move(driver);
   if (folder_.empty()) return;
-  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats_);
+  gl().glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats_);
   if (formats_ <= 0 && log_)
     log_->info("RENDER: the driver keeps no program binaries, on " + glString(GL_RENDERER) +
                "; shaders are compiled every start");
@@ -123,18 +123,18 @@ GLuint ProgramCache::load(const std::string& file, uint64_t key) {
   if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size()))) return reject("file cannot be read");
   if (hash(binary.data(), binary.size()) != h.checksum) return reject("file is damaged (checksum)");
   std::vector<GLint> formats(static_cast<size_t>(formats_));
-  glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
+  gl().glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
   if (std::find(formats.begin(), formats.end(), static_cast<GLint>(h.format)) == formats.end())
     return reject("file holds a binary format the driver does not take", false);
 
   drainGlErrors();
-  GLuint p = glCreateProgram();
-  glProgramBinary(p, h.format, binary.data(), static_cast<GLsizei>(binary.size()));
+  GLuint p = gl().glCreateProgram();
+  gl().glProgramBinary(p, h.format, binary.data(), static_cast<GLsizei>(binary.size()));
   GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  gl().glGetProgramiv(p, GL_LINK_STATUS, &ok);
   drainGlErrors();
   if (!ok) {
-    glDeleteProgram(p);
+    gl().glDeleteProgram(p);
     return reject("binary was refused by the driver");
   }
   return p;
@@ -142,12 +142,12 @@ GLuint ProgramCache::load(const std::string& file, uint64_t key) {
 
 void ProgramCache::store(const std::string& file, uint64_t key, GLuint program) {
   GLint length = 0;
-  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  gl().glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0 || static_cast<uintmax_t>(length) > kMaxFileBytes - sizeof(Header)) return;
   std::vector<char> binary(static_cast<size_t>(length));
   GLenum format = 0;
   GLsizei written = 0;
-  glGetProgramBinary(program, length, &written, &format, binary.data());
+  gl().glGetProgramBinary(program, length, &written, &format, binary.data());
   drainGlErrors();
   if (written <= 0) return;
   binary.resize(static_cast<size_t>(written));

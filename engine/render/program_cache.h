@@ -5,7 +5,7 @@
 // (with a log line naming the file) and written anew, atomically. Internal to engine/render.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_library.h"
 
 #include <cstdint>
 #include <string>

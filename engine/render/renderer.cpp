@@ -126,66 +126,66 @@ struct Renderer::Impl {
   void renderPass(Pass& p) {
     const int* vp = p.viewportPx;
     if (vp[2] <= 0 || vp[3] <= 0) return;
-    glViewport(vp[0], vp[1], vp[2], vp[3]);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp[0], vp[1], vp[2], vp[3]);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl().glViewport(vp[0], vp[1], vp[2], vp[3]);
+    gl().glEnable(GL_SCISSOR_TEST);
+    gl().glScissor(vp[0], vp[1], vp[2], vp[3]);
+    gl().glDepthMask(GL_TRUE);
+    gl().glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (p.camera.clear) {
       case CameraClear::Sky:
-        glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
+        gl().glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
         {
           DriverTime t(stats);
-          glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+          gl().glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         break;
       case CameraClear::SolidColor:
-        glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
+        gl().glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
         {
           DriverTime t(stats);
-          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+          gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         break;
       case CameraClear::DepthOnly: {
         DriverTime t(stats);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        gl().glClear(GL_DEPTH_BUFFER_BIT);
       }
         break;
       case CameraClear::Nothing:
         break;
     }
     // The mirrored view matrix turns the world's outward winding clockwise on screen.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
+    gl().glFrontFace(GL_CW);
+    gl().glCullFace(GL_BACK);
+    gl().glEnable(GL_DEPTH_TEST);
+    gl().glDepthFunc(GL_LESS);
+    gl().glDisable(GL_BLEND);
 
     meshPass.uploadFrameBlock(p, env);
     meshPass.prepare(p, res, stats);
     meshPass.drawOpaque(res, stats);
 
-    glDisable(GL_CULL_FACE);
+    gl().glDisable(GL_CULL_FACE);
     if (p.camera.clear == CameraClear::Sky) {
-      glDepthFunc(GL_LEQUAL);
-      glDepthMask(GL_FALSE);
+      gl().glDepthFunc(GL_LEQUAL);
+      gl().glDepthMask(GL_FALSE);
       sky.draw(p, env, stats);
     }
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
+    gl().glEnable(GL_BLEND);
+    gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl().glDepthMask(GL_FALSE);
+    gl().glDepthFunc(GL_LEQUAL);
     blend.drawShadows(p, res, stats);
 
-    glDepthFunc(GL_LESS);
+    gl().glDepthFunc(GL_LESS);
     meshPass.drawTransparent(res, stats);
-    glDisable(GL_CULL_FACE);
+    gl().glDisable(GL_CULL_FACE);
     blend.drawParticles(p, res, stats);
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
+    gl().glDepthMask(GL_TRUE);
+    gl().glDisable(GL_BLEND);
+    gl().glDisable(GL_SCISSOR_TEST);
   }
 };
 
@@ -375,19 +375,19 @@ FrameStats Renderer::endFrame() {
   if (!I.ready || !I.inFrame) return I.stats;
   while (I.ui.inShadowGroup()) I.ui.endShadowed();
   // Start from a clean slate: any part of the screen no camera covers reads black.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, I.screenW, I.screenH);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
+  gl().glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl().glViewport(0, 0, I.screenW, I.screenH);
+  gl().glDisable(GL_SCISSOR_TEST);
+  gl().glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl().glDepthMask(GL_TRUE);
+  gl().glClearColor(0, 0, 0, 1);
   {
     DriverTime t(I.stats);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   for (Pass& p : I.passes) I.renderPass(p);
   I.ui.render(I.screenW, I.screenH, I.res, I.fonts, I.stats);
-  glUseProgram(0);
+  gl().glUseProgram(0);
   I.stats.cameras = static_cast<int>(I.passes.size());
   I.stats.cpuMs = threadCpuMs() - I.frameStartCpuMs;
   I.inFrame = false;

@@ -44,40 +44,40 @@ void main() {
 bool SkyPass::init(ProgramCache& programs) {
   program_ = programs.link(kSkyVs, kSkyFs, "sky");
   if (!program_) return false;
-  auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
+  auto U = [&](const char* n) { return gl().glGetUniformLocation(program_, n); };
   su = {U("uRight"), U("uUp"), U("uForward"), U("uTop"), U("uHorizon"), U("uSunDir"), U("uSunColor")};
-  glGenVertexArrays(1, &emptyVao_);
+  gl().glGenVertexArrays(1, &emptyVao_);
   return true;
 }
 
 void SkyPass::shutdown() {
-  if (program_) glDeleteProgram(program_);
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (program_) gl().glDeleteProgram(program_);
+  if (emptyVao_) gl().glDeleteVertexArrays(1, &emptyVao_);
   program_ = emptyVao_ = 0;
 }
 
 void SkyPass::draw(const Pass& p, const Environment& env, FrameStats& stats) {
-  glUseProgram(program_);
+  gl().glUseProgram(program_);
   const Camera& c = p.camera;
   float th = std::tan(std::clamp(c.fovDeg, 1.0f, 179.0f) * kDegToRad * 0.5f);
   float aspect =
       static_cast<float>(std::max(p.viewportPx[2], 1)) / static_cast<float>(std::max(p.viewportPx[3], 1));
   Quat r = c.rotation.normalized();
   Vec3 right = r * Vec3::right() * (th * aspect), up = r * Vec3::up() * th, fwd = r * Vec3::forward();
-  glUniform3f(su.right, right.x, right.y, right.z);
-  glUniform3f(su.up, up.x, up.y, up.z);
-  glUniform3f(su.forward, fwd.x, fwd.y, fwd.z);
-  glUniform3f(su.top, env.skyTop.r, env.skyTop.g, env.skyTop.b);
-  glUniform3f(su.horizon, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
+  gl().glUniform3f(su.right, right.x, right.y, right.z);
+  gl().glUniform3f(su.up, up.x, up.y, up.z);
+  gl().glUniform3f(su.forward, fwd.x, fwd.y, fwd.z);
+  gl().glUniform3f(su.top, env.skyTop.r, env.skyTop.g, env.skyTop.b);
+  gl().glUniform3f(su.horizon, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
   Vec3 toSun = (-env.sunDirection).normalized();
-  glUniform3f(su.sunDir, toSun.x, toSun.y, toSun.z);
-  glUniform3f(su.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
-  glBindVertexArray(emptyVao_);
+  gl().glUniform3f(su.sunDir, toSun.x, toSun.y, toSun.z);
+  gl().glUniform3f(su.sunColor, env.sunColor.r, env.sunColor.g, env.sunColor.b);
+  gl().glBindVertexArray(emptyVao_);
   {
     DriverTime t(stats);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl().glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-  glBindVertexArray(0);
+  gl().glBindVertexArray(0);
   stats.drawCalls++;
   stats.triangles++;
 }

@@ -60,27 +60,27 @@ bool UiBatch::init(ProgramCache& programs) {
   program_ = programs.link(kUiVs, withDefine(kUiFs, "TEXTURED").c_str(), "ui");
   plainProgram_ = program_ ? programs.link(kUiVs, kUiFs, "ui-plain") : 0;
   if (!program_ || !plainProgram_) return false;
-  screenLoc_ = glGetUniformLocation(program_, "uScreen");
-  plainScreenLoc_ = glGetUniformLocation(plainProgram_, "uScreen");
-  texLoc_ = glGetUniformLocation(program_, "uTex");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  screenLoc_ = gl().glGetUniformLocation(program_, "uScreen");
+  plainScreenLoc_ = gl().glGetUniformLocation(plainProgram_, "uScreen");
+  texLoc_ = gl().glGetUniformLocation(program_, "uTex");
+  gl().glGenVertexArrays(1, &vao_);
+  gl().glGenBuffers(1, &vbo_);
+  gl().glBindVertexArray(vao_);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   attrib(0, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, x));
   attrib(1, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, u));
   attrib(2, 4, GL_UNSIGNED_BYTE, sizeof(UiVertex), offsetof(UiVertex, color));
   attrib(3, 2, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, lx));
   attrib(4, 4, GL_FLOAT, sizeof(UiVertex), offsetof(UiVertex, shape));
-  glBindVertexArray(0);
+  gl().glBindVertexArray(0);
   return true;
 }
 
 void UiBatch::shutdown() {
-  if (program_) glDeleteProgram(program_);
-  if (plainProgram_) glDeleteProgram(plainProgram_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (program_) gl().glDeleteProgram(program_);
+  if (plainProgram_) gl().glDeleteProgram(plainProgram_);
+  if (vao_) gl().glDeleteVertexArrays(1, &vao_);
+  if (vbo_) gl().glDeleteBuffers(1, &vbo_);
   program_ = plainProgram_ = vao_ = vbo_ = 0;
 }
 
@@ -258,24 +258,24 @@ bool UiBatch::endShadowed() {
 
 void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fonts, FrameStats& stats) {
   if (uiCmds.empty()) return;
-  glViewport(0, 0, screenW, screenH);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(plainProgram_);
-  glUniform2f(plainScreenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
-  glUseProgram(program_);
-  glUniform2f(screenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
-  glUniform1i(texLoc_, 0);
+  gl().glViewport(0, 0, screenW, screenH);
+  gl().glDisable(GL_DEPTH_TEST);
+  gl().glDepthMask(GL_FALSE);
+  gl().glDisable(GL_CULL_FACE);
+  gl().glEnable(GL_BLEND);
+  gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl().glUseProgram(plainProgram_);
+  gl().glUniform2f(plainScreenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
+  gl().glUseProgram(program_);
+  gl().glUniform2f(screenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
+  gl().glUniform1i(texLoc_, 0);
   GLuint boundProgram = program_;
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl().glActiveTexture(GL_TEXTURE0);
+  gl().glBindVertexArray(vao_);
+  gl().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   {
     DriverTime t(stats);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(),
+    gl().glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)), uiVerts.data(),
                  GL_STREAM_DRAW);
   }
   GLuint wt = res.whiteTex();
@@ -286,30 +286,30 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
     if (c.clip != clip) {
       clip = c.clip;
       if (clip < 0) {
-        glDisable(GL_SCISSOR_TEST);
+        gl().glDisable(GL_SCISSOR_TEST);
       } else {
         const Rect& r = clipRects[clip];
-        glEnable(GL_SCISSOR_TEST);
+        gl().glEnable(GL_SCISSOR_TEST);
         int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
         int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
-        glScissor(x0, screenH - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        gl().glScissor(x0, screenH - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
       }
     }
     if (GLuint want = tex == wt ? plainProgram_ : program_; want != boundProgram) {
-      glUseProgram(want);
+      gl().glUseProgram(want);
       boundProgram = want;
     }
-    if (tex != wt) glBindTexture(GL_TEXTURE_2D, tex);
+    if (tex != wt) gl().glBindTexture(GL_TEXTURE_2D, tex);
     DriverTime t(stats);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+    gl().glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
     stats.drawCalls++;
     stats.uiBatches++;
     stats.triangles += static_cast<int>(c.count / 3);
   }
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  gl().glDisable(GL_SCISSOR_TEST);
+  gl().glBindVertexArray(0);
+  gl().glDisable(GL_BLEND);
+  gl().glDepthMask(GL_TRUE);
 }
 
 }  // namespace rh::gfx::detail

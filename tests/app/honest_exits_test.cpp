@@ -68,12 +68,13 @@ TEST(HonestExits, PrintingSavesOrEventsOpensNoSoundDevice) {
 }
 
 // SDL and the forty-odd libraries it needs are opened only for a window or a sound device.
-TEST(HonestExits, AHeadlessRunNeverLoadsTheWindowLibrary) {
+TEST(HonestExits, AHeadlessRunNeverLoadsTheWindowOrGlLibraries) {
   TempDir data;
   GameRun r = runWith("LD_DEBUG=files", "--headless --play 4:1 --seconds 0.5 --data-dir " + data.path());
   EXPECT_EQ(r.exitCode, 3) << "still going after half a second of the level";
   ASSERT_NE(r.output.find("libBulletDynamics"), std::string::npos) << "the loader lists what it loads";
   EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << "SDL was loaded";
+  EXPECT_EQ(r.output.find("libepoxy"), std::string::npos) << "the GL loader was loaded";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void writeAll(const std::string& file, const std::vector<char>& bytes) {
 
 bool linked(GLuint p) {
   GLint ok = 0;
-  if (p) glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (p) gl().glGetProgramiv(p, GL_LINK_STATUS, &ok);
   return ok == GL_TRUE;
 }
 
@@ -68,7 +68,7 @@ struct GameRun {
     program = cache.link(kVs, kFs, "probe");
   }
   ~GameRun() {
-    if (program) glDeleteProgram(program);
+    if (program) gl().glDeleteProgram(program);
   }
 };
 
@@ -106,7 +106,7 @@ TEST(ProgramCache, BadFilesAreCompiledAgainAndRewritten) {
     file = first.cache.fileFor("probe");
     key = first.cache.keyFor(kVs, kFs);
     good = readAll(file);
-    glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, &format);
+    gl().glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, &format);
   }
   ASSERT_GT(good.size(), sizeof(ProgramCache::Header));
   auto header = [&](std::vector<char>& bytes) { return reinterpret_cast<ProgramCache::Header*>(bytes.data()); };
