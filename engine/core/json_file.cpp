@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -318,6 +319,16 @@ class JsonBuilder {
 
 namespace {
 
+// What the reader's inner loops need to know of a byte: white space between values, or a byte a
+// string's text runs on over without a second look (printable ASCII but the quote and backslash).
+enum ByteKind : uint8_t { kOther, kSpace, kPlain };
+constexpr std::array<ByteKind, 256> kByte = [] {
+  std::array<ByteKind, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[c] = c == '"' || c == '\\' ? kOther : kPlain;
+  t[' '] = t['\n'] = t['\r'] = t['\t'] = kSpace;
+  return t;
+}();
+
 // The strict reader. It accepts exactly what the SAX path accepts and builds the same values, or
 // gives up (false) and leaves the text to the SAX path; it never has a message of its own.
 class StrictReader {
@@ -334,7 +345,7 @@ class StrictReader {
   // the whole text, at a zero byte: a comment holding one is left to it.
   bool space() {
     for (;;) {
-      while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      while (p_ < end_ && kByte[static_cast<unsigned char>(*p_)] == kSpace) ++p_;
       if (p_ == end_ || *p_ != '/') return true;
       if (end_ - p_ < 2) return false;
       if (p_[1] == '/') {
@@ -492,6 +503,8 @@ class StrictReader {
     s.clear();
     bool escaped = false;
     while (p_ < end_) {
+      while (p_ < end_ && kByte[static_cast<unsigned char>(*p_)] == kPlain) ++p_;
+      if (p_ == end_) break;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         if (escaped) {

@@ -148,20 +148,25 @@ struct SceneLoader::Builder {
     if (!j.is_object()) return fail(j, where(at), "expected an object, found " + describeJson(j)), nullptr;
     if (level >= kMaxObjectDepth)
       return fail(j, where(at), "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep (counting templates)"), nullptr;
-    static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale", "template",
-                                  "components", "children", "keep"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
-          std::end(known))
+    // One pass over the keys: each known one is kept for below, the first unknown one is a fault.
+    enum Key { kName, kTag, kActive, kPosition, kRotation, kScale, kTemplate, kComponents, kChildren, kKeep, kKeys };
+    static constexpr std::string_view known[kKeys] = {"name", "tag", "active", "position", "rotation", "scale", "template",
+                                                      "components", "children", "keep"};
+    const Json* key[kKeys] = {};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const auto k = std::find(std::begin(known), std::end(known), it.key());
+      if (k == std::end(known))
         return fail(*it, where(at), "unknown key \"" + std::string(it.key()) +
                     "\" (an object has name, tag, active, position, rotation, scale, template, components, children, keep)"), nullptr;
+      key[k - std::begin(known)] = &*it;
+    }
     std::string name = "Object";
-    if (j.contains("name") && !jsonString(j["name"], name))
-      return fail(j["name"], where(at), "name: expected a string, found " + describeJson(j["name"])), nullptr;
+    if (key[kName] && !jsonString(*key[kName], name))
+      return fail(*key[kName], where(at), "name: expected a string, found " + describeJson(*key[kName])), nullptr;
     places[at].label += " \"" + name + "\"";
     GameObject* obj = nullptr;
-    if (j.contains("template")) {
-      const Json& tj = j["template"];
+    if (key[kTemplate]) {
+      const Json& tj = *key[kTemplate];
       std::string tpath;
       if (!jsonString(tj, tpath)) return fail(tj, where(at), "template: expected a path, found " + describeJson(tj)), nullptr;
       if (depth > 16) return fail(tj, where(at), "templates nest more than 16 deep (does \"" + tpath + "\" use itself?)"), nullptr;
@@ -171,49 +176,49 @@ struct SceneLoader::Builder {
       Builder inner(loader, world, *data, depth + 1, level);
       obj = inner.buildTemplate(parent);
       if (!obj) return fail(tj, where(at), "in template \"" + tpath + "\": " + inner.error), nullptr;
-      if (j.contains("name")) obj->setName(name);
+      if (key[kName]) obj->setName(name);
     } else {
       obj = world.createObject(name, parent);
     }
     if (!parent) { built.push_back(obj); fileRoots.push_back(obj); }
-    if (j.contains("tag")) {
+    if (const Json* tj = key[kTag]) {
       std::string tag;
-      if (!jsonString(j["tag"], tag)) return fail(j["tag"], where(at), "tag: expected a string, found " + describeJson(j["tag"])), nullptr;
+      if (!jsonString(*tj, tag)) return fail(*tj, where(at), "tag: expected a string, found " + describeJson(*tj)), nullptr;
       obj->setTag(tag);
     }
-    if (j.contains("active")) {
+    if (const Json* aj = key[kActive]) {
       bool on = true;
-      if (!jsonBool(j["active"], on)) return fail(j["active"], where(at), "active: expected true or false, found " + describeJson(j["active"])), nullptr;
+      if (!jsonBool(*aj, on)) return fail(*aj, where(at), "active: expected true or false, found " + describeJson(*aj)), nullptr;
       obj->setActive(on);
     }
     float v[3];
-    auto numbers = [&](const char* key, const char* want) {
-      const Json& n = j[key];
+    auto numbers = [&](Key k, const char* want) {
+      const Json& n = *key[k];
       if (readNumbers(n, v, 3)) return true;
-      return fail(n, where(at), std::string(key) + ": " + (outOfFloatRange(n) ? "a number is out of range in " : std::string("expected ") + want + ", found ") + describeJson(n));
+      return fail(n, where(at), std::string(known[k]) + ": " + (outOfFloatRange(n) ? "a number is out of range in " : std::string("expected ") + want + ", found ") + describeJson(n));
     };
-    if (j.contains("position")) {
-      if (!numbers("position", "[x, y, z]")) return nullptr;
+    if (key[kPosition]) {
+      if (!numbers(kPosition, "[x, y, z]")) return nullptr;
       obj->transform().setLocalPosition({v[0], v[1], v[2]});
     }
-    if (j.contains("rotation")) {
-      if (!numbers("rotation", "Euler angles [x, y, z] in degrees")) return nullptr;
+    if (key[kRotation]) {
+      if (!numbers(kRotation, "Euler angles [x, y, z] in degrees")) return nullptr;
       obj->transform().setLocalEulerAngles({v[0], v[1], v[2]});
     }
-    if (j.contains("scale")) {
-      const Json& s = j["scale"];
+    if (key[kScale]) {
+      const Json& s = *key[kScale];
       float one = 1;
       if (jsonFloat(s, one)) obj->transform().setLocalScale(Vec3::one() * one);
       else if (!s.is_number() && readNumbers(s, v, 3)) obj->transform().setLocalScale({v[0], v[1], v[2]});
       else return fail(s, where(at), "scale: " + (outOfFloatRange(s) ? "a number is out of range in " : std::string("expected [x, y, z] or a number, found ")) + describeJson(s)), nullptr;
     }
-    if (j.contains("keep")) {
+    if (const Json* kj = key[kKeep]) {
       bool keep = false;
-      if (!jsonBool(j["keep"], keep)) return fail(j["keep"], where(at), "keep: expected true or false, found " + describeJson(j["keep"])), nullptr;
+      if (!jsonBool(*kj, keep)) return fail(*kj, where(at), "keep: expected true or false, found " + describeJson(*kj)), nullptr;
       if (keep && !parent) world.keepAcrossLoads(obj);
     }
-    if (j.contains("components")) {
-      const Json& cs = j["components"];
+    if (key[kComponents]) {
+      const Json& cs = *key[kComponents];
       if (!cs.is_array()) return fail(cs, where(at), "components: expected a list, found " + describeJson(cs)), nullptr;
       for (size_t k = 0; k < cs.size(); ++k) {
         const Json& c = cs[k];
@@ -231,8 +236,8 @@ struct SceneLoader::Builder {
         pending.push_back({comp, &c, cat});
       }
     }
-    if (j.contains("children")) {
-      const Json& ch = j["children"];
+    if (key[kChildren]) {
+      const Json& ch = *key[kChildren];
       if (!ch.is_array()) return fail(ch, where(at), "children: expected a list, found " + describeJson(ch)), nullptr;
       for (size_t k = 0; k < ch.size(); ++k)
         if (!object(ch[k], obj, place(at, "children[" + std::to_string(k) + "]"), level + 1)) return nullptr;
