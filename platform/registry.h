@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,7 @@ class Registry {
   };
   const TypeInfo* ready(Entry& e);
   std::vector<Entry> types_;
+  std::unordered_map<std::string_view, size_t> byName_;  // views of each type's own name
 };
 
 // A C++ type's name as written in the source ("rh::UiManagerParking"), for messages.

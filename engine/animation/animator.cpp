@@ -18,6 +18,7 @@ struct AnimatorController {
     Vec3 v;
     bool on;
     Color c;
+    Quat q;  // a rotation key's turn, worked out from `v` (Euler degrees) once at load
   };
   struct Track {
     std::string path;
@@ -139,7 +140,7 @@ class ControllerReader {
       const char* want = tr.prop == P::Active  ? "expected [time, true or false]"
                          : tr.prop == P::Color ? "expected [time, [r, g, b]] or [time, [r, g, b, a]]"
                                                : "expected [time, [x, y, z]]";
-      AnimatorController::Key kv{0, {}, false, {}};
+      AnimatorController::Key kv{0, {}, false, {}, {}};
       if (!kj.is_array() || kj.size() != 2 || !jsonFloat(kj[0], kv.t) || kv.t < 0) return bad(kj, kk, want);
       if (tr.prop == P::Active) {
         if (!jsonBool(kj[1], kv.on)) return bad(kj, kk, want);
@@ -155,6 +156,7 @@ class ControllerReader {
         if (!v.is_array() || v.size() != 3 || !jsonFloat(v[0], kv.v.x) || !jsonFloat(v[1], kv.v.y) || !jsonFloat(v[2], kv.v.z))
           return bad(kj, kk, want);
       }
+      if (tr.prop == P::Rotation) kv.q = Quat::euler(kv.v);
       tr.keys.push_back(kv);
       s.length = std::max(s.length, kv.t);
     }
@@ -308,7 +310,7 @@ void Animator::apply() {
     using P = AnimatorController::Track::Prop;
     switch (tr.prop) {
       case P::Position: o->transform().setLocalPosition(lerp(a.v, b.v, f)); break;
-      case P::Rotation: o->transform().setLocalRotation(slerp(Quat::euler(a.v), Quat::euler(b.v), f)); break;
+      case P::Rotation: o->transform().setLocalRotation(slerp(a.q, b.q, f)); break;
       case P::Scale: o->transform().setLocalScale(lerp(a.v, b.v, f)); break;
       case P::Active: if (time_ >= a.t) o->setActive(a.on); break;
       case P::Color:

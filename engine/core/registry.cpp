@@ -60,6 +60,8 @@ Registry& Registry::global() {
 }
 
 void Registry::add(std::unique_ptr<TypeInfo> t, std::function<void(TypeInfo&)> describe) {
+  // The first type registered under a name keeps it, as a search in order would find.
+  byName_.emplace(t->name, types_.size());
   types_.push_back({std::move(t), std::move(describe), false});
 }
 
@@ -72,9 +74,8 @@ const TypeInfo* Registry::ready(Entry& e) {
 }
 
 const TypeInfo* Registry::find(std::string_view name) {
-  for (Entry& e : types_)
-    if (e.info->name == name) return ready(e);
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : ready(types_[it->second]);
 }
 
 std::string readableTypeName(const std::type_info& t) {

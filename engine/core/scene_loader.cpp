@@ -93,21 +93,33 @@ struct SceneLoader::Builder {
   // Where a fault sits, as a chain of places ("objects[0] \"Hud\" > children[2] \"Timer\""), one
   // entry per object or component: the text of a place is only put together for a message.
   static constexpr size_t kTop = static_cast<size_t>(-1);
+  enum class In { Object, Objects, Children, Components };  // "object", "objects[k]", ...
   struct Place {
     size_t up;
-    std::string label;
+    In in;
+    size_t index;
+    // The object's name or the component's type, once read: `"Hud"` or `Image` in the text.
+    const Json* named = nullptr;
   };
   std::vector<Place> places;
 
-  size_t place(size_t up, std::string label) {
-    places.push_back({up, std::move(label)});
+  size_t place(size_t up, In in, size_t index = 0) {
+    places.push_back({up, in, index});
     return places.size() - 1;
   }
+  std::string label(const Place& p) const {
+    static constexpr const char* kIn[] = {"object", "objects", "children", "components"};
+    std::string l = kIn[static_cast<int>(p.in)];
+    if (p.in != In::Object) l += "[" + std::to_string(p.index) + "]";
+    std::string name;
+    if (p.named && jsonString(*p.named, name)) l += p.in == In::Components ? " " + name : " \"" + name + "\"";
+    return l;
+  }
   std::string where(size_t at) const {
-    std::vector<const std::string*> chain;
-    for (size_t p = at; p != kTop; p = places[p].up) chain.push_back(&places[p].label);
+    std::vector<const Place*> chain;
+    for (size_t p = at; p != kTop; p = places[p].up) chain.push_back(&places[p]);
     std::string w;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) w += (w.empty() ? "" : " > ") + **it;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) w += (w.empty() ? "" : " > ") + label(**it);
     return w;
   }
 
@@ -163,7 +175,7 @@ struct SceneLoader::Builder {
     std::string name = "Object";
     if (key[kName] && !jsonString(*key[kName], name))
       return fail(*key[kName], where(at), "name: expected a string, found " + describeJson(*key[kName])), nullptr;
-    places[at].label += " \"" + name + "\"";
+    places[at].named = key[kName];
     GameObject* obj = nullptr;
     if (key[kTemplate]) {
       const Json& tj = *key[kTemplate];
@@ -222,7 +234,7 @@ struct SceneLoader::Builder {
       if (!cs.is_array()) return fail(cs, where(at), "components: expected a list, found " + describeJson(cs)), nullptr;
       for (size_t k = 0; k < cs.size(); ++k) {
         const Json& c = cs[k];
-        size_t cat = place(at, "components[" + std::to_string(k) + "]");
+        size_t cat = place(at, In::Components, k);
         // "component" names the type when the component has a field called "type" (an Image).
         const char* typeKey = c.is_object() && c.contains("component") ? "component" : "type";
         std::string tname;
@@ -232,7 +244,7 @@ struct SceneLoader::Builder {
         if (!t) return fail(c[typeKey], where(cat), "unknown component \"" + tname + "\""), nullptr;
         if (!t->create) return fail(c[typeKey], where(cat), "component \"" + tname + "\" cannot be added (it is abstract)"), nullptr;
         Component* comp = obj->addComponent(*t);
-        places[cat].label += " " + tname;
+        places[cat].named = &c[typeKey];
         pending.push_back({comp, &c, cat});
       }
     }
@@ -240,7 +252,7 @@ struct SceneLoader::Builder {
       const Json& ch = *key[kChildren];
       if (!ch.is_array()) return fail(ch, where(at), "children: expected a list, found " + describeJson(ch)), nullptr;
       for (size_t k = 0; k < ch.size(); ++k)
-        if (!object(ch[k], obj, place(at, "children[" + std::to_string(k) + "]"), level + 1)) return nullptr;
+        if (!object(ch[k], obj, place(at, In::Children, k), level + 1)) return nullptr;
     }
     return obj;
   }
@@ -332,8 +344,15 @@ struct SceneLoader::Builder {
       case FieldKind::Array: {
         if (!v.is_array()) return wrong();
         t.resize(addr, v.size());
-        for (size_t k = 0; k < v.size(); ++k)
-          if (!value(v[k], *t.element, t.at(addr, k), owner, at, name + "[" + std::to_string(k) + "]")) return false;
+        std::string element = name;  // ".list[2]": one string for every element
+        const size_t base = element.size();
+        for (size_t k = 0; k < v.size(); ++k) {
+          element.resize(base);
+          element += '[';
+          element += std::to_string(k);
+          element += ']';
+          if (!value(v[k], *t.element, t.at(addr, k), owner, at, element)) return false;
+        }
         return true;
       }
     }
@@ -395,6 +414,7 @@ struct SceneLoader::Builder {
   }
 
   size_t current = 0;  // the pending component whose fields are being set
+  std::string fieldName;  // ".speed": the field being set, for messages
 
   bool fields() {
     for (current = 0; current < pending.size(); ++current) {
@@ -417,7 +437,9 @@ struct SceneLoader::Builder {
           return fail(*it, where(p.at), "unknown field \"" + std::string(it.key()) + "\" (" + t.name + " has: " +
                       (names.empty() ? "no fields" : names) + ")");
         }
-        if (!value(*it, f->type, f->address(p.component), &owner, p.at, "." + f->name)) return false;
+        fieldName.assign(1, '.');
+        fieldName += f->name;
+        if (!value(*it, f->type, f->address(p.component), &owner, p.at, fieldName)) return false;
       }
     }
     return true;
@@ -431,7 +453,7 @@ struct SceneLoader::Builder {
   // The template's single root, fields set, not yet activated.
   GameObject* buildTemplate(GameObject* parent) {
     const Json& root = file.json.root()["object"];
-    GameObject* obj = object(root, nullptr, place(kTop, "object"), baseLevel);
+    GameObject* obj = object(root, nullptr, place(kTop, In::Object), baseLevel);
     if (!obj || !fields()) { discard(); return nullptr; }
     if (parent) {
       built.clear();
@@ -482,7 +504,7 @@ bool SceneLoader::build(const ParsedFile& scene, std::string& error) {
   bool ok = true;
   const Json& objs = scene.json.root()["objects"];
   for (size_t k = 0; ok && k < objs.size(); ++k)
-    ok = b.object(objs[k], nullptr, b.place(Builder::kTop, "objects[" + std::to_string(k) + "]"), 0) != nullptr;
+    ok = b.object(objs[k], nullptr, b.place(Builder::kTop, Builder::In::Objects, k), 0) != nullptr;
   ok = ok && b.fields();
   WorldInternals::holdActivation(world_, false);
   if (!ok) {
