@@ -344,6 +344,11 @@ class StrictReader {
   // White space and comments (// to the end of the line, /* to */). The SAX path ends a comment, and
   // the whole text, at a zero byte: a comment holding one is left to it.
   bool space() {
+    // Most often there is nothing to skip: a look at the next byte decides.
+    if (p_ < end_ && kByte[static_cast<unsigned char>(*p_)] != kSpace && *p_ != '/') return true;
+    return skipSpace();
+  }
+  bool skipSpace() {
     for (;;) {
       while (p_ < end_ && kByte[static_cast<unsigned char>(*p_)] == kSpace) ++p_;
       if (p_ == end_ || *p_ != '/') return true;

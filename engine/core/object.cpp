@@ -45,20 +45,19 @@ void WorldInternals::forgetMoved(GameObject& o) {
 
 uint64_t WorldInternals::parentChanges(const World& w) { return w.parentChanges_; }
 
-std::vector<GameObject*> WorldInternals::takeMoved(World& w) {
-  std::vector<GameObject*> list = std::exchange(w.moved_, {});
+void WorldInternals::takeMoved(World& w, std::vector<GameObject*>& top) {
+  std::vector<GameObject*>& list = w.moved_;
   constexpr size_t kNone = static_cast<size_t>(-1);
   // An object under another moved one moved with it: only the topmost are handed out, so a walk of
   // their subtrees visits each object once (after a load, every object has moved).
-  std::vector<GameObject*> top;
-  top.reserve(list.size());
+  top.clear();
   for (GameObject* o : list) {
     bool under = false;
     for (const GameObject* p = o->parent(); p && !under; p = p->parent()) under = p->transform().movedAt_ != kNone;
     if (!under) top.push_back(o);
   }
   for (GameObject* o : list) o->transform().movedAt_ = kNone;
-  return top;
+  list.clear();  // its room stays for the next frame's moves
 }
 
 uint64_t Transform::changeStamp() const {

@@ -49,9 +49,9 @@ struct WorldInternals {
   // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
   // that a missing reference can be reported with the path the scene gave it.
   // Objects whose own transform changed (Transform::touch) since the last call, each once and only
-  // the topmost of them: whatever sits below one of them moved with it and is left out. An object
-  // deleted meanwhile is not among them.
-  static std::vector<GameObject*> takeMoved(World& w);
+  // the topmost of them, into `top`: whatever sits below one of them moved with it and is left out.
+  // An object deleted meanwhile is not among them.
+  static void takeMoved(World& w, std::vector<GameObject*>& top);
   static void noteMoved(GameObject& o);
   static void forgetMoved(GameObject& o);
   // A count that rises whenever an object of `w` changes parent, for caches of who is under whom.

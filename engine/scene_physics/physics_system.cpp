@@ -402,8 +402,10 @@ void PhysicsSystem::syncIn() {
     holdersStale_ = false;
     holdersParentChanges_ = changes;
   }
-  std::vector<ColliderRec*> moved;
-  std::vector<GameObject*> walk = WorldInternals::takeMoved(world());
+  std::vector<ColliderRec*>& moved = movedColliders_;
+  moved.clear();
+  std::vector<GameObject*>& walk = walk_;
+  WorldInternals::takeMoved(world(), walk);
   while (!walk.empty()) {
     GameObject* o = walk.back();
     walk.pop_back();

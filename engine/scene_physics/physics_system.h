@@ -118,6 +118,10 @@ class PhysicsSystem : public System {
   // subtree can hold a static collider to read again. Made anew after a collider is placed or taken
   // out, or an object changes parent.
   std::unordered_set<const GameObject*> staticHolders_;
+  // Scratch of syncIn, kept so a step allocates nothing: the moved objects still to look under, and
+  // the static colliders found moved.
+  std::vector<GameObject*> walk_;
+  std::vector<ColliderRec*> movedColliders_;
   bool holdersStale_ = true;
   uint64_t holdersParentChanges_ = 0;
   std::vector<ColliderRec*> waitingTriggers_;  // triggers on bodies not built yet
