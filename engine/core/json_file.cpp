@@ -344,8 +344,13 @@ class StrictReader {
   // White space and comments (// to the end of the line, /* to */). The SAX path ends a comment, and
   // the whole text, at a zero byte: a comment holding one is left to it.
   bool space() {
-    // Most often there is nothing to skip: a look at the next byte decides.
-    if (p_ < end_ && kByte[static_cast<unsigned char>(*p_)] != kSpace && *p_ != '/') return true;
+    // Most often there is nothing to skip, or the one blank after a comma or colon.
+    auto plain = [&](const char* at) { return at < end_ && kByte[static_cast<unsigned char>(*at)] != kSpace && *at != '/'; };
+    if (plain(p_)) return true;
+    if (p_ < end_ && *p_ == ' ' && plain(p_ + 1)) {
+      ++p_;
+      return true;
+    }
     return skipSpace();
   }
   bool skipSpace() {
@@ -723,6 +728,12 @@ size_t Json::size() const {
 const Json::Member* Json::lookup(std::string_view key) const {
   if (type_ != Type::Object) return nullptr;
   const Member* last = members_ + count_;
+  // A few members are quicker looked through (most keys differ in length) than halved.
+  if (count_ <= 8) {
+    for (const Member* m = members_; m != last; ++m)
+      if (m->key == key) return m;
+    return nullptr;
+  }
   const Member* m = std::lower_bound(members_, last, key, [](const Member& a, std::string_view k) { return a.key < k; });
   return m != last && m->key == key ? m : nullptr;
 }
