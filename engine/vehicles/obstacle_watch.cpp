@@ -33,10 +33,10 @@ void ObstacleWatch::setRoute(std::vector<Vec3> path) {
   waiting_ = false;
 }
 
-bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, float& to) const {
-  if (path_.size() < 2) return false;
+template <class Keep>
+void ObstacleWatch::visit(const ObstacleBox& box, const float* band, Keep&& keep) const {
+  if (path_.size() < 2) return;
   const float reach = desc_.halfWidth + desc_.margin;
-  const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
   const float radius = box.half.length();
   // Only the segments the box could reach at all. One whose middle is farther from the box's than
   // that reach and its own half length (with room for rounding) is passed over without a look.
@@ -55,7 +55,7 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
       near.push_back({g, far * far});
     }
   }
-  if (near.empty()) return false;
+  if (near.empty()) return;
   int n[3];
   for (int k = 0; k < 3; ++k) {
     float h = k == 0 ? box.half.x : k == 1 ? box.half.y : box.half.z;
@@ -77,7 +77,6 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
   const int across1 = along == 0 ? 1 : 0, across2 = along == 2 ? 1 : 2;
   const float sliceRadius = half[across1] + half[across2] + 1e-3f * (1 + half[across1] + half[across2]);
   std::vector<const NearSegment*>& inSlice = inSlice_;
-  bool any = false;
   int at[3];
   for (at[along] = 0; at[along] < n[along]; ++at[along]) {
     const Vec3 middle = box.centre + steps_[along][static_cast<size_t>(at[along])];
@@ -92,7 +91,7 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
       for (at[across2] = 0; at[across2] < n[across2]; ++at[across2]) {
         const Vec3 p = box.centre + steps_[0][static_cast<size_t>(at[0])] + steps_[1][static_cast<size_t>(at[1])] +
                        steps_[2][static_cast<size_t>(at[2])];
-        if (p.y < low || p.y > high) continue;
+        if (band && (p.y < band[0] || p.y > band[1])) continue;
         Vec3 q{p.x, 0, p.z};
         float best = 1e30f, s = 0;
         for (const NearSegment* g : inSlice) {
@@ -103,11 +102,46 @@ bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, flo
           float d = distance(q, e.a + e.ab * t);
           if (d < best) best = d, s = e.along + t * e.len;
         }
-        if (best >= reach) continue;
-        from = any ? std::min(from, s) : s;
-        to = any ? std::max(to, s) : s;
-        any = true;
+        if (best < reach) keep(p.y, s);
       }
+  }
+}
+
+bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, float& to) const {
+  const float band[2] = {baseY + desc_.bottom - desc_.margin, baseY + desc_.top + desc_.margin};
+  bool any = false;
+  visit(box, band, [&](float, float s) {
+    from = any ? std::min(from, s) : s;
+    to = any ? std::max(to, s) : s;
+    any = true;
+  });
+  return any;
+}
+
+bool ObstacleWatch::blocksStill(Track& t, const ObstacleBox& box, float baseY, float& from, float& to) const {
+  // A box seen where it was at the last look (a boom at rest) is tested from what was found of
+  // each of its points then: whether a point is within the corridor's width, and where along the
+  // route, does not change with the vehicle's height, which only says which points count.
+  const bool still = t.poseKnown && box.centre == t.pose.centre && box.half == t.pose.half &&
+                     box.axes[0] == t.pose.axes[0] && box.axes[1] == t.pose.axes[1] && box.axes[2] == t.pose.axes[2];
+  t.pose = box;
+  t.poseKnown = true;
+  if (!still) {
+    t.pointsKnown = false;
+    return blocks(box, baseY, from, to);
+  }
+  if (!t.pointsKnown) {
+    t.points.clear();
+    visit(box, nullptr, [&](float y, float s) { t.points.push_back({y, s}); });
+    t.pointsKnown = true;
+  }
+  const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
+  bool any = false;
+  for (const auto& [y, s] : t.points) {
+    if (y < low || y > high) continue;
+    from = any ? std::min(from, s) : s;
+    to = any ? std::max(to, s) : s;
+    any = true;
   }
   return any;
 }
@@ -174,7 +208,7 @@ float ObstacleWatch::look(float now, float progress, float speed, float baseY, c
   for (const ObstacleBox& box : boxes) {
     Track& t = tracks_[box.id];
     float from = 0, to = 0;
-    const bool blocked = blocks(box, baseY, from, to);
+    const bool blocked = blocksStill(t, box, baseY, from, to);
     if (blocked) {
       t.from = t.everBlocked ? std::min(t.from, from) : from;
       t.to = t.everBlocked ? std::max(t.to, to) : to;

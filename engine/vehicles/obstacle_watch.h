@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -81,6 +82,11 @@ class ObstacleWatch {
     float openFor = -1;      // shortest opening seen from start to end
     bool going = false;      // decided to pass it
     float firstSeen = -1;
+    // Where the box was at the last look and, once it is seen there twice, the height and the
+    // distance along the route of each of its points that lies within the corridor's width.
+    bool poseKnown = false, pointsKnown = false;
+    ObstacleBox pose;
+    std::vector<std::pair<float, float>> points;
     // The last answer of within() for this obstacle, and what it was asked about.
     bool reachKnown = false, reachAny = false;
     Vec3 reachPivot;
@@ -92,6 +98,12 @@ class ObstacleWatch {
   bool reachStretch(Track& t, const ObstacleBox& box, float& from, float& to) const;
   // The stretch of route the box blocks now; false when it blocks none.
   bool blocks(const ObstacleBox& box, float baseY, float& from, float& to) const;
+  // The same for the track of the box, from what was found at the last look if it has not moved.
+  bool blocksStill(Track& t, const ObstacleBox& box, float baseY, float& from, float& to) const;
+  // Calls keep(height, distance along the route) for each point of the box within the corridor's
+  // width, of those between band[0] and band[1] high (all when band is null).
+  template <class Keep>
+  void visit(const ObstacleBox& box, const float* band, Keep&& keep) const;
   float openLeft(const Track& t, float now) const;
 
   ObstacleWatchDesc desc_;

@@ -91,6 +91,44 @@ TEST(ObstacleWatch, OnlyWhatIsInsideTheBodysCorridorBlocks) {
   EXPECT_GE(hold, Autopilot::kNoHold);
 }
 
+// A boom at rest is judged again from what was found of its points at the last look; as the
+// vehicle rises and falls (a ramp, its springs), that must say what a first look at it would.
+TEST(ObstacleWatch, ABoxAtRestLooksTheSameFromEveryHeightAsAtFirstSight) {
+  ObstacleBox tilted = boom(true);
+  tilted.axes[0] = Vec3{1, 0.3f, 0}.normalized();  // falling towards its tip
+  tilted.axes[1] = Vec3{-0.3f, 1, 0}.normalized();
+  tilted.reach = 0;
+  ObstacleWatch kept(truckWatch());
+  kept.setRoute(kLane);
+  for (int i = 0; i <= 60; ++i) {
+    const float baseY = -3.0f + 0.1f * static_cast<float>(i);
+    ObstacleWatch fresh(truckWatch());
+    fresh.setRoute(kLane);
+    fresh.look(0, 0, 0, baseY, {tilted});
+    float keptFrom = 0, keptTo = 0, from = 0, to = 0;
+    kept.look(0.1f * static_cast<float>(i), 0, 0, baseY, {tilted});
+    const bool seen = fresh.stretch(7, from, to);
+    // The kept watch's stretch is all it has seen so far; a first look at each height gives what
+    // blocks from there, and the two agree once the boom is in the corridor.
+    if (seen) {
+      ASSERT_TRUE(kept.stretch(7, keptFrom, keptTo)) << "at " << baseY;
+      EXPECT_LE(keptFrom, from) << "at " << baseY;
+      EXPECT_GE(keptTo, to) << "at " << baseY;
+    }
+  }
+  // From the same height a watch that has seen the box many times and one that sees it once agree.
+  ObstacleWatch once(truckWatch()), again(truckWatch());
+  once.setRoute(kLane);
+  again.setRoute(kLane);
+  once.look(0, 0, 0, 0.4f, {tilted});
+  for (int i = 0; i < 5; ++i) again.look(0.1f * static_cast<float>(i), 0, 0, i < 4 ? -5.0f : 0.4f, {tilted});
+  float a = 0, b = 0, c = 0, d = 0;
+  ASSERT_TRUE(once.stretch(7, a, b));
+  ASSERT_TRUE(again.stretch(7, c, d));
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(b, d);
+}
+
 // A boom down for 4 s, up for 8 s, over and over, watched every 0.1 s by a truck standing where
 // it waits for it.
 TEST(ObstacleWatch, WaitsUntilAnOpeningLongEnoughHasBeenSeenThenGoesAsItLifts) {
