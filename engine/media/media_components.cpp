@@ -72,9 +72,11 @@ void ParticleSystem::simulate(float dt) {
     seed_ = seed_ * 1664525u + 1013904223u;
     return static_cast<float>((seed_ >> 8) & 0xFFFF) / 65535.0f;
   };
+  const bool snow = preset == "snow";
+  const float fall = snow ? 0.05f : preset == "rain" ? 1.5f : 0.3f;
   for (Particle& p : particles_) {
-    p.velocity += gravity * dt * (preset == "snow" ? 0.05f : preset == "rain" ? 1.5f : 0.3f);
-    if (preset == "snow") p.velocity.x += (rnd() - 0.5f) * dt * 2;
+    p.velocity += gravity * dt * fall;
+    if (snow) p.velocity.x += (rnd() - 0.5f) * dt * 2;
     p.position += p.velocity * dt;
     p.age += dt;
   }
