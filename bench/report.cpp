@@ -85,12 +85,18 @@ Run run(const std::vector<std::string>& args, const std::vector<std::string>& ex
 }
 
 // The run with the median CPU time of `n`.
-Run median(int n, const std::function<Run()>& once) {
+// The median run by CPU time, and the fastest: on a shared machine the others' load only ever adds
+// time, so the fastest is the nearest to what the work itself costs.
+struct Spread {
+  Run median, fastest;
+};
+Spread spread(int n, const std::function<Run()>& once) {
   std::vector<Run> runs;
   for (int i = 0; i < n; ++i) runs.push_back(once());
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.cpuMs < b.cpuMs; });
-  return runs[runs.size() / 2];
+  return {runs[runs.size() / 2], runs.front()};
 }
+Run median(int n, const std::function<Run()>& once) { return spread(n, once).median; }
 
 int missed = 0;
 
@@ -172,15 +178,24 @@ int main(int argc, char** argv) {
 
   std::printf("\nHeadless play, a whole --play 4:39 --autopilot --headless process:\n");
   {
-    Run r = median(runs, [&] {
+    // Seven runs at least: a run is short, and the machine's load swings from one to the next.
+    const int n = std::max(runs, 7);
+    const Spread s = spread(n, [&] {
       fs::remove_all(data);
       return run({game, "--play", "4:39", "--autopilot", "--headless", "--verbose", "--data-dir", data.string()});
     });
+    const Run& r = s.median;
     const double level = number(r.out, "success after ([0-9.]+) s");
     // 1000 times real time: a millisecond of CPU per second of the level.
     figure("CPU", r.cpuMs, "ms", level > 0 ? level : 0, false);
-    if (level > 0) figure("real time multiple (the level's game time / CPU time)", level * 1000 / r.cpuMs, "x", 1000, true, 83);
-    else std::printf("  the level did not end in success:\n%s\n", r.out.c_str());
+    if (level > 0) {
+      figure("real time multiple (the level's game time / CPU time)", level * 1000 / r.cpuMs, "x", 1000, true, 83);
+      const std::string fastest = "the fastest of the " + std::to_string(n) + " runs: CPU";
+      info(fastest.c_str(), s.fastest.cpuMs, "ms");
+      info("the fastest run as a multiple of real time", level * 1000 / s.fastest.cpuMs, "x");
+    } else {
+      std::printf("  the level did not end in success:\n%s\n", r.out.c_str());
+    }
     figure("peak memory", r.peakMB, "MB", 40, false, 42);
   }
 

@@ -254,7 +254,13 @@ class JsonBuilder {
   // The object of the members gathered since `from`, sorted by key; false when a key is given twice.
   bool object(size_t from, uint32_t at, Json& out) {
     auto first = members_.begin() + static_cast<std::ptrdiff_t>(from);
-    std::sort(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key < b.key; });
+    // By key as a string_view orders them; the first bytes (unsigned, as it compares them) settle
+    // most pairs without a call.
+    std::sort(first, members_.end(), [](const Json::Member& a, const Json::Member& b) {
+      if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
+        return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+      return a.key < b.key;
+    });
     if (std::adjacent_find(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key == b.key; }) !=
         members_.end())
       return false;
@@ -579,19 +585,22 @@ class StrictReader {
     if (*p_ == '0') ++p_;
     else while (p_ < end_ && digit(*p_)) ++p_;
     const char* intEnd = p_;
-    bool fraction = false;
+    bool fraction = false, exponent = false;
+    const char* fracStart = p_;
     if (p_ < end_ && *p_ == '.') {
       ++p_;
+      fracStart = p_;
       if (p_ == end_ || !digit(*p_)) return false;
       while (p_ < end_ && digit(*p_)) ++p_;
       fraction = true;
     }
+    const char* fracEnd = p_;
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
       ++p_;
       if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (p_ == end_ || !digit(*p_)) return false;
       while (p_ < end_ && digit(*p_)) ++p_;
-      fraction = true;
+      fraction = exponent = true;
     }
     if (!fraction) {
       const char* d = start + (negative ? 1 : 0);
@@ -600,6 +609,19 @@ class StrictReader {
       for (; d < intEnd; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
       if (negative) out = JsonBuilder::integer(-static_cast<int64_t>(v), at);
       else out = JsonBuilder::whole(v, at);
+      return true;
+    }
+    // A short decimal ("0.35", "-513.5"): its digits as a whole number under 2^53 and a power of
+    // ten that a double holds exactly, so one division rounds it as the full conversion would.
+    const char* d = start + (negative ? 1 : 0);
+    const ptrdiff_t digits = (intEnd - d) + (fracEnd - fracStart);
+    if (!exponent && digits <= 15) {
+      static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      uint64_t m = 0;
+      for (; d < intEnd; ++d) m = m * 10 + static_cast<uint64_t>(*d - '0');
+      for (const char* f = fracStart; f < fracEnd; ++f) m = m * 10 + static_cast<uint64_t>(*f - '0');
+      const double v = static_cast<double>(m) / kTens[fracEnd - fracStart];
+      out = JsonBuilder::real(negative ? -v : v, at);
       return true;
     }
     double v = 0;

@@ -53,17 +53,21 @@ const Opened& opened() {
 
 }  // namespace
 
+namespace detail {
+std::atomic<const GlLibrary*> gOpenedGl{nullptr};
+
+void glMissing() {
+  std::fprintf(stderr, "roadhaul: %s\n", opened().error.c_str());
+  std::exit(2);
+}
+}  // namespace detail
+
 const GlLibrary* openGl(std::string* error) {
   const Opened& o = opened();
   if (!o.ok && error) *error = o.error;
-  return o.ok ? &o.functions : nullptr;
-}
-
-const GlLibrary& gl() {
-  std::string error;
-  if (const GlLibrary* g = openGl(&error)) return *g;
-  std::fprintf(stderr, "roadhaul: %s\n", error.c_str());
-  std::exit(2);
+  if (!o.ok) return nullptr;
+  detail::gOpenedGl.store(&o.functions, std::memory_order_release);
+  return &o.functions;
 }
 
 }  // namespace rh::gfx

@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <string>
 
 namespace rh::gfx {
@@ -35,8 +36,18 @@ struct GlLibrary {
 // such library, or one that lacks a function we call), with `error` set to say why.
 const GlLibrary* openGl(std::string* error = nullptr);
 
+namespace detail {
+extern std::atomic<const GlLibrary*> gOpenedGl;  // set once epoxy has been opened
+[[noreturn]] void glMissing();
+}  // namespace detail
+
 // epoxy for code that runs only once a context is open (which opened it first): if it cannot be
-// opened after all, says why on standard error and ends the process with status 2.
-const GlLibrary& gl();
+// opened after all, says why on standard error and ends the process with status 2. Every GL call
+// goes through here, so once open it is one load.
+inline const GlLibrary& gl() {
+  if (const GlLibrary* g = detail::gOpenedGl.load(std::memory_order_acquire)) return *g;
+  if (const GlLibrary* g = openGl()) return *g;
+  detail::glMissing();
+}
 
 }  // namespace rh::gfx
