@@ -384,6 +384,7 @@ bool routeFor(const Component& driver, RouteSetup& out) {
 struct BarrierEyes {
   ObstacleWatch watch;
   std::vector<Handle<BoxCollider>> boxes;
+  std::vector<Handle<Animator>> movers;  // the animator nearest above each box, when it was found
   float every = 0.1f;  // s between looks
   float clock = 0, sinceLook = 1e9f, sinceSearch = 1e9f;
 };
@@ -419,7 +420,7 @@ ObstacleWatchDesc watchDescFor(const GameObject& vehicle, const RouteSetup& r, c
 }
 
 BarrierEyes* eyesFor(const Component& driver, const RouteSetup& r, const Autopilot& line, bool human) {
-  auto* e = new BarrierEyes{ObstacleWatch(watchDescFor(driver.gameObject(), r, line.desc(), human)), {}};
+  auto* e = new BarrierEyes{ObstacleWatch(watchDescFor(driver.gameObject(), r, line.desc(), human)), {}, {}};
   e->every = e->watch.desc().lookInterval;
   e->watch.setRoute(line.path());
   return e;
@@ -468,22 +469,26 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
     e.boxes.clear();
     // The trigger boxes that a cycling animator nearest above them moves, in the order of the
     // hierarchy (the order a walk of the whole world would meet them in).
-    std::vector<BoxCollider*> found;
+    e.movers.clear();
+    std::vector<std::pair<BoxCollider*, Animator*>> found;
     for (Animator* animator : animatorsOf(w)) {
       if (!animator->cycling() || !animator->gameObject().activeInHierarchy()) continue;
       for (BoxCollider* b : animator->gameObject().getComponentsInChildren<BoxCollider>())
         if (b->isTrigger && !partOf(b->gameObject(), driver.gameObject()) &&
             b->gameObject().getComponentInParent<Animator>() == animator)
-          found.push_back(b);
+          found.push_back({b, animator});
     }
-    std::sort(found.begin(), found.end(), [](const BoxCollider* a, const BoxCollider* b) {
-      return hierarchyOrder(a->gameObject()) < hierarchyOrder(b->gameObject());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return hierarchyOrder(a.first->gameObject()) < hierarchyOrder(b.first->gameObject());
     });
-    for (BoxCollider* b : found) e.boxes.emplace_back(b);
+    for (const auto& [b, animator] : found) {
+      e.boxes.emplace_back(b);
+      e.movers.emplace_back(animator);
+    }
   }
   std::vector<ObstacleBox> seen;
-  for (const Handle<BoxCollider>& h : e.boxes) {
-    BoxCollider* b = h.get();
+  for (size_t i = 0; i < e.boxes.size(); ++i) {
+    BoxCollider* b = e.boxes[i].get();
     if (!b || !b->gameObject().activeInHierarchy()) continue;
     const Transform& t = b->gameObject().transform();
     const Vec3 s = t.lossyScale();
@@ -493,7 +498,10 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
     box.axes[0] = t.right(), box.axes[1] = t.up(), box.axes[2] = t.forward();
     box.half = {std::fabs(b->size.x * s.x) * 0.5f, std::fabs(b->size.y * s.y) * 0.5f, std::fabs(b->size.z * s.z) * 0.5f};
     // What turns it, and how far it can reach: a player sees a boom on its post and how it moves.
-    if (auto* animator = b->gameObject().getComponentInParent<Animator>()) {
+    // The animator found with the box, while it is there still; else the one above it now.
+    Animator* animator = e.movers[i].get();
+    if (!animator || animator->destroyRequested()) animator = b->gameObject().getComponentInParent<Animator>();
+    if (animator) {
       box.pivot = animator->transform().position();
       for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f})
@@ -544,8 +552,9 @@ void AutoDriver::fixedUpdate() {
   if (auto* car = car_.get()) {
     // A controller switched off (a parked vehicle) is no longer driven.
     if (!car->dynamics || !car->enabled()) return;
-    watchAhead(eyes, *this, *a, car->speedKmh(), dt, waiting_);
-    VehicleInput in = a->drive(t.position(), t.rotation(), car->speedKmh(), dt);
+    const float speed = car->speedKmh();
+    watchAhead(eyes, *this, *a, speed, dt, waiting_);
+    VehicleInput in = a->drive(t.position(), t.rotation(), speed, dt);
     car->autopilot = true;
     car->throttleInput = in.throttle;
     car->brakeInput = in.brake;
@@ -555,8 +564,9 @@ void AutoDriver::fixedUpdate() {
     ++steps;
   } else if (auto* bike = bike_.get()) {
     if (!bike->dynamics || !bike->enabled()) return;
-    watchAhead(eyes, *this, *a, bike->speedKmh(), dt, waiting_);
-    VehicleInput in = a->drive(t.position(), t.rotation(), bike->speedKmh(), dt);
+    const float speed = bike->speedKmh();
+    watchAhead(eyes, *this, *a, speed, dt, waiting_);
+    VehicleInput in = a->drive(t.position(), t.rotation(), speed, dt);
     bike->autopilot = true;
     bike->throttleInput = in.throttle;
     bike->brakeInput = in.brake;
