@@ -98,7 +98,8 @@ struct SceneLoader::Builder {
     size_t up;
     In in;
     size_t index;
-    // The object's name or the component's type, once read: `"Hud"` or `Image` in the text.
+    // Once read: the object's name (`"Hud"`; "Object" when it has none) or the component's type.
+    bool read = false;
     const Json* named = nullptr;
   };
   std::vector<Place> places;
@@ -111,9 +112,10 @@ struct SceneLoader::Builder {
     static constexpr const char* kIn[] = {"object", "objects", "children", "components"};
     std::string l = kIn[static_cast<int>(p.in)];
     if (p.in != In::Object) l += "[" + std::to_string(p.index) + "]";
-    std::string name;
-    if (p.named && jsonString(*p.named, name)) l += p.in == In::Components ? " " + name : " \"" + name + "\"";
-    return l;
+    if (!p.read) return l;
+    std::string name = "Object";
+    if (p.named) jsonString(*p.named, name);
+    return l + (p.in == In::Components ? " " + name : " \"" + name + "\"");
   }
   std::string where(size_t at) const {
     std::vector<const Place*> chain;
@@ -175,6 +177,7 @@ struct SceneLoader::Builder {
     std::string name = "Object";
     if (key[kName] && !jsonString(*key[kName], name))
       return fail(*key[kName], where(at), "name: expected a string, found " + describeJson(*key[kName])), nullptr;
+    places[at].read = true;
     places[at].named = key[kName];
     GameObject* obj = nullptr;
     if (key[kTemplate]) {
@@ -244,6 +247,7 @@ struct SceneLoader::Builder {
         if (!t) return fail(c[typeKey], where(cat), "unknown component \"" + tname + "\""), nullptr;
         if (!t->create) return fail(c[typeKey], where(cat), "component \"" + tname + "\" cannot be added (it is abstract)"), nullptr;
         Component* comp = obj->addComponent(*t);
+        places[cat].read = true;
         places[cat].named = &c[typeKey];
         pending.push_back({comp, &c, cat});
       }

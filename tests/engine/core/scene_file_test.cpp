@@ -62,6 +62,7 @@ TEST(SceneFile, BrokenFilesNameTheFileTheLineAndTheFault) {
       {"scenes/broken/dangling.json", "dangling.json:3: objects[0] \"Menu\" > components[0] Recorder.other: dangling reference: no object \"Canvas/Panel\" in this file"},
       {"scenes/broken/unknown_field.json", "unknown field \"lable\" (Recorder has: label, counter,"},
       {"scenes/broken/syntax.json", "syntax.json:2: not valid JSON"},
+      {"scenes/broken/unnamed.json", "unnamed.json:3: objects[0] \"Object\" > children[0] \"Object\" > components[0]: unknown component \"Stopwatch\""},
   };
   for (const Case& c : cases) {
     World w(fixtureOptions());
