@@ -1,5 +1,6 @@
 #include "sdk/ads/ad_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/asset_library.h"
@@ -89,6 +90,13 @@ void AdLayer::update() {
 }
 
 void AdLayer::syncBanners(const ads::Presentation& p) {
+  // Most frames show just the banners the last one did: nothing to make or take down.
+  if (p.banners.size() == banners_.size() &&
+      std::all_of(p.banners.begin(), p.banners.end(), [&](const ads::Presentation::Banner& b) {
+        auto it = banners_.find(b.id);
+        return it != banners_.end() && it->second;
+      }))
+    return;
   std::map<uint64_t, Handle<GameObject>> kept;
   for (const auto& b : p.banners) {
     auto it = banners_.find(b.id);
