@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     rh::JsonFile f;
     std::string err;
-    if (f.parse(text, "fuzz.json", err)) {
+    if (f.parse(std::string(text), "fuzz.json", err)) {
       const nlohmann::json expected = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
       std::string where;
       if (expected.is_discarded() || !rh::sameAsNlohmann(f.root(), expected, where)) __builtin_trap();
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rh::World& w = fuzzWorld();
   rh::SceneLoader& loader = rh::WorldInternals::loader(w);
   std::string error;
-  auto parsed = loader.parseText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
+  auto parsed = loader.parseText(std::string(text), "fuzz.json", error);
   if (parsed) {
     const bool built = rh::SceneLoader::isTemplate(*parsed) ? loader.instantiate(*parsed, nullptr, error) != nullptr : loader.build(*parsed, error);
     if (!built && error.empty()) __builtin_trap();  // a fault must say what is wrong

@@ -63,15 +63,17 @@ std::shared_ptr<const ParsedFile> ContentCache::get(const std::string& file, con
     }
   }
   if (!textRead && !readTextFile(file, text, error)) return nullptr;
-  auto parsed = parse(text, error);
+  // Whether the file may still be written within its stamp's grain, judged before the text goes to
+  // the parser, which keeps it.
+  Entry e;
+  e.stamp = now;
+  e.racy = known && nowNs() - now.mtimeNs < kRacyNs;
+  if (e.racy) e.textHash = hashText(text);
+  auto parsed = parse(std::move(text), error);
   std::lock_guard lock(mutex_);
   ++stats_.misses;
   if (!parsed || !known) return parsed;
-  Entry e;
   e.parsed = parsed;
-  e.stamp = now;
-  e.racy = nowNs() - now.mtimeNs < kRacyNs;
-  if (e.racy) e.textHash = hashText(text);
   keep(file, std::move(e));
   return parsed;
 }

@@ -30,8 +30,8 @@ class ContentCache {
 
   explicit ContentCache(size_t budgetBytes = kDefaultBudgetBytes) : budget_(budgetBytes) {}
 
-  // Reads and parses a file's text (false with `error` set on a fault).
-  using Parser = std::function<std::shared_ptr<const ParsedFile>(const std::string& text, std::string& error)>;
+  // Parses a file's text, which it is handed to keep (null with `error` set on a fault).
+  using Parser = std::function<std::shared_ptr<const ParsedFile>(std::string text, std::string& error)>;
 
   // The parsed form of `file`: the kept one while the file is unchanged, else read now with `parse`
   // and kept. nullptr with `error` set ("file: cannot be read (...)" or the parser's message).

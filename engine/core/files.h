@@ -1,4 +1,4 @@
-// Whole files read in one go: sized first, then read into one buffer.
+// Whole files: read in one go (sized first, then read into one buffer), or mapped.
 #pragma once
 
 #include <cstddef>

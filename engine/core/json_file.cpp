@@ -254,13 +254,7 @@ class JsonBuilder {
   // The object of the members gathered since `from`, sorted by key; false when a key is given twice.
   bool object(size_t from, uint32_t at, Json& out) {
     auto first = members_.begin() + static_cast<std::ptrdiff_t>(from);
-    // By key as a string_view orders them; the first bytes (unsigned, as it compares them) settle
-    // most pairs without a call.
-    std::sort(first, members_.end(), [](const Json::Member& a, const Json::Member& b) {
-      if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
-        return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
-      return a.key < b.key;
-    });
+    std::sort(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key < b.key; });
     if (std::adjacent_find(first, members_.end(), [](const Json::Member& a, const Json::Member& b) { return a.key == b.key; }) !=
         members_.end())
       return false;
@@ -673,10 +667,10 @@ JsonFile::~JsonFile() = default;
 
 bool JsonFile::read(const std::string& file, std::string& error) {
   std::string text;
-  return readTextFile(file, text, error) && parse(text, file, error);
+  return readTextFile(file, text, error) && parse(std::move(text), file, error);
 }
 
-bool JsonFile::parse(std::string_view text, std::string name, std::string& error) {
+bool JsonFile::parse(std::string text, std::string name, std::string& error) {
   std::lock_guard lock(linesMutex_);
   name_ = std::move(name);
   root_ = Json();
@@ -689,7 +683,7 @@ bool JsonFile::parse(std::string_view text, std::string name, std::string& error
     error = name_ + ":1: the file is too large (4 GB or more)";
     return false;
   }
-  text_.assign(text.data(), text.size());
+  text_ = std::move(text);
   JsonBuilder builder(*arena_);
   try {
     if (StrictReader(text_, builder).document(root_)) return true;

@@ -144,8 +144,9 @@ class JsonFile {
   // "file:line: key: what is wrong" (bad syntax, a number no double holds, a key given twice, nesting
   // deeper than kMaxJsonDepth). Comments (// and /* */) are allowed.
   bool read(const std::string& file, std::string& error);
-  // The same for text in memory; `name` stands for the file in messages.
-  bool parse(std::string_view text, std::string name, std::string& error);
+  // The same for text in memory; `name` stands for the file in messages. The document keeps the
+  // text (its strings point into it): hand it over with std::move where it is not needed after.
+  bool parse(std::string text, std::string name, std::string& error);
 
   const std::string& name() const { return name_; }
   const Json& root() const { return root_; }

@@ -475,12 +475,12 @@ SceneLoader::SceneLoader(World& world)
 SceneLoader::~SceneLoader() = default;
 
 std::shared_ptr<const ParsedFile> SceneLoader::parse(const std::string& file, std::string& error) {
-  return cache_->get(file, [&](const std::string& text, std::string& err) { return parseText(text, file, err); }, error);
+  return cache_->get(file, [&](std::string text, std::string& err) { return parseText(std::move(text), file, err); }, error);
 }
 
-std::shared_ptr<const ParsedFile> SceneLoader::parseText(std::string_view text, const std::string& name, std::string& error) {
+std::shared_ptr<const ParsedFile> SceneLoader::parseText(std::string text, const std::string& name, std::string& error) {
   auto p = std::make_shared<ParsedFile>();
-  if (!p->json.parse(text, name, error)) return nullptr;
+  if (!p->json.parse(std::move(text), name, error)) return nullptr;
   return checked(std::move(p), error);
 }
 

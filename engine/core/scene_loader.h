@@ -34,7 +34,7 @@ class SceneLoader {
   // is unchanged. nullptr with `error` set when it cannot be read.
   std::shared_ptr<const ParsedFile> parse(const std::string& file, std::string& error);
   // The same for text in memory; `name` stands for the file in messages.
-  std::shared_ptr<const ParsedFile> parseText(std::string_view text, const std::string& name, std::string& error);
+  std::shared_ptr<const ParsedFile> parseText(std::string text, const std::string& name, std::string& error);
   // Builds a parsed scene into the world as new roots and activates it: every component wakes
   // and is enabled before any starts. False, with nothing built and `error` set, on a fault.
   bool build(const ParsedFile& scene, std::string& error);

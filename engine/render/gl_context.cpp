@@ -89,7 +89,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   if (g->epoxy_gl_version() < 30) return fail("context is not OpenGL ES 3.0 or later (" + version_ + ")");
   software_ = detail::softwareRasteriser();
   GLint samples = 0;
-  gl().glGetIntegerv(GL_SAMPLES, &samples);
+  g->glGetIntegerv(GL_SAMPLES, &samples);
   if (autoSamples && !software_) {
     // A graphics card multisamples for next to nothing: open again with it.
     GlContextOptions smooth = options;
