@@ -217,6 +217,37 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
       btCollisionObject* o = m_collisionObjects[i];
       if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
     }
+    spreadNextResting();
+  }
+
+  // Right after this, the broadphase moves the objects that have kept still for two steps into the
+  // resting tree one by one, in the order they last moved or joined. Each insert walks down to the
+  // nearest leaf, so a scene laid out row by row grows that tree into a deep list while it fills:
+  // a quarter of loading 10 000 boxes went on those inserts. A large batch is handed over in
+  // bit-reversed order instead, each insert landing far from the one before, and the tree stays
+  // shallow while it fills. Small batches keep Bullet's order.
+  void spreadNextResting() {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    btDbvtProxy*& head = broadphase->m_stageRoots[(broadphase->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT];
+    batch_.clear();
+    for (btDbvtProxy* p = head; p; p = p->links[1]) batch_.push_back(p);
+    if (batch_.size() < kSpreadBatch) return;
+    int bits = 0;
+    while ((size_t{1} << bits) < batch_.size()) ++bits;
+    spread_.clear();
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+      size_t r = 0;
+      for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+      if (r < batch_.size()) spread_.push_back(batch_[r]);
+    }
+    btDbvtProxy* prev = nullptr;
+    for (btDbvtProxy* p : spread_) {
+      p->links[0] = prev;
+      p->links[1] = nullptr;
+      if (prev) prev->links[1] = p;
+      prev = p;
+    }
+    head = spread_.front();
   }
 
  protected:
@@ -294,6 +325,8 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   int balancedResting_ = 0;    // and of the resting bodies' tree
   std::vector<int> moving_;   // array positions of everything that is not static
   std::vector<int> bounded_;  // those, and statics that are awake
+  static constexpr size_t kSpreadBatch = 64;
+  std::vector<btDbvtProxy*> batch_, spread_;  // kept between steps for their room
 };
 
 struct TriggerSlot {
