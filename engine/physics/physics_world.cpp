@@ -215,9 +215,21 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     refresh();
     for (int i : bounded_) {
       btCollisionObject* o = m_collisionObjects[i];
-      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      if (const BoundsAt& b = boundsAt_[static_cast<size_t>(i)]; b.known && b.pose == o->getWorldTransform()) continue;
+      placeBounds(o);
     }
     spreadNextResting();
+  }
+
+  // Takes an object's bounds at its pose. A plain collision object's bounds follow from its pose
+  // alone (a rigid body's also from its motion), so one that has not moved since keeps them.
+  void placeBounds(btCollisionObject* o) {
+    updateSingleAabb(o);
+    if (o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT) return;
+    const int i = o->getWorldArrayIndex();
+    if (i < 0 || static_cast<size_t>(i) >= boundsAt_.size()) return;  // joins before the next refresh
+    boundsAt_[static_cast<size_t>(i)] = {true, o->getWorldTransform()};
   }
 
   // Right after this, the broadphase moves the objects that have kept still for two steps into the
@@ -304,6 +316,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     stale_ = false;
     moving_.clear();
     bounded_.clear();
+    boundsAt_.assign(static_cast<size_t>(m_collisionObjects.size()), {});
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
       if (!(o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) {
@@ -325,6 +338,11 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   int balancedResting_ = 0;    // and of the resting bodies' tree
   std::vector<int> moving_;   // array positions of everything that is not static
   std::vector<int> bounded_;  // those, and statics that are awake
+  struct BoundsAt {
+    bool known = false;  // whether `pose` is the one the object's bounds were last taken at
+    btTransform pose = btTransform::getIdentity();
+  };
+  std::vector<BoundsAt> boundsAt_;  // by array position
   static constexpr size_t kSpreadBatch = 64;
   std::vector<btDbvtProxy*> batch_, spread_;  // kept between steps for their room
 };
@@ -1182,7 +1200,7 @@ void PhysicsWorld::setTriggerPose(TriggerId id, Vec3 position, Quat rotation) {
   const BodySlot* b = w.body(t->attached);
   t->object->setWorldTransform((b ? b->body->getWorldTransform() : btTransform::getIdentity()) * t->local *
                                t->shapeOffset);
-  w.world.updateSingleAabb(t->object.get());
+  w.world.placeBounds(t->object.get());
 }
 
 void PhysicsWorld::attachTrigger(TriggerId id, BodyId body, Vec3 localPosition, Quat localRotation) {
