@@ -1,6 +1,7 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -92,12 +93,13 @@ struct SceneLoader::Builder {
 
   // Where a fault sits, as a chain of places ("objects[0] \"Hud\" > children[2] \"Timer\""), one
   // entry per object or component: the text of a place is only put together for a message.
-  static constexpr size_t kTop = static_cast<size_t>(-1);
-  enum class In { Object, Objects, Children, Components };  // "object", "objects[k]", ...
+  // (A place is kept small: a menu has thousands, and each is written once and read only for a message.)
+  static constexpr uint32_t kTop = UINT32_MAX;
+  enum class In : uint8_t { Object, Objects, Children, Components };  // "object", "objects[k]", ...
   struct Place {
-    size_t up;
+    uint32_t up;
+    uint32_t index;
     In in;
-    size_t index;
     // Once read: the object's name (`"Hud"`; "Object" when it has none) or the component's type.
     bool read = false;
     const Json* named = nullptr;
@@ -105,7 +107,7 @@ struct SceneLoader::Builder {
   std::vector<Place> places;
 
   size_t place(size_t up, In in, size_t index = 0) {
-    places.push_back({up, in, index});
+    places.push_back({static_cast<uint32_t>(up), static_cast<uint32_t>(index), in});
     return places.size() - 1;
   }
   std::string label(const Place& p) const {

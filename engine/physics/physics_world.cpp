@@ -369,12 +369,13 @@ struct JointSlot {
 struct PhysicsWorld::Impl {
   Log* log = nullptr;
   std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
-  // Bullet sets aside room for 4096 contact manifolds and collision algorithms per world (4.4 MB);
-  // a level has tens at a time, and past the pools Bullet takes memory from the heap as it needs.
+  // Bullet sets aside room for 4096 contact manifolds and collision algorithms per world (4.4 MB),
+  // and writes into every slot when it does; a level has tens at a time, and past the pools Bullet
+  // takes memory from the heap as it needs.
   static btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
   }
   btDefaultCollisionConfiguration config{poolSizes()};

@@ -31,6 +31,14 @@ bool exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// At its first read, a connection's page cache sets aside room for twenty pages and touches all of
+// it; the stores here hold a few pages each, so pages are taken one at a time as they are used. The
+// setting only takes before the library starts, so it is made before the first store exists.
+void configureLibrary() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  (void)configured;
+}
+
 std::string utcStamp(const char* format, int* millis) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
@@ -130,7 +138,9 @@ std::string utcNowIso() {
 }
 
 Store::Store(Log& log, std::string module, std::string what)
-    : log_(log), module_(std::move(module)), what_(std::move(what)) {}
+    : log_(log), module_(std::move(module)), what_(std::move(what)) {
+  configureLibrary();
+}
 
 Store::~Store() { close(); }
 
