@@ -71,6 +71,12 @@ void Autopilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, i
   if (path_.empty()) path_.push_back(goal_), backwards.push_back(false);
   distance_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i) distance_[i] = distance_[i - 1] + distance(path_[i - 1], path_[i]);
+  turn_.assign(path_.size(), 0);
+  for (size_t i = 1; i + 1 < path_.size(); ++i) {
+    Vec3 in0 = (path_[i] - path_[i - 1]).normalized();
+    Vec3 out0 = (path_[i + 1] - path_[i]).normalized();
+    turn_[i] = std::acos(std::clamp(dot(in0, out0), -1.0f, 1.0f));
+  }
   // A leg ends where the direction of travel changes: at the last point reached the old way.
   legs_.clear();
   for (size_t i = 1; i < path_.size(); ++i)
@@ -192,9 +198,7 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
   for (size_t i = segment_ + 1; i + 1 <= end && i + 1 < path_.size(); ++i) {
     float dist = distance_[i] - progress_;
     if (dist > 80.0f) break;
-    Vec3 in0 = (path_[i] - path_[i - 1]).normalized();
-    Vec3 out0 = (path_[i + 1] - path_[i]).normalized();
-    float angle = std::acos(std::clamp(dot(in0, out0), -1.0f, 1.0f));
+    const float angle = turn_[i];
     if (angle < 0.05f) continue;
     float radius = desc_.cornerRadius * (kPi * 0.5f) / angle;
     float vCorner = std::sqrt(desc_.cornerAccel * radius);

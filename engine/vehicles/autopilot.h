@@ -89,6 +89,7 @@ class Autopilot {
   AutopilotDesc desc_;
   std::vector<Vec3> path_;       // route then goal, flattened to y = 0
   std::vector<float> distance_;  // along-route distance of each point
+  std::vector<float> turn_;      // the angle the route turns through at each point, in radians
   std::vector<Leg> legs_;        // runs of one direction of travel; the last ends at the goal
   size_t leg_ = 0;
   Vec3 goal_;

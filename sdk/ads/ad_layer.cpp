@@ -84,9 +84,9 @@ void AdLayer::update() {
   if (!s) return;
   // Ads play on while the game is paused: the network and the countdown run in real time.
   s->advance(world().time().unscaledDeltaTime());
-  ads::Presentation p = s->presentation();
-  syncBanners(p);
-  syncFullScreen(p);
+  s->present(presented_);
+  syncBanners(presented_);
+  syncFullScreen(presented_);
 }
 
 void AdLayer::syncBanners(const ads::Presentation& p) {

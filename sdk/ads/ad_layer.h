@@ -10,11 +10,7 @@
 #include <string>
 
 #include "platform/component.h"
-
-namespace rh::ads {
-class SimulatedAds;
-struct Presentation;
-}
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
 
@@ -41,6 +37,7 @@ class AdLayer : public Component {
  private:
   void syncBanners(const ads::Presentation& p);
   void syncFullScreen(const ads::Presentation& p);
+  ads::Presentation presented_;  // kept for its room from frame to frame
   std::map<uint64_t, Handle<GameObject>> banners_;
   Handle<GameObject> card_;
   Handle<GameObject> countdown_;

@@ -394,13 +394,31 @@ void SimulatedAds::finishWatching() {
 }
 
 Presentation SimulatedAds::presentation() const {
-  std::lock_guard lock(mutex_);
   Presentation p;
+  present(p);
+  return p;
+}
+
+void SimulatedAds::present(Presentation& p) const {
+  std::lock_guard lock(mutex_);
+  size_t shown = 0;
   for (const auto& w : banners_)
     if (auto b = w.lock()) {
       std::lock_guard adLock(b->m);
-      if (b->loaded && !b->hidden && !b->destroyed) p.banners.push_back({b->id, b->unit, b->size, b->position});
+      if (!b->loaded || b->hidden || b->destroyed) continue;
+      if (shown == p.banners.size()) p.banners.emplace_back();
+      Presentation::Banner& out = p.banners[shown++];
+      out.id = b->id;
+      out.unit = b->unit;
+      out.size = b->size;
+      out.position = b->position;
     }
+  p.banners.resize(shown);
+  p.fullScreen = Presentation::FullScreen::None;
+  p.fullScreenUnit.clear();
+  p.watchedSeconds = 0;
+  p.rewardSeconds = 0;
+  p.rewardEarned = false;
   if (fullScreen_) {
     p.fullScreen = fullScreen_->kind == Ad::Kind::Interstitial ? Presentation::FullScreen::Interstitial
                    : fullScreen_->kind == Ad::Kind::Rewarded   ? Presentation::FullScreen::Rewarded
@@ -410,7 +428,6 @@ Presentation SimulatedAds::presentation() const {
     p.rewardSeconds = fullScreen_->kind == Ad::Kind::Interstitial ? 0 : table_.rewardedSeconds;
     p.rewardEarned = earned_;
   }
-  return p;
 }
 
 void SimulatedAds::setFill(const std::string& unit, Fill fill, std::optional<int> latencyMs) {

@@ -94,6 +94,7 @@ class SimulatedAds final : public AdsSdk {
   // been delivered on the SDK thread. Also counts the full-screen ad's watching time.
   void advance(double seconds);
   Presentation presentation() const;
+  void present(Presentation& into) const;  // the same, into one kept from frame to frame
   // The player closes the full-screen ad (the close button). A rewarded ad closed before its
   // countdown ends earns nothing.
   void closeFullScreen();
