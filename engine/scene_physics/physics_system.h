@@ -8,7 +8,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,8 +108,8 @@ class PhysicsSystem : public System {
   std::vector<Handle<Rigidbody>> pendingBodies_;
   std::vector<Handle<Collider>> pendingColliders_;
   std::vector<std::pair<Handle<GameObject>, std::function<void()>>> pendingVehicles_;
-  std::map<uint64_t, Handle<Component>> keys_;
-  std::map<const Component*, uint64_t> keyByComponent_;
+  std::unordered_map<uint64_t, Handle<Component>> keys_;
+  std::unordered_map<const Component*, uint64_t> keyByComponent_;
   uint64_t nextKey_ = 1;
   uint64_t nextColliderOrder_ = 0;
   bool sweepColliders_ = false;               // a collider left since the last sweep
