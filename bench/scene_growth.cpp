@@ -47,6 +47,17 @@ void BM_SceneGrowth(benchmark::State& state) {
   constexpr int kFrames = 120;
   Costs total;
   long runs = 0;
+  // One load and teardown first, unmeasured, so that no size is measured while it first touches
+  // the memory it needs: the small scenes run many times over the same memory, the large ones few.
+  {
+    WorldOptions o;
+    o.quietLog = true;
+    auto w = std::make_unique<World>(o);
+    std::string err;
+    auto& loader = WorldInternals::loader(*w);
+    if (auto parsed = loader.parse(file, err); parsed && loader.build(*parsed, err))
+      for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
+  }
   for (auto _ : state) {
     WorldOptions o;
     o.quietLog = true;

@@ -702,7 +702,14 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld(Log* log) : impl_(std::make_unique<Impl>()) { impl_->log = log; }
+PhysicsWorld::PhysicsWorld(Log* log) : impl_(std::make_unique<Impl>()) {
+  impl_->log = log;
+  // After bodies come to rest, Bullet re-sorts a hundredth of the resting tree every step until it
+  // has been through all of it: with 10 000 boxes, 50 of a frame's 51 microseconds. The world builds
+  // that tree again whenever it has changed by an eighth (keepRestingShallow), so one pass a step
+  // is left.
+  impl_->broadphase.m_fupdates = 0;
+}
 
 PhysicsWorld::~PhysicsWorld() {
   Impl& w = *impl_;
