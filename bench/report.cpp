@@ -220,9 +220,9 @@ int main(int argc, char** argv) {
   std::printf("\nGrowth from 100 to 10 000 static objects (1.0 = linear):\n");
   {
     const auto all = benchmarks((benchDir / "bench_scene_growth").string());
-    figure("frame", counter(all, "BM_SceneGrowth/10000", "frame_growth"), "", 1.2, false, 2.3);
-    figure("load", counter(all, "BM_SceneGrowth/10000", "load_growth"), "", 1.2, false, 2.5);
-    figure("teardown", counter(all, "BM_SceneGrowth/10000", "teardown_growth"), "", 1.2, false, 12.6);
+    figure("frame", counter(all, "BM_SceneGrowth", "frame_growth"), "", 1.2, false, 2.3);
+    figure("load", counter(all, "BM_SceneGrowth", "load_growth"), "", 1.2, false, 2.5);
+    figure("teardown", counter(all, "BM_SceneGrowth", "teardown_growth"), "", 1.2, false, 12.6);
   }
   fs::remove_all(data);
 

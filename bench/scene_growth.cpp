@@ -1,13 +1,15 @@
 // How costs grow with the size of a scene: 100, 1000 and 10 000 static boxes (a mesh and a box
-// collider each) loaded from a scene file, then stepped, then torn down. Each run reports its frame
+// collider each) loaded from a scene file, then stepped, then torn down. It reports each size's frame
 // cost, load time and teardown time in CPU time, and for the larger scenes their growth over the
-// 100-object scene per object: 1.0 is linear, above it the cost per object rises with the scene.
+// 100-object scene per object: 1.0 is linear, above it the cost per object rises with the scene
+// (`frame_growth` and the like for 10 000 objects, `frame_growth_1000` and the like for 1000).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <algorithm>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -36,75 +38,98 @@ std::string writeScene(int objects) {
 struct Costs {
   double frameUs = 0, loadMs = 0, teardownMs = 0;
 };
-std::map<int, Costs>& measured() {
-  static std::map<int, Costs> m;
-  return m;
+
+constexpr int kFrames = 120;
+
+// Loads the scene, steps it, tears it down; nothing is kept between runs.
+bool runOnce(const std::string& file, Costs& c, std::string& err) {
+  WorldOptions o;
+  o.quietLog = true;
+  auto w = std::make_unique<World>(o);
+  auto& loader = WorldInternals::loader(*w);
+  double t0 = bench::processCpuSeconds();
+  auto parsed = loader.parse(file, err);
+  if (!parsed || !loader.build(*parsed, err)) return false;
+  // Waking and starting belong to loading, and so do the next steps, in which the broadphase moves
+  // the new static bodies into its tree of resting objects.
+  for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
+  double t1 = bench::processCpuSeconds();
+  for (int i = 0; i < kFrames; ++i) w->step(1 / 60.0f);
+  double t2 = bench::processCpuSeconds();
+  parsed.reset();
+  w.reset();
+  double t3 = bench::processCpuSeconds();
+  c = {(t2 - t1) / kFrames * 1e6, (t1 - t0) * 1e3, (t3 - t2) * 1e3};
+  return true;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The sizes take turns, round after round: a round runs the small scene many times, then the middle
+// one, then the large one, each size over about as many objects. The machine is shared and its
+// speed drifts from one second to the next; taking turns lays a drift on all three sizes alike,
+// where measuring one size after another laid it on one. Each figure is the median over the rounds
+// and each growth the median of the rounds' own growths. Before the first round each size runs once
+// unmeasured, so no size is measured while it first touches the memory it needs.
 void BM_SceneGrowth(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string file = writeScene(n);
-  constexpr int kFrames = 120;
-  Costs total;
-  long runs = 0;
-  // One load and teardown first, unmeasured, so that no size is measured while it first touches
-  // the memory it needs: the small scenes run many times over the same memory, the large ones few.
-  {
-    WorldOptions o;
-    o.quietLog = true;
-    auto w = std::make_unique<World>(o);
-    std::string err;
-    auto& loader = WorldInternals::loader(*w);
-    if (auto parsed = loader.parse(file, err); parsed && loader.build(*parsed, err))
-      for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
-  }
+  constexpr int kSizes[] = {100, 1000, 10000};
+  constexpr int kRepeats[] = {40, 4, 1};
+  std::string files[3], err;
+  for (int i = 0; i < 3; ++i) files[i] = writeScene(kSizes[i]);
+  Costs scratch;
+  for (const std::string& f : files)
+    if (!runOnce(f, scratch, err)) state.SkipWithError(err.c_str());
+  std::vector<Costs> rounds[3];
   for (auto _ : state) {
-    WorldOptions o;
-    o.quietLog = true;
-    auto w = std::make_unique<World>(o);
-    std::string err;
-    auto& loader = WorldInternals::loader(*w);
-    double t0 = bench::processCpuSeconds();
-    auto parsed = loader.parse(file, err);
-    if (!parsed || !loader.build(*parsed, err)) {
-      state.SkipWithError(err.c_str());
-      break;
+    if (!err.empty()) break;
+    const double start = bench::processCpuSeconds();
+    for (int i = 0; i < 3; ++i) {
+      Costs sum;
+      for (int r = 0; r < kRepeats[i]; ++r) {
+        Costs c;
+        if (!runOnce(files[i], c, err)) {
+          state.SkipWithError(err.c_str());
+          break;
+        }
+        sum.frameUs += c.frameUs / kRepeats[i];
+        sum.loadMs += c.loadMs / kRepeats[i];
+        sum.teardownMs += c.teardownMs / kRepeats[i];
+      }
+      rounds[i].push_back(sum);
     }
-    // Waking and starting belong to loading, and so do the next steps, in which the broadphase moves
-    // the new static bodies into its tree of resting objects.
-    for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
-    double t1 = bench::processCpuSeconds();
-    for (int i = 0; i < kFrames; ++i) w->step(1 / 60.0f);
-    double t2 = bench::processCpuSeconds();
-    parsed.reset();
-    w.reset();
-    double t3 = bench::processCpuSeconds();
-    total.loadMs += (t1 - t0) * 1e3;
-    total.frameUs += (t2 - t1) / kFrames * 1e6;
-    total.teardownMs += (t3 - t2) * 1e3;
-    state.SetIterationTime(t3 - t0);
-    ++runs;
+    state.SetIterationTime(bench::processCpuSeconds() - start);
   }
-  std::remove(file.c_str());
-  if (!runs) return;
-  Costs c{total.frameUs / runs, total.loadMs / runs, total.teardownMs / runs};
-  measured()[n] = c;
-  state.counters["frame_us"] = c.frameUs;
-  state.counters["load_ms"] = c.loadMs;
-  state.counters["teardown_ms"] = c.teardownMs;
-  // Growth per object over the smallest scene (run first): 1.0 = linear.
-  if (auto base = measured().find(100); base != measured().end() && n > 100) {
-    const double scale = n / 100.0;
-    state.counters["frame_growth"] = c.frameUs / base->second.frameUs / scale;
-    state.counters["load_growth"] = c.loadMs / base->second.loadMs / scale;
-    state.counters["teardown_growth"] = c.teardownMs / base->second.teardownMs / scale;
+  for (const std::string& f : files) std::remove(f.c_str());
+  if (rounds[2].empty()) return;
+  const char* names[] = {"100", "1000", "10000"};
+  auto figure = [&](int i, double Costs::*field) {
+    std::vector<double> v;
+    for (const Costs& c : rounds[i]) v.push_back(c.*field);
+    return median(v);
+  };
+  // Growth per object over the smallest scene: 1.0 = linear.
+  auto growth = [&](int i, double Costs::*field) {
+    std::vector<double> v;
+    for (size_t r = 0; r < rounds[i].size(); ++r)
+      v.push_back(rounds[i][r].*field / rounds[0][r].*field / (kSizes[i] / static_cast<double>(kSizes[0])));
+    return median(v);
+  };
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = names[i];
+    state.counters["frame_us_" + n] = figure(i, &Costs::frameUs);
+    state.counters["load_ms_" + n] = figure(i, &Costs::loadMs);
+    state.counters["teardown_ms_" + n] = figure(i, &Costs::teardownMs);
+    if (i == 0) continue;
+    const std::string suffix = i == 2 ? "" : "_" + n;
+    state.counters["frame_growth" + suffix] = growth(i, &Costs::frameUs);
+    state.counters["load_growth" + suffix] = growth(i, &Costs::loadMs);
+    state.counters["teardown_growth" + suffix] = growth(i, &Costs::teardownMs);
   }
 }
-// Each size runs about as many objects in all, so the small scenes, whose costs are the baseline,
-// are not measured from a cold start or three short samples.
-BENCHMARK(BM_SceneGrowth)->Arg(100)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneGrowth)->Arg(1000)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneGrowth)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneGrowth)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rh
