@@ -178,6 +178,7 @@ class World {
   std::vector<Timed> timedDestroys_;
   size_t nextSerial_ = 0;
   int activationHold_ = 0;
+  bool ending_ = false;  // the world is being destroyed with everything in it
   bool quit_ = false;
   int exitCode_ = 0;
 };

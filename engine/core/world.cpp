@@ -110,6 +110,7 @@ World::~World() {
   ads_.reset();
   // Tear down every object as a scene unload would, so components release what they hold, then
   // the subsystems they used.
+  ending_ = true;
   while (!roots_.empty()) WorldInternals::destroyNow(*this, *roots_.back());
   services_->scheduler.clear();
   systems_.clear();
@@ -247,6 +248,7 @@ std::vector<GameObject*> World::findWithTag(std::string_view tag) const {
 
 void WorldInternals::holdActivation(World& w, bool hold) { w.activationHold_ += hold ? 1 : -1; }
 bool WorldInternals::activationHeld(const World& w) { return w.activationHold_ > 0; }
+bool WorldInternals::ending(const World& w) { return w.ending_; }
 
 void WorldInternals::refreshActive(GameObject& root) {
   std::vector<GameObject*> stack{&root};

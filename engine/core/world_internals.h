@@ -26,6 +26,8 @@ struct WorldInternals {
   // exists, with its fields set, before the first wake.
   static void holdActivation(World& w, bool hold);
   static bool activationHeld(const World& w);
+  // The world itself is being destroyed: what its objects let go of goes with it anyway.
+  static bool ending(const World& w);
   // End of frame: disable, notify and delete what was destroyed.
   static void flushDestroyed(World& w);
   // Tear down and delete a root at once (scene replacement).

@@ -167,6 +167,24 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   // Something outside Bullet's step may have changed which objects its walks must visit.
   void markStale() { stale_ = true; }
 
+  // Lets go of every object still in the world at once, for a world that is going away with all of
+  // them and whose broadphase holds no pair: its proxies are freed and its trees dropped whole.
+  void releaseAll() {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      btAlignedFree(o->getBroadphaseHandle());
+      o->setBroadphaseHandle(nullptr);
+      o->setWorldArrayIndex(-1);
+    }
+    m_collisionObjects.clear();
+    m_nonStaticRigidBodies.clear();
+    for (btDbvtProxy*& head : broadphase->m_stageRoots) head = nullptr;
+    broadphase->m_sets[0].clear();
+    broadphase->m_sets[1].clear();
+    stale_ = true;
+  }
+
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
     stale_ = true;
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -718,7 +736,15 @@ PhysicsWorld::~PhysicsWorld() {
   for (TriggerSlot& t : w.triggers)
     if (t.alive) w.world.removeCollisionObject(t.object.get());
   for (BodySlot& b : w.bodies)
-    if (b.alive) w.world.removeRigidBody(b.body.get());
+    if (b.alive && b.type != BodyType::Static) w.world.removeRigidBody(b.body.get());
+  // What is left is static: it pairs only with moving bodies, all gone, so nothing refers to it.
+  // Taken out one by one, each would refit the broadphase tree above it; the trees go whole.
+  if (w.broadphase.getOverlappingPairCache()->getNumOverlappingPairs() == 0) {
+    w.world.releaseAll();
+    return;
+  }
+  for (BodySlot& b : w.bodies)
+    if (b.alive && b.type == BodyType::Static) w.world.removeRigidBody(b.body.get());
 }
 
 // --- Time ---

@@ -227,7 +227,9 @@ void PhysicsSystem::build(BodyRec& rec) {
 
 void PhysicsSystem::unplace(ColliderRec& rec) {
   holdersStale_ = true;
-  if (!rec.staticBody.isNull()) physics_->destroyBody(rec.staticBody);
+  // A static body touches only moving ones, so when the whole world goes it is left for the physics
+  // world to let go of with the rest of the scenery at once.
+  if (!rec.staticBody.isNull() && !WorldInternals::ending(world())) physics_->destroyBody(rec.staticBody);
   if (!rec.trigger.isNull()) physics_->destroyTrigger(rec.trigger);
   if (rec.owner && !rec.owner->vehicle && rec.collider && !rec.collider->isTrigger) rec.owner->rebuild = true;
   rec.staticBody = {};
