@@ -188,7 +188,9 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void addCollisionObject(btCollisionObject* o, int group, int mask) override {
     stale_ = true;
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-    keepNewcomersShallow();
+    const int flags = o->getCollisionFlags();
+    if ((flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_KINEMATIC_OBJECT)) restAtOnce(o);
+    else keepNewcomersShallow();
   }
   void removeCollisionObject(btCollisionObject* o) override {
     stale_ = true;
@@ -207,6 +209,61 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::removeRigidBody(b);
   }
 
+  // Bullet puts every new object in its tree of newcomers, and moves one that has kept still for two
+  // steps into its tree of resting objects. A static body is at rest from the start: once Bullet has
+  // paired it with what it touches, it goes straight to the resting tree, on top of it, without
+  // walking down. Loading thousands of boxes walked both trees once per box. The resting tree is
+  // built again before it is next searched (keepRestingShallow).
+  void restAtOnce(btCollisionObject* o) {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    auto* p = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT) return;
+    // Out of its stage's list and the newcomers' tree (where it has just been put)...
+    if (p->links[0]) p->links[0]->links[1] = p->links[1];
+    else broadphase->m_stageRoots[p->stage] = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    broadphase->m_sets[0].remove(p->leaf);
+    // ...into the list of resting objects and on top of their tree, with its bounds as Bullet's move
+    // would give them.
+    p->leaf = pushLeaf(broadphase->m_sets[1], btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+    pushedResting_ = true;
+    p->stage = btDbvtBroadphase::STAGECOUNT;
+    p->links[0] = nullptr;
+    p->links[1] = broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    if (p->links[1]) p->links[1]->links[0] = p;
+    broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT] = p;
+    broadphase->m_fixedleft = broadphase->m_sets[1].m_leaves;
+    broadphase->m_needcleanup = true;
+  }
+  // A new leaf beside the whole tree under a new root: the tree stays sound (each node holds its
+  // children), only unbalanced. Nodes are made as Bullet makes them, so Bullet can free them.
+  static btDbvtNode* pushLeaf(btDbvt& tree, const btDbvtVolume& volume, void* data) {
+    auto node = [&tree]() {
+      btDbvtNode* n = tree.m_free;
+      tree.m_free = nullptr;
+      if (!n) n = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+      n->parent = nullptr;
+      n->childs[1] = nullptr;
+      return n;
+    };
+    btDbvtNode* leaf = node();
+    leaf->volume = volume;
+    leaf->data = data;
+    ++tree.m_leaves;
+    if (!tree.m_root) {
+      tree.m_root = leaf;
+      return leaf;
+    }
+    btDbvtNode* top = node();
+    Merge(tree.m_root->volume, volume, top->volume);
+    top->childs[0] = tree.m_root;
+    top->childs[1] = leaf;
+    tree.m_root->parent = top;
+    leaf->parent = top;
+    tree.m_root = top;
+    return leaf;
+  }
+
   // Objects join the broadphase's tree of newcomers one by one, and a scene laid out row by row
   // makes that tree a deep list which every later insert walks down: loading 10 000 boxes cost
   // twice as much per box as loading 1000. Whenever the tree has doubled since it was last built,
@@ -222,11 +279,13 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   // placed row by row makes that tree a deep list too (depth 18 for 75 boxes), which every wheel's
   // ray then walks most of. After a step that has changed it by more than an eighth since it was last
   // built, it is built again. (Top down, bottom up only for groups of 8 or fewer, which stays cheap.)
+  // Leaves put on top of it (restAtOnce) are always sorted in at the next build.
   void keepRestingShallow() {
     btDbvt& resting = static_cast<btDbvtBroadphase*>(getBroadphase())->m_sets[1];
-    if (std::abs(resting.m_leaves - balancedResting_) <= std::max(4, balancedResting_ / 8)) return;
+    if (!pushedResting_ && std::abs(resting.m_leaves - balancedResting_) <= std::max(4, balancedResting_ / 8)) return;
     resting.optimizeTopDown(8);
     balancedResting_ = resting.m_leaves;
+    pushedResting_ = false;
   }
 
   void updateAabbs() override {
@@ -354,6 +413,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   bool stale_ = true;
   int balancedNewcomers_ = 0;  // leaves of the newcomers' tree when it was last built
   int balancedResting_ = 0;    // and of the resting bodies' tree
+  bool pushedResting_ = false;  // leaves are on top of the resting tree, not yet sorted in
   std::vector<int> moving_;   // array positions of everything that is not static
   std::vector<int> bounded_;  // those, and statics that are awake
   struct BoundsAt {
@@ -707,6 +767,7 @@ struct PhysicsWorld::Impl {
       s.preLinear = s.body->getLinearVelocity();
       s.preAngular = s.body->getAngularVelocity();
     }
+    world.keepRestingShallow();  // scenery that has just come in is sorted in before the step searches it
     // Variable-step mode with exactly one fixed step: Bullet's own accumulator stays unused.
     world.stepSimulation(dt, 0, dt);
     for (uint32_t i : movingBodies) {
