@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -169,7 +168,8 @@ class World {
   // implement a phase leaves that list, and later components of its type never join it.
   std::vector<Component*> phaseLists_[3];
   size_t phaseHoles_[3] = {0, 0, 0};
-  std::unordered_map<std::type_index, uint8_t> unusedPhasesByType_;
+  std::unordered_map<const TypeInfo*, uint8_t> unusedPhasesByType_;
+  std::vector<uint8_t> startedUnused_;  // scratch of enterPhases
   size_t liveComponents_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;

@@ -376,13 +376,19 @@ void WorldInternals::enterPhases(World& w, std::vector<Component*>& started) {
   compactPhases(w);
   auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
   std::sort(started.begin(), started.end(), bySerial);
+  // What each one's type is known not to do, looked up once.
+  std::vector<uint8_t>& unused = w.startedUnused_;
+  unused.resize(started.size());
+  for (size_t i = 0; i < started.size(); ++i) {
+    auto known = w.unusedPhasesByType_.find(started[i]->type_);
+    unused[i] = known == w.unusedPhasesByType_.end() ? 0 : known->second;
+  }
   for (uint8_t p = 0; p < Component::kPhaseCount; ++p) {
     std::vector<Component*>& list = w.phaseLists_[p];
     const size_t before = list.size();
-    for (Component* c : started) {
-      if (c->phaseSlot_[p] != SIZE_MAX || c->destroyRequested()) continue;
-      auto known = w.unusedPhasesByType_.find(std::type_index(typeid(*c)));
-      if (known != w.unusedPhasesByType_.end() && (known->second & (1u << p))) continue;
+    for (size_t i = 0; i < started.size(); ++i) {
+      Component* c = started[i];
+      if (c->phaseSlot_[p] != SIZE_MAX || c->destroyRequested() || (unused[i] & (1u << p))) continue;
       list.push_back(c);
     }
     if (list.size() == before) continue;
@@ -404,7 +410,7 @@ void WorldInternals::leavePhases(World& w, Component& c) {
 }
 
 void WorldInternals::dropUnusedPhase(World& w, Component& c, uint8_t phase) {
-  w.unusedPhasesByType_[std::type_index(typeid(c))] |= static_cast<uint8_t>(1u << phase);
+  w.unusedPhasesByType_[c.type_] |= static_cast<uint8_t>(1u << phase);
   size_t& slot = c.phaseSlot_[phase];
   if (slot == SIZE_MAX) return;
   w.phaseLists_[phase][slot] = nullptr;

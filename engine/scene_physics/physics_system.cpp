@@ -329,6 +329,7 @@ void PhysicsSystem::syncIn() {
   }
   auto placePending = [this] {
     std::vector<Handle<Collider>> cols = std::exchange(pendingColliders_, {});
+    recByCollider_.reserve(recByCollider_.size() + cols.size());  // a scene's worth at once, without rehashing as it goes
     for (auto& h : cols) {
       Collider* c = h.get();
       if (!c || !c->isActiveAndEnabled() || c->destroyRequested()) continue;
@@ -395,6 +396,7 @@ void PhysicsSystem::syncIn() {
   if (const uint64_t changes = WorldInternals::parentChanges(world());
       holdersStale_ || changes != holdersParentChanges_) {
     staticHolders_.clear();
+    staticHolders_.reserve(colliders_.size());
     for (const auto& c : colliders_) {
       if (!c->collider || c->owner) continue;
       // Up to the first object already held: everything above it is held too.
