@@ -87,6 +87,48 @@ TEST(PhysicsBodies, BoxFallsOntoGroundAndRests) {
   EXPECT_NEAR(w.linearVelocity(box).length(), 0.0f, 0.05f);
 }
 
+// Static bodies go to the resting tree as they are made, ahead of any step: what rays find, and
+// what lands on them, is the same whether the scenery is searched, moved or thinned out before the
+// first step or after it.
+TEST(PhysicsBodies, SceneryIsSearchedMovedAndThinnedBeforeTheFirstStepAsAfter) {
+  for (bool steppedFirst : {false, true}) {
+    SCOPED_TRACE(steppedFirst ? "after a step" : "before any step");
+    PhysicsWorld w;
+    std::vector<BodyId> tiles;
+    for (int i = 0; i < 200; ++i) {  // a floor of tiles, row by row
+      BodyDesc d;
+      d.type = BodyType::Static;
+      d.position = {static_cast<float>(i % 20) * 2.0f, -0.5f, static_cast<float>(i / 20) * 2.0f};
+      d.shapes = {ShapeDesc::box({1, 0.5f, 1})};
+      d.userData = static_cast<uint64_t>(1000 + i);
+      tiles.push_back(w.createBody(d));
+    }
+    if (steppedFirst) w.simulate(kDt);
+    auto down = [&](float x, float z) { return w.raycast({x, 5, z}, {x, -5, z}); };
+    for (int i : {0, 57, 199}) {
+      auto hit = down(static_cast<float>(i % 20) * 2.0f, static_cast<float>(i / 20) * 2.0f);
+      ASSERT_TRUE(hit.has_value()) << i;
+      EXPECT_EQ(hit->bodyUserData, static_cast<uint64_t>(1000 + i));
+    }
+    w.destroyBody(tiles[57]);
+    EXPECT_FALSE(down(34, 4).has_value()) << "the hole where tile 57 was";
+    w.setPose(tiles[58], {100, -0.5f, 100}, Quat::identity());
+    ASSERT_TRUE(down(100, 100).has_value());
+    EXPECT_EQ(down(100, 100)->bodyUserData, 1058u);
+    EXPECT_FALSE(down(36, 4).has_value());
+    BodyId box = addBox(w, {10, 2, 10});
+    TriggerDesc t;
+    t.shape = ShapeDesc::box({2, 2, 2});
+    t.position = {10, 0, 10};
+    w.createTrigger(t);
+    run(w, 2);
+    EXPECT_NEAR(w.position(box).y, 0.5f, 0.05f) << "rests on the floor";
+    auto hit = down(38, 18);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->bodyUserData, 1199u);
+  }  // and the world goes with the box on its floor and inside the trigger
+}
+
 TEST(PhysicsBodies, StaleIdsAreRecognised) {
   PhysicsWorld w;
   BodyId a = addBox(w, {0, 1, 0});
