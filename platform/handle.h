@@ -28,18 +28,24 @@ class MissingReference : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Base of everything a handle can point at: scene objects and components.
+// Base of everything a handle can point at: scene objects and components. The anchor is made with
+// the first handle to the object: most objects of a scene are never handed out.
 class Object {
  public:
-  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
-  virtual ~Object() { anchor_->target = nullptr; }
+  Object() = default;
+  virtual ~Object() {
+    if (anchor_) anchor_->target = nullptr;
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+  const std::shared_ptr<detail::Anchor>& anchor() const {
+    if (!anchor_) anchor_ = std::make_shared<detail::Anchor>(detail::Anchor{const_cast<Object*>(this)});
+    return anchor_;
+  }
 
  private:
-  std::shared_ptr<detail::Anchor> anchor_;
+  mutable std::shared_ptr<detail::Anchor> anchor_;
 };
 
 template <class T>

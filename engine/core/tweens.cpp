@@ -110,7 +110,7 @@ Tween Tweens::integer(const Object* owner, int from, int to, float seconds) {
 void Tweens::cancel(const Object* target) {
   if (!target) return;
   for (auto& s : tweens_)
-    if (s->target == target->anchor()) s->finished = true;
+    if (s->target && s->target->target == target) s->finished = true;
 }
 
 void Tweens::advance(float scaledDt, unsigned long long frame) {
