@@ -5,13 +5,13 @@
 // (`frame_growth` and the like for 10 000 objects, `frame_growth_1000` and the like for 1000).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
@@ -50,7 +50,7 @@ bool runOnce(const std::string& file, Costs& c, std::string& err) {
   double t0 = bench::processCpuSeconds();
   auto parsed = loader.parse(file, err);
   if (!parsed || !loader.build(*parsed, err)) return false;
-  // Waking and starting belong to loading, and so do the next steps, in which the broadphase moves
+  // Waking and starting belong to loading, and so do the next steps, in which the broadphase sorts
   // the new static bodies into its tree of resting objects.
   for (int i = 0; i < 4; ++i) w->step(1 / 60.0f);
   double t1 = bench::processCpuSeconds();
@@ -103,7 +103,7 @@ void BM_SceneGrowth(benchmark::State& state) {
     state.SetIterationTime(bench::processCpuSeconds() - start);
   }
   for (const std::string& f : files) std::remove(f.c_str());
-  if (rounds[2].empty()) return;
+  if (!err.empty() || rounds[2].empty()) return;
   const char* names[] = {"100", "1000", "10000"};
   auto figure = [&](int i, double Costs::*field) {
     std::vector<double> v;

@@ -296,7 +296,6 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
       if (const BoundsAt& b = boundsAt_[static_cast<size_t>(i)]; b.known && b.pose == o->getWorldTransform()) continue;
       placeBounds(o);
     }
-    spreadNextResting();
   }
 
   // Takes an object's bounds at its pose. A plain collision object's bounds follow from its pose
@@ -309,35 +308,6 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     boundsAt_[static_cast<size_t>(i)] = {true, o->getWorldTransform()};
   }
 
-  // Right after this, the broadphase moves the objects that have kept still for two steps into the
-  // resting tree one by one, in the order they last moved or joined. Each insert walks down to the
-  // nearest leaf, so a scene laid out row by row grows that tree into a deep list while it fills:
-  // a quarter of loading 10 000 boxes went on those inserts. A large batch is handed over in
-  // bit-reversed order instead, each insert landing far from the one before, and the tree stays
-  // shallow while it fills. Small batches keep Bullet's order.
-  void spreadNextResting() {
-    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
-    btDbvtProxy*& head = broadphase->m_stageRoots[(broadphase->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT];
-    batch_.clear();
-    for (btDbvtProxy* p = head; p; p = p->links[1]) batch_.push_back(p);
-    if (batch_.size() < kSpreadBatch) return;
-    int bits = 0;
-    while ((size_t{1} << bits) < batch_.size()) ++bits;
-    spread_.clear();
-    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
-      size_t r = 0;
-      for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-      if (r < batch_.size()) spread_.push_back(batch_[r]);
-    }
-    btDbvtProxy* prev = nullptr;
-    for (btDbvtProxy* p : spread_) {
-      p->links[0] = prev;
-      p->links[1] = nullptr;
-      if (prev) prev->links[1] = p;
-      prev = p;
-    }
-    head = spread_.front();
-  }
 
  protected:
   void saveKinematicState(btScalar timeStep) override {
@@ -421,8 +391,6 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     btTransform pose = btTransform::getIdentity();
   };
   std::vector<BoundsAt> boundsAt_;  // by array position
-  static constexpr size_t kSpreadBatch = 64;
-  std::vector<btDbvtProxy*> batch_, spread_;  // kept between steps for their room
 };
 
 struct TriggerSlot {
