@@ -264,10 +264,10 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     return leaf;
   }
 
-  // Objects join the broadphase's tree of newcomers one by one, and a scene laid out row by row
-  // makes that tree a deep list which every later insert walks down: loading 10 000 boxes cost
-  // twice as much per box as loading 1000. Whenever the tree has doubled since it was last built,
-  // it is built again, top down, so inserts stay shallow and a load costs n log n in all.
+  // Moving objects and triggers join the broadphase's tree of newcomers one by one, and a scene laid
+  // out row by row makes that tree a deep list which every later insert walks down. Whenever the
+  // tree has doubled since it was last built, it is built again, top down, so inserts stay shallow
+  // and a load costs n log n in all.
   void keepNewcomersShallow() {
     btDbvt& newcomers = static_cast<btDbvtBroadphase*>(getBroadphase())->m_sets[0];
     balancedNewcomers_ = std::min(balancedNewcomers_, newcomers.m_leaves);
@@ -275,11 +275,11 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     newcomers.optimizeTopDown(8);
     balancedNewcomers_ = newcomers.m_leaves;
   }
-  // Bodies that stay put move into a tree of their own one by one, as they come to rest; a level
-  // placed row by row makes that tree a deep list too (depth 18 for 75 boxes), which every wheel's
-  // ray then walks most of. After a step that has changed it by more than an eighth since it was last
-  // built, it is built again. (Top down, bottom up only for groups of 8 or fewer, which stays cheap.)
-  // Leaves put on top of it (restAtOnce) are always sorted in at the next build.
+  // Bodies that come to rest move into a tree of their own one by one, and a level placed row by row
+  // made that tree a deep list too (depth 18 for 75 boxes), which every wheel's ray then walked most
+  // of. Before and after each step, once it has changed by more than an eighth since it was last
+  // built, or has leaves put on top of it (restAtOnce), it is built again. (Top down, bottom up only
+  // for groups of 8 or fewer, which stays cheap.)
   void keepRestingShallow() {
     btDbvt& resting = static_cast<btDbvtBroadphase*>(getBroadphase())->m_sets[1];
     if (!pushedResting_ && std::abs(resting.m_leaves - balancedResting_) <= std::max(4, balancedResting_ / 8)) return;
@@ -307,7 +307,6 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     if (i < 0 || static_cast<size_t>(i) >= boundsAt_.size()) return;  // joins before the next refresh
     boundsAt_[static_cast<size_t>(i)] = {true, o->getWorldTransform()};
   }
-
 
  protected:
   void saveKinematicState(btScalar timeStep) override {

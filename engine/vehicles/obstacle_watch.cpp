@@ -107,14 +107,25 @@ void ObstacleWatch::visit(const ObstacleBox& box, const float* band, Keep&& keep
   }
 }
 
+namespace {
+// Widens the stretch [from, to] to take in `s`; the first one found sets it.
+void widen(float s, bool& any, float& from, float& to) {
+  from = any ? std::min(from, s) : s;
+  to = any ? std::max(to, s) : s;
+  any = true;
+}
+}  // namespace
+
+void ObstacleWatch::heightBand(float baseY, float band[2]) const {
+  band[0] = baseY + desc_.bottom - desc_.margin;
+  band[1] = baseY + desc_.top + desc_.margin;
+}
+
 bool ObstacleWatch::blocks(const ObstacleBox& box, float baseY, float& from, float& to) const {
-  const float band[2] = {baseY + desc_.bottom - desc_.margin, baseY + desc_.top + desc_.margin};
+  float band[2];
+  heightBand(baseY, band);
   bool any = false;
-  visit(box, band, [&](float, float s) {
-    from = any ? std::min(from, s) : s;
-    to = any ? std::max(to, s) : s;
-    any = true;
-  });
+  visit(box, band, [&](float, float s) { widen(s, any, from, to); });
   return any;
 }
 
@@ -135,14 +146,11 @@ bool ObstacleWatch::blocksStill(Track& t, const ObstacleBox& box, float baseY, f
     visit(box, nullptr, [&](float y, float s) { t.points.push_back({y, s}); });
     t.pointsKnown = true;
   }
-  const float low = baseY + desc_.bottom - desc_.margin, high = baseY + desc_.top + desc_.margin;
+  float band[2];
+  heightBand(baseY, band);
   bool any = false;
-  for (const auto& [y, s] : t.points) {
-    if (y < low || y > high) continue;
-    from = any ? std::min(from, s) : s;
-    to = any ? std::max(to, s) : s;
-    any = true;
-  }
+  for (const auto& [y, s] : t.points)
+    if (y >= band[0] && y <= band[1]) widen(s, any, from, to);
   return any;
 }
 
@@ -162,10 +170,7 @@ bool ObstacleWatch::within(Vec3 pivot, float reach, float& from, float& to) cons
     for (int k = 0; k <= n; ++k) {
       const float t = static_cast<float>(k) / static_cast<float>(n);
       if (distance(c, g.a + g.ab * t) > r) continue;
-      const float at = g.along + t * g.len;
-      from = any ? std::min(from, at) : at;
-      to = any ? std::max(to, at) : at;
-      any = true;
+      widen(g.along + t * g.len, any, from, to);
     }
   }
   return any;

@@ -96,6 +96,8 @@ class ObstacleWatch {
   // corridor; false when none.
   bool within(Vec3 pivot, float reach, float& from, float& to) const;
   bool reachStretch(Track& t, const ObstacleBox& box, float& from, float& to) const;
+  // The heights between which a point of a box counts, for a vehicle standing at baseY.
+  void heightBand(float baseY, float band[2]) const;
   // The stretch of route the box blocks now; false when it blocks none.
   bool blocks(const ObstacleBox& box, float baseY, float& from, float& to) const;
   // The same for the track of the box, from what was found at the last look if it has not moved.

@@ -414,11 +414,9 @@ void SimulatedAds::present(Presentation& p) const {
       out.position = b->position;
     }
   p.banners.resize(shown);
-  p.fullScreen = Presentation::FullScreen::None;
-  p.fullScreenUnit.clear();
-  p.watchedSeconds = 0;
-  p.rewardSeconds = 0;
-  p.rewardEarned = false;
+  std::vector<Presentation::Banner> banners = std::move(p.banners);  // the rest as a new one has it
+  p = Presentation{};
+  p.banners = std::move(banners);
   if (fullScreen_) {
     p.fullScreen = fullScreen_->kind == Ad::Kind::Interstitial ? Presentation::FullScreen::Interstitial
                    : fullScreen_->kind == Ad::Kind::Rewarded   ? Presentation::FullScreen::Rewarded
