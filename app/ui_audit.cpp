@@ -32,6 +32,8 @@ constexpr float kSlack = 1.0f;
 constexpr double kSceneSettle = 1.5;
 constexpr double kPanelSettle = 1.0;
 constexpr int kResizeFrames = 2;
+// From this opacity up an image hides what is below it.
+constexpr float kOpaque = 0.9f;
 
 std::string quotedPath(const GameObject* o) { return o ? "\"" + o->path() + "\"" : "nothing"; }
 
@@ -90,7 +92,9 @@ struct Screen {
   std::unordered_map<const UiElement*, int> orderOf;   // index into drawn
   std::unordered_map<const GameObject*, int> firstOf;  // the first element an object draws
   UiRect screen;
-  int modalTop = -1;  // the last full-screen layer that catches every touch: what lies below is not on offer
+  int modalTop = -1;   // the last full-screen layer that catches every touch: buttons below are not on offer
+  int opaqueTop = -1;  // the last full-screen layer that hides what is below it: texts below are not seen
+  std::vector<int> modals;  // every full-screen layer that catches touches, bottom first
 
   explicit Screen(const UiSystem& ui) : canvases(ui.layout()), screen{0, 0, ui.screenSize().x, ui.screenSize().y} {
     for (const UiCanvasLayout& c : canvases)
@@ -99,8 +103,13 @@ struct Screen {
         drawn.push_back({&e, &c});
         orderOf[&e] = i;
         firstOf.emplace(e.object, i);
-        if (c.receivesPointer && e.raycastTarget && e.kind == UiElement::Kind::Image && within(screen, e.rect))
-          modalTop = i;
+        if (e.kind == UiElement::Kind::Image && within(screen, e.rect)) {
+          if (c.receivesPointer && e.raycastTarget) {
+            modalTop = i;
+            modals.push_back(i);
+          }
+          if (e.color.a >= kOpaque) opaqueTop = i;
+        }
       }
   }
 
@@ -116,6 +125,15 @@ struct Screen {
     return -1;
   }
   bool offered(double order) const { return order > modalTop; }
+  bool seen(double order) const { return order > opaqueTop; }
+  // Whether `e` belongs to a panel that took the screen over the element at `order`.
+  bool inPanelOver(int order, const UiElement& e) const {
+    for (int m : modals)
+      if (m > order && isWithin(e.object, *drawn[static_cast<size_t>(m)].element->object)) return true;
+    return false;
+  }
+  // A layer over the whole screen that lets what is below show through dims it, it does not cover it.
+  bool dims(const UiElement& e) const { return e.color.a < kOpaque && within(screen, e.rect); }
 };
 
 // Every active, interactable Selectable under an enabled canvas that takes touches.
@@ -189,7 +207,7 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
   for (const Screen::Drawn& d : s.drawn) {
     const UiElement& e = *d.element;
     if (e.kind != UiElement::Kind::Text || e.color.a <= 0 || e.lines.empty()) continue;
-    if (!s.offered(s.orderOf.at(&e))) continue;
+    if (!s.seen(s.orderOf.at(&e))) continue;
     ++r.texts;
     texts.push_back(&d);
     const UiRect used = bounds(e.lines);
@@ -207,7 +225,9 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
     if (!own) own = e.object;
     for (size_t k = static_cast<size_t>(from) + 1; k < s.drawn.size(); ++k) {
       const UiElement& m = *s.drawn[k].element;
-      if (m.kind != UiElement::Kind::Image || m.color.a < 0.5f || isWithin(m.object, *own)) continue;
+      if (m.kind != UiElement::Kind::Image || m.color.a < 0.5f || s.dims(m) || isWithin(m.object, *own)) continue;
+      // Below a panel that took the screen, the panel's own card may lie over the HUD's texts.
+      if (s.inPanelOver(from, m)) continue;
       const UiTextLine* hidden = nullptr;
       for (const UiTextLine& l : e.lines) {
         const UiRect x = intersection(l.rect, m.rect);
@@ -245,7 +265,7 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
       bool hidden = false;
       for (int k = from + 1; k < to && !hidden; ++k) {
         const UiElement& m = *s.drawn[static_cast<size_t>(k)].element;
-        hidden = m.kind == UiElement::Kind::Image && m.color.a >= 0.9f && within(*crossing, m.rect);
+        hidden = m.kind == UiElement::Kind::Image && m.color.a >= kOpaque && within(*crossing, m.rect);
       }
       if (!hidden)
         r.findings.push_back("texts overlap: " + quotedPath(a.object) + " (\"" + excerpt(a.text()->text) + "\") and " +
@@ -267,7 +287,7 @@ void checkFrames(const UiSystem& ui, const Screen& s, World& world, UiAuditResul
   for (GameObject* root : world.roots()) collectFrames(*root, frames);
   for (GameObject* frame : frames) {
     const auto box = ui.screenRectOf(*frame);
-    if (!box || !s.offered(s.orderOfObject(*frame))) continue;
+    if (!box || !s.seen(s.orderOfObject(*frame))) continue;
     for (const Screen::Drawn& d : s.drawn) {
       const UiElement& e = *d.element;
       if (e.object == frame || !isWithin(e.object, *frame) || e.color.a <= 0) continue;
