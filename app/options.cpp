@@ -42,10 +42,11 @@ fixed frame time, for tests, bots and benchmarks.
   --saves                print every saved entry (key, type, value) and exit
   --analytics            print the queued analytics events and exit
   --check-content        load every scene and template and report broken files
-  --ui-audit             open every panel of every scene with the local ads showing and check each
-                         screen at 800x480, 1024x768, 1280x720, 1920x1080 and 2400x1080 (or at
-                         --size): covered buttons, overflowing or overlapping texts, ad art outside
-                         its frame, buttons off the screen; exits 1 on any finding
+  --ui-audit             open every panel of every scene (or of --scene) with the local ads showing
+                         and check each screen at 800x480, 1024x768, 1280x720, 1920x1080 and
+                         2400x1080 (or at --size): covered buttons and texts, overflowing or
+                         overlapping texts, ad art outside its frame, buttons off the screen; one
+                         line a finding, exits 1 on any (see docs/ui-audit.md)
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
@@ -196,9 +197,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   if (o.uiAudit && (!o.scenario.empty() || !o.play.empty() || !o.record.empty() || !o.screenshot.empty() ||
-                    !o.scene.empty() || !o.sceneFile.empty() || o.checkContent)) {
-    error = "--ui-audit opens every scene itself: it cannot be combined with --scenario, --play, --record, "
-            "--screenshot, --scene, --scene-file or --check-content";
+                    !o.sceneFile.empty() || o.checkContent)) {
+    error = "--ui-audit opens the scenes itself: it cannot be combined with --scenario, --play, --record, "
+            "--screenshot, --scene-file or --check-content";
     return std::nullopt;
   }
   if (!o.scene.empty() && !o.sceneFile.empty()) {

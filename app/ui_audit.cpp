@@ -435,6 +435,15 @@ int runUiAudit(const Options& given, std::ostream& out, std::ostream& err) {
     }
   }
 
+  // --scene: the screens of one scene only.
+  if (!given.scene.empty()) {
+    if (std::find(list.scenes.begin(), list.scenes.end(), given.scene) == list.scenes.end()) {
+      err << "roadhaul: --scene " << given.scene << ": no such scene in the build list\n";
+      return 2;
+    }
+    list.scenes = {given.scene};
+    std::erase_if(list.panels, [&](const Panel& p) { return p.scene != given.scene; });
+  }
   int screens = 0, buttons = 0, texts = 0, findings = 0;
   std::map<std::string, int> perScene;
   auto report = [&](const std::string& line) {
