@@ -15,7 +15,6 @@
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/scenario_support.h"
-#include "app/temp_folder.h"
 #include "engine/ui/ui_system.h"
 #include "platform/device.h"
 #include "platform/world.h"
@@ -408,12 +407,7 @@ int runUiAudit(const Options& given, std::ostream& out, std::ostream& err) {
   Options o = given;
   o.headless = true;
   o.network = "local";  // the ads show what each panel shows
-  TempFolder data;
-  if (!data.make()) {
-    err << "roadhaul: --ui-audit: cannot make a data folder for the audit\n";
-    return 2;
-  }
-  o.dataDir = data.path;  // every panel starts from a fresh data folder, so runs repeat exactly
+  o.savesInMemory = true;  // every panel starts from empty saves, so runs repeat exactly
   std::vector<std::pair<int, int>> sizes = uiAuditSizes();
   if (given.sizeGiven) sizes = {{given.width, given.height}};
   // Panels open at the size the canvases are laid out for (or the one size asked for); each screen
@@ -453,7 +447,6 @@ int runUiAudit(const Options& given, std::ostream& out, std::ostream& err) {
   const float dt = static_cast<float>(o.frameTime);
   for (const Panel& p : list.panels) {
     ++perScene[p.scene];
-    data.clear();
     auto world = makeGameWorld(o, err);
     if (!world) return 2;
     World& w = *world;
