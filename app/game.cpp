@@ -124,11 +124,22 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!world) return 2;
   World& w = *world;
 
+  // Printing a store that could not be opened would print nothing and look like an empty one.
   if (o.printSaves) {
+    if (w.prefs().path().empty()) {
+      err << "roadhaul: --saves: no save store could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     printEntries(w.prefs(), out);
     return 0;
   }
   if (o.printAnalytics) {
+    bool saving = false;
+    w.analytics().checkDependencies([&](bool ok) { saving = ok; });
+    if (!saving) {
+      err << "roadhaul: --analytics: no analytics queue could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     w.analytics().printEvents(out);
     return 0;
   }

@@ -38,7 +38,17 @@ std::vector<std::string> splitWords(const std::string& line, std::string& error)
       ++i;
       bool closed = false;
       while (i < line.size()) {
-        if (line[i] == '\\' && i + 1 < line.size()) { w += line[i + 1]; i += 2; continue; }
+        if (line[i] == '\\') {
+          // Only \" and \\ are escapes; anything else after a backslash is a slip in the script.
+          if (i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            w += line[i + 1];
+            i += 2;
+            continue;
+          }
+          error = i + 1 < line.size() ? std::string("\\") + line[i + 1] + " is not an escape: inside quotes write \\\" or \\\\"
+                                      : "a quoted text ends in a lone \\";
+          return {};
+        }
         if (line[i] == '"') { closed = true; ++i; break; }
         w += line[i++];
       }
@@ -222,6 +232,10 @@ std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::str
         if (!needs(2, "a key and a value")) return o;
         ScenarioOptions::Entry e;
         e.key = plain(w[++i]);
+        if (e.key.empty()) {
+          error = "options: " + k + " needs a save key, got an empty one";
+          return o;
+        }
         e.isInt = k == "int";
         const std::string& v = w[++i];
         if (e.isInt && (!toInt(v, e.number) || e.number < INT_MIN || e.number > INT_MAX)) {
@@ -509,6 +523,17 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   }
   if (cmd == "call") {
     if (w.size() < 3) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
+    for (size_t i = 3; i < w.size(); ++i) {
+      // A whole number past 32 bits would wrap (2147483648 to -2147483648) or turn into a float.
+      const std::string& a = w[i];
+      const bool whole = !quoted(a) && a.find_first_of("0123456789") != std::string::npos &&
+                         a.find_first_not_of("+-0123456789") == std::string::npos;
+      long long n = 0;
+      if (whole && (!toInt(a, n) || n < INT_MIN || n > INT_MAX)) {
+        failure = "call " + w[2] + ": argument " + a + " does not fit a 32-bit integer";
+        return false;
+      }
+    }
     GameObject* o = findAddressed(world_, plain(w[1]));
     if (!o) { failure = missingObject(plain(w[1])); return false; }
     size_t dot = w[2].find('.');
@@ -620,6 +645,7 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   if (cmd == "set") {
     if (!need(4, "set int|string KEY VALUE, or set field PATH TYPE.FIELD VALUE")) return false;
     long long n = 0;
+    if (plain(w[2]).empty()) { failure = "set " + w[1] + ": the save key is empty"; return false; }
     if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX)
       world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));

@@ -697,7 +697,17 @@ bool SceneLoader::readBuildList(std::string& error) {
               "\" is not a file inside the content folder (give a path relative to it, without ..)";
       return false;
     }
+    for (const Scenes::Entry& before : list)
+      if (before.name == name) {
+        error = f.at(e["name"]) + ": scenes[" + std::to_string(k) + "].name: \"" + name +
+                "\" is the name of an earlier scene too; a scene loads by its name, so each needs its own";
+        return false;
+      }
     list.push_back({name, world_.contentDir() + "/" + rel});
+  }
+  if (list.empty()) {
+    error = f.at(scenes) + ": the build list names no scene; the game starts in its first";
+    return false;
   }
   world_.scenes().setBuildList(std::move(list));
   return true;
