@@ -146,6 +146,15 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.checkContent) {
     std::string report;
     int broken = WorldInternals::loader(w).checkAll(report);
+    // The simulated ad network's table, where there is one: a plain start only warns about a broken
+    // one and lets every unit fill.
+    ads::NetworkTable table;
+    std::string why;
+    if (const std::string file = w.contentDir() + "/ads/network.json";
+        fs::exists(fs::symlink_status(file)) && !ads::loadNetworkTable(file, table, why)) {
+      report += why + "\n";
+      ++broken;
+    }
     out << report;
     out << (broken ? std::to_string(broken) + " broken file(s)\n" : "content: every scene and template loads\n");
     return broken ? 1 : 0;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -29,25 +30,6 @@ bool isDamaged(int rc) {
 bool exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
-}
-
-// SQLite would open a FIFO, a device or a socket as if it were a file and then wait on it for good:
-// what lies at a store's path must be a regular file (through any links), or nothing yet. Returns what
-// is wrong, empty when the path may be opened.
-std::string notAFile(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec && st.type() != fs::file_type::not_found) return "cannot be examined (" + ec.message() + ")";
-  switch (st.type()) {
-    case fs::file_type::not_found:
-    case fs::file_type::regular: return "";
-    case fs::file_type::directory: return "is a folder, not a file";
-    case fs::file_type::fifo: return "is a named pipe (FIFO), not a file";
-    case fs::file_type::socket: return "is a socket, not a file";
-    case fs::file_type::block:
-    case fs::file_type::character: return "is a device, not a file";
-    default: return "is not a regular file";
-  }
 }
 
 // At its first read, a connection's page cache sets aside room for twenty pages and touches all of
@@ -246,7 +228,7 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
   }
   const std::string path = (fs::path(dir) / fileName).string();
   const std::string shown = quoted(path, std::string::npos);
-  std::string why = notAFile(path);
+  std::string why = fileKindProblem(path);
   if (!why.empty()) {
     // Not moved aside: it is not a store that went bad but something else that was put there.
     log_.error(module_ + ": " + shown + " " + why + "; leaving it as it is" + inMemory);
@@ -293,7 +275,7 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
 
 Store::Outcome Store::tryOpenReadOnly(const std::string& path, const TableShape& shape, const Loader& load,
                                       std::string& why) {
-  why = notAFile(path);
+  why = fileKindProblem(path);
   if (!why.empty()) return Outcome::Failed;
   // A plain read-only open needs the journal's side files, which an unwritable folder cannot hold; an
   // immutable one reads the file as it lies, without them and without locks.
@@ -341,7 +323,7 @@ Store::Outcome Store::fail(int rc, std::string& why) {
 Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, const Loader& load,
                               std::string& why) {
   closeDb();
-  why = notAFile(path);
+  why = fileKindProblem(path);
   if (!why.empty()) return Outcome::Failed;
   int rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
