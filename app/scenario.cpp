@@ -16,6 +16,7 @@
 #include "platform/asset_library.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/vehicles.h"
@@ -120,7 +121,7 @@ std::optional<Key> keyNamed(const std::string& n) { return keyByName(n); }
 
 // Where each command names an object, so `first TYPE` there can be read as one address.
 int addressAt(const std::vector<std::string>& w) {
-  static const char* one[] = {"tap", "press", "release", "call", "activate", "deactivate", "add"};
+  static const char* one[] = {"tap", "press", "release", "call", "activate", "deactivate", "add", "enable", "disable", "move"};
   for (const char* c : one)
     if (w[0] == c) return 1;
   if (w[0] == "set" && w.size() > 1 && w[1] == "field") return 2;
@@ -132,7 +133,7 @@ bool checkHasAddress(const std::string& what) {
   static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
                                       "text",     "field",    "material", "colour",   "color",   "sprite",
                                       "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
-                                      "view",     "position", "rotation", "speed",    "facing"};
+                                      "view",     "position", "rotation", "speed",    "facing",  "state"};
   for (const char* c : withAddress)
     if (what == c) return true;
   return false;
@@ -635,10 +636,51 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
     if (!sdk) { failure = "no ads SDK in this run"; return false; }
     ads::Fill fill;
+    long long amount = 0;
     if (w.size() == 4 && w[1] == "fill" && ads::parseFill(w[3], fill)) sdk->setFill(plain(w[2]), fill);
     else if (w.size() == 2 && w[1] == "earn") sdk->finishWatching();
+    else if (w.size() == 3 && w[1] == "earn" && toInt(w[2], amount) && amount >= 0 && amount <= INT_MAX)
+      sdk->finishWatching(static_cast<int>(amount));
     else if (w.size() == 2 && w[1] == "close") sdk->closeFullScreen();
-    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn, ads close"; return false; }
+    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn [AMOUNT], ads close"; return false; }
+    return true;
+  }
+  if (cmd == "memory") {
+    long long mb = 0;
+    if (w.size() != 2 || !toInt(w[1], mb) || mb <= 0 || mb > INT_MAX) {
+      failure = "usage: memory MB (the device's memory in megabytes, 1 or more)";
+      return false;
+    }
+    world_.device().overrideSystemMemoryMB(mb);
+    return true;
+  }
+  if (cmd == "enable" || cmd == "disable") {
+    if (w.size() != 3) { failure = "usage: " + cmd + " PATH TYPE"; return false; }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    const TypeInfo* t = Registry::global().find(plain(w[2]));
+    Component* c = t ? o->getComponent(*t) : nullptr;
+    if (!c) { failure = plain(w[1]) + ": expected a " + plain(w[2]) + " component, found none"; return false; }
+    c->setEnabled(cmd == "enable");
+    return true;
+  }
+  if (cmd == "move") {
+    double x = 0, y = 0, z = 0;
+    if (w.size() != 5 || !toNumber(w[2], x) || !toNumber(w[3], y) || !toNumber(w[4], z)) {
+      failure = "usage: move PATH X Y Z (a world position)";
+      return false;
+    }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    const Vec3 to{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    // A body is moved with its simulation, at rest, so it does not fly off or snap back.
+    if (auto* body = o->getComponent<Rigidbody>()) {
+      body->teleport(to, o->transform().rotation());
+      body->setVelocity({});
+      body->setAngularVelocity({});
+    } else {
+      o->transform().setPosition(to);
+    }
     return true;
   }
   if (cmd == "set" && w.size() >= 2 && w[1] == "field") return setField(w, failure);
