@@ -1,7 +1,6 @@
 #include "app/ui_audit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,7 +15,6 @@
 #include "app/scenario.h"
 #include "app/scenario_support.h"
 #include "engine/ui/ui_system.h"
-#include "platform/device.h"
 #include "platform/world.h"
 #include "sdk/ads/ad_layer.h"
 
@@ -85,7 +83,6 @@ struct Screen {
   std::vector<UiCanvasLayout> canvases;
   struct Drawn {
     const UiElement* element;
-    const UiCanvasLayout* canvas;
   };
   std::vector<Drawn> drawn;                            // bottom first
   std::unordered_map<const UiElement*, int> orderOf;   // index into drawn
@@ -99,7 +96,7 @@ struct Screen {
     for (const UiCanvasLayout& c : canvases)
       for (const UiElement& e : c.elements) {
         const int i = static_cast<int>(drawn.size());
-        drawn.push_back({&e, &c});
+        drawn.push_back({&e});
         orderOf[&e] = i;
         firstOf.emplace(e.object, i);
         if (e.kind == UiElement::Kind::Image && within(screen, e.rect)) {
@@ -123,8 +120,8 @@ struct Screen {
       if (auto it = firstOf.find(p); it != firstOf.end()) return it->second + 0.5;
     return -1;
   }
-  bool offered(double order) const { return order > modalTop; }
-  bool seen(double order) const { return order > opaqueTop; }
+  bool offered(double order) const { return order >= modalTop; }
+  bool seen(double order) const { return order >= opaqueTop; }
   // Whether `e` belongs to a panel that took the screen over the element at `order`.
   bool inPanelOver(int order, const UiElement& e) const {
     for (int m : modals)
@@ -290,8 +287,8 @@ void checkFrames(const UiSystem& ui, const Screen& s, World& world, UiAuditResul
     for (const Screen::Drawn& d : s.drawn) {
       const UiElement& e = *d.element;
       if (e.object == frame || !isWithin(e.object, *frame) || e.color.a <= 0) continue;
-      const UiRect drawnRect = e.kind == UiElement::Kind::Text ? (e.lines.empty() ? e.rect : bounds(e.lines)) : e.rect;
       if (e.kind == UiElement::Kind::Text && e.lines.empty()) continue;
+      const UiRect drawnRect = e.kind == UiElement::Kind::Text ? bounds(e.lines) : e.rect;
       if (!within(drawnRect, *box))
         r.findings.push_back("outside its frame: " + quotedPath(e.object) + " " + rectText(drawnRect) + ", its frame " +
                              quotedPath(frame) + " clips at " + rectText(*box));
@@ -376,6 +373,12 @@ bool readPanels(const std::string& file, World& world, PanelList& list, std::str
       error = file + ":" + std::to_string(n) + ": no scene " + p.scene + " in the build list";
       return false;
     }
+    for (const Panel& q : list.panels)
+      if (q.scene == p.scene && q.name == p.name) {
+        error = file + ":" + std::to_string(n) + ": " + p.scene + " " + p.name + " is listed already, on line " +
+                std::to_string(q.line);
+        return false;
+      }
     p.steps = steps;
     p.line = n;
     list.panels.push_back(std::move(p));

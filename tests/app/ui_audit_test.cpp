@@ -83,6 +83,7 @@ TEST(UiAudit, BadInputExitsWithTwoAndSaysWhy) {
       {"Clean\n", "", list + ":1: expected \"SCENE PANEL: STEPS\" or \"before: STEPS\", found \"Clean\""},
       {"# a comment\nNowhere screen:\n", "", list + ":2: no scene Nowhere in the build list"},
       {"Clean screen later: tap Canvas/Card/Ok\n", "", list + ":1: expected a scene, a panel name and perhaps \"fresh\""},
+      {"Clean screen:\n\nClean screen: tap Canvas/Card/Ok\n", "", list + ":3: Clean screen is listed already, on line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args + " / " + c.list);
