@@ -15,6 +15,7 @@
 #include "app/scenario.h"
 #include "app/scenario_support.h"
 #include "engine/ui/ui_system.h"
+#include "platform/ui_dropdown.h"
 #include "platform/world.h"
 #include "sdk/ads/ad_layer.h"
 
@@ -198,6 +199,13 @@ void checkButtons(const UiSystem& ui, const Screen& s, World& world, UiAuditResu
   }
 }
 
+// Whether the object is a part of a drop-down (its open list among them).
+bool inDropdown(const GameObject& o) {
+  for (const GameObject* g = &o; g; g = g->parent())
+    if (g->getComponent<Dropdown>()) return true;
+  return false;
+}
+
 void checkTexts(const Screen& s, UiAuditResult& r) {
   std::vector<const Screen::Drawn*> texts;
   for (const Screen::Drawn& d : s.drawn) {
@@ -222,8 +230,9 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
     for (size_t k = static_cast<size_t>(from) + 1; k < s.drawn.size(); ++k) {
       const UiElement& m = *s.drawn[k].element;
       if (m.kind != UiElement::Kind::Image || m.color.a < 0.5f || s.dims(m) || isWithin(m.object, *own)) continue;
-      // Below a panel that took the screen, the panel's own card may lie over the HUD's texts.
-      if (s.inPanelOver(from, m)) continue;
+      // Below a panel that took the screen, the panel's own card may lie over the HUD's texts, and an
+      // open drop-down list over whatever is below it.
+      if (s.inPanelOver(from, m) || inDropdown(*m.object)) continue;
       const UiTextLine* hidden = nullptr;
       for (const UiTextLine& l : e.lines) {
         const UiRect x = intersection(l.rect, m.rect);
