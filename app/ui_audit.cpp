@@ -179,14 +179,6 @@ void checkButtons(const UiSystem& ui, const Screen& s, World& world, UiAuditResu
                            std::to_string(static_cast<int>(s.screen.width)) + "x" +
                            std::to_string(static_cast<int>(s.screen.height)) + " screen");
     }
-    const UiRect& b = *rect;
-    const std::pair<const char*, Vec2> points[] = {
-        {"centre", b.center()},
-        {"top left", {b.x + 0.1f * b.width, b.y + 0.1f * b.height}},
-        {"top right", {b.x + 0.9f * b.width, b.y + 0.1f * b.height}},
-        {"bottom left", {b.x + 0.1f * b.width, b.y + 0.9f * b.height}},
-        {"bottom right", {b.x + 0.9f * b.width, b.y + 0.9f * b.height}},
-    };
     // Each blocker with the points it takes, in the order first met.
     std::vector<std::pair<std::string, std::string>> blocked;
     auto note = [&](const std::string& what, const char* where) {
@@ -197,10 +189,10 @@ void checkButtons(const UiSystem& ui, const Screen& s, World& world, UiAuditResu
         }
       blocked.emplace_back(what, where);
     };
-    for (const auto& [where, p] : points) {
+    for (const auto& [where, p] : UiSystem::probePoints(*rect)) {
       if (!s.screen.contains(p)) continue;  // reported as off the screen
       const auto hit = UiSystem::raycastIn(s.canvases, p);
-      if (!hit || (!isWithin(hit->object, button) && hit->handler != sel)) {
+      if (!hit || !UiSystem::reaches(*hit, button)) {
         note(hit ? quotedPath(hit->object) + " catches the touch at" : "nothing catches a touch at", where);
         continue;
       }
