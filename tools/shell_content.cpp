@@ -584,6 +584,16 @@ J text(const std::string& s, int size, const std::string& colour = "#ffffff", co
   return component("Text", f);
 }
 
+// A one-line label that shrinks to fit its box (down to 55 % of its size) where a language's words
+// are longer than the English ones; where the text fits it is drawn at `size`.
+J fitText(const std::string& s, int size, const std::string& colour = "#ffffff") {
+  J t = text(s, size, colour);
+  t["resizeTextForBestFit"] = true;
+  t["resizeTextMinSize"] = std::max(6, size * 55 / 100);
+  t["resizeTextMaxSize"] = size;
+  return t;
+}
+
 J shadow(double dx = 2, double dy = -3, double alpha = 0.45) {
   return component("Shadow", {{"effectColor", J::array({0, 0, 0, alpha})}, {"effectDistance", vec(dx, dy)}});
 }
@@ -610,7 +620,7 @@ std::vector<J> canvasComponents() {
 
 // A label filling its parent.
 J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
-  return object("Label", {stretch(), text(s, size, colour), shadow()});
+  return object("Label", {stretch(), fitText(s, size, colour), shadow()});
 }
 
 // The keys and controller buttons that work a button, from the game's one table of keys.
@@ -698,7 +708,7 @@ J startupScene() {
                         {label("NO, THANKS", 32)}),
                  {"back"}),
         object("Privacy", {at(L.privacy, 220, 44), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
-               {object("Label", {stretch(), text("Privacy Policy", 24, "#2d8cff")})}),
+               {object("Label", {stretch(), fitText("Privacy Policy", 24, "#2d8cff")})}),
         object("MoreGames", {at(L.moreGames, 220, 44), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
                {object("Label", {stretch(), text("More Games", 24, "#2d8cff")})}),
     };
@@ -776,10 +786,10 @@ J modePanel() {
     cards.push_back(object(
         m.card, {rectAt((m.mode - 3) * step, 0, 224, 380), image("ui_card", m.colour), button(onClick), shadow(0, -7, 0.35)},
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
-         object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
+         object("Label", {rectAt(0, -40, 210, 96), fitText(m.title, 30), shadow()}),
          object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
-                {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
+                {object("Label", {stretch(), fitText("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
   const std::string modes = "Canvas/ModePanel/Modes/";
   J fields = {{"flare1", modes + "TruckTransport/Flare"}, {"falre2", modes + "Offroad/Flare"}, {"flare3", modes + "BikeTransport/Flare"},
@@ -816,7 +826,7 @@ J levelGrid(const ModeStyle& m) {
     J lockObject = object(lock, {stretch(), image(face, "#3a4266"), button({click(), call(".", "LockDecision", "UnlockLevel", J::array({objectRef(".")}))}),
                                  component("LockedLevel"), component("LockDecision")},
                           {object("Icon", {rectAt(0, 9, 42, 42), image("ui_lock", "#ffffff", false)}),
-                           object("Hint", {rectAt(0, -27, 96, 20), text("WATCH AD", 13, "#ffd23f")})});
+                           object("Hint", {rectAt(0, -27, 96, 20), fitText("WATCH AD", 13, "#ffd23f")})});
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
                              {object("Number", {stretch(), text(std::to_string(i + 1), 40), shadow()}), lockObject}));
   }
@@ -848,7 +858,7 @@ J mainPanel() {
                    {rectAt(104, 112, 136, 136, 0, 0), image(kPromos[0].sprite),
                     button({click(), call("Canvas/MainMenu/CrossPromoButton", "CrossPromo", "OpenCrossPromoLink")}), shadow(0, -5, 0.35),
                     component("CrossPromo", {{"Icons", icons}, {"IconURLs", urls}})},
-                   {object("Tag", {rectAt(0, 8, 150, 34, 0.5, 1), image("ui_chip", "#ff4d4f", false)}, {object("Label", {stretch(), text("MORE FUN", 18)})})});
+                   {object("Tag", {rectAt(0, 8, 150, 34, 0.5, 1), image("ui_chip", "#ff4d4f", false)}, {object("Label", {stretch(), fitText("MORE FUN", 18)})})});
   return object("MainMenu", {stretch()},
                 {object("Title", {rectAt(0, -118, 1000, 150, 0.5, 1), text("ROADHAUL", 112), shadow(4, -6, 0.5)}),
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
@@ -880,7 +890,8 @@ J shopPanel() {
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
-// Music and sound volume, the steering mode and the advertising consent, changeable at any time.
+// Music and sound volume, the steering mode, the advertising consent and the language, changeable
+// at any time.
 J settingsPanel() {
   const std::string self = "Canvas/SettingsPanel";
   const std::string card = self + "/Card/";
@@ -906,12 +917,13 @@ J settingsPanel() {
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
-              {"PrivacyLink", kPrivacyLink}};
-  J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
+              {"languageText", card + "Language/Button/Label"}, {"PrivacyLink", kPrivacyLink}};
+  J body = object("Card", {rectAt(0, -20, 780, 640), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
                    sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
                    choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
                    choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Language", -204, "LANGUAGE", "ChangeLanguage", "#1fa39a"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});

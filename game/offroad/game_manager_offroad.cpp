@@ -8,6 +8,7 @@
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "platform/ui_language.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -95,7 +96,8 @@ Routine GameManagerOffroad::Chating() {
     return ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr;
   };
   if (AudioSource* s = sound()) s->Play();
-  const std::vector<std::string> chars = typewriter::characters(statement);
+  // Typed in the language shown: a half-typed sentence has no translation of its own.
+  const std::vector<std::string> chars = typewriter::characters(ui::translate(world(), statement));
   for (size_t i = 0; i < chars.size(); ++i) {
     if (Text* t = ObjectiveTxt.get()) t->text += chars[i];
     co_await seconds(TypingSpeed);

@@ -1,8 +1,10 @@
 #include "game/offroad/objective_statement.h"
 
+#include "game/offroad/typewriter.h"
 #include "game/session/level_session.h"
 #include "game/session/ui_manager.h"
 #include "platform/audio_source.h"
+#include "platform/ui_language.h"
 
 namespace rh {
 
@@ -30,8 +32,8 @@ void ObjectiveStatement::StartConversation() { startRoutine("Chating", Chating()
 Routine ObjectiveStatement::Chating() {
   if (AudioSource* sound = typingSound(ObjectivePanel.get())) sound->Play();
   if (index_ >= 0 && index_ < static_cast<int>(sentences.size())) {
-    const std::string sentence = sentences[static_cast<size_t>(index_)];
-    for (char ch : sentence) {
+    // Typed in the language shown: a half-typed sentence has no translation of its own.
+    for (const std::string& ch : typewriter::characters(ui::translate(world(), sentences[static_cast<size_t>(index_)]))) {
       if (Text* label = ObjectiveTxt.get()) label->text += ch;
       co_await seconds(TypingSpeed);
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/ads/ads_consent_first_controller.h"
+#include "platform/ui_language.h"
+#include "game/shell/language.h"
 #include "game/shell/progress_record.h"
 #include "platform/audio_listener.h"
 #include "platform/device.h"
@@ -50,6 +52,7 @@ void SettingsPanel::show() {
   if (soundText) soundText->text = percent(l.soundVolume());
   if (steeringText) steeringText->text = steeringName(VehicleSettings::steering);
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
+  if (languageText) languageText->text = ui::languageName(world());
 }
 
 void SettingsPanel::setVolume(const char* key, Slider* slider) {
@@ -77,6 +80,11 @@ void SettingsPanel::ToggleConsent() {
   show();
 }
 
+void SettingsPanel::ChangeLanguage() {
+  language::next(world());
+  show();
+}
+
 void SettingsPanel::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
 }  // namespace rh
@@ -89,10 +97,12 @@ RH_COMPONENT(SettingsPanel) {
   t.field("soundText", &SettingsPanel::soundText);
   t.field("steeringText", &SettingsPanel::steeringText);
   t.field("consentText", &SettingsPanel::consentText);
+  t.field("languageText", &SettingsPanel::languageText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
   t.method("ChangeSteering", &SettingsPanel::ChangeSteering);
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
+  t.method("ChangeLanguage", &SettingsPanel::ChangeLanguage);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }

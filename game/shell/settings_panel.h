@@ -1,5 +1,5 @@
-// The menu's settings: music and sound volume, the steering mode of the on-screen controls and the
-// advertising consent, each changeable at any time. Volumes are kept in the preference store
+// The menu's settings: music and sound volume, the steering mode of the on-screen controls, the
+// advertising consent and the interface language, each changeable at any time. Volumes are kept in the preference store
 // ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the
 // game starts (applySaved). The steering mode is handed to the vehicle package and lasts for the
 // process, as the cab's steering button does it. The consent goes through the start-up scene's
@@ -28,6 +28,7 @@ class SettingsPanel : public Component {
   Handle<Text> soundText;
   Handle<Text> steeringText;   // the steering mode now
   Handle<Text> consentText;    // whether ads are personalised
+  Handle<Text> languageText;   // the language shown, by its own name
   std::string PrivacyLink;
 
   // Bound to the sliders' value changes: store and apply the slider's value.
@@ -37,6 +38,8 @@ class SettingsPanel : public Component {
   void ChangeSteering();
   // Personalised ads on or off.
   void ToggleConsent();
+  // The next language of the content's catalogues, shown at once and saved.
+  void ChangeLanguage();
   void PrivacyOpen();
 
   // The saved volumes put on the listener (the game calls this once it has its saves).

@@ -133,11 +133,12 @@ void AdLayer::syncBanners(const ads::Presentation& p) {
     Text* t = label(w, o, "Line", tall ? "roadhaul\nHaul it home.\nPlay free now!" : "roadhaul  \u2014  Haul it home. Play free!",
                     tall ? 40 : 24, Color::white());
     // Between the picture on the left and the "Ad" chip on the right.
-    const float left = h * 1.6f + 12, right = 40;
+    const float left = h * 1.6f + 12, right = 66;
     t->gameObject().getComponent<RectTransform>()->anchoredPosition = {(left - right) / 2, 0};
     t->gameObject().getComponent<RectTransform>()->sizeDelta = {-(left + right), 0};
     GameObject* chip = w.createObject("AdChip", o);
-    rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {34, 20});
+    // Wide enough for the word in the longer languages ("Anzeige", "Anuncio").
+    rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 20});
     chip->addComponent<Image>()->color = kAdYellow;
     label(w, chip, "Label", "Ad", 14, kAdBlue);
     kept[b.id] = o;
