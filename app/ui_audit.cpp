@@ -233,8 +233,8 @@ void checkTexts(const UiSystem& ui, const Screen& s, UiAuditResult& r) {
       r.findings.push_back("text overflows " + quotedPath(e.object) + ": \"" + excerpt(shownLines(e)) + "\" takes " +
                            rectText(used) + ", its box is " + rectText(e.rect));
     // Every text the player reads is in the catalogues, so that every language has it (a sentence
-    // being typed out is the start of one).
-    if (const std::string& t = e.text()->text; TextCatalogue::hasWords(t) && !(ui.catalogue() && ui.catalogue()->knowsStartOf(t)))
+    // being typed out is the start of one). Content without catalogues is not checked.
+    if (const std::string& t = e.text()->text; ui.catalogue() && TextCatalogue::hasWords(t) && !ui.catalogue()->knowsStartOf(t))
       r.findings.push_back("text not in the catalogue " + quotedPath(e.object) + ": \"" + excerpt(t) + "\" (lang/" +
                            ui.language() + ".json)");
   }

@@ -918,12 +918,12 @@ J settingsPanel() {
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
               {"languageText", card + "Language/Button/Label"}, {"PrivacyLink", kPrivacyLink}};
-  J body = object("Card", {rectAt(0, -20, 780, 640), image("ui_sheet", "#1a2b52")},
+  J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
-                   choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Language", -204, "LANGUAGE", "ChangeLanguage", "#1fa39a"),
+                   sliderRow("Music", 145, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 72, "SOUND", "SetSoundVolume"),
+                   choiceRow("Steering", -5, "STEERING", "ChangeSteering", "#2d8cff"),
+                   choiceRow("Ads", -88, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Language", -172, "LANGUAGE", "ChangeLanguage", "#1fa39a"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});

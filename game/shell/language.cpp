@@ -63,7 +63,12 @@ std::string chosen(World& world, const std::string& given, bool followEnvironmen
   return kEnglish;
 }
 
-bool show(World& world, const std::string& code) { return ui::setLanguage(world, code); }
+bool show(World& world, const std::string& code) {
+  // Content without catalogues is shown as it is written, in English.
+  std::error_code ec;
+  if (code == kEnglish && !std::filesystem::exists(world.contentDir() + "/lang/" + code + ".json", ec)) return true;
+  return ui::setLanguage(world, code);
+}
 
 std::string next(World& world) {
   const auto list = settingsOrder(world.contentDir());

@@ -21,8 +21,14 @@ TEST(LanguageRun, LangDeShowsTheMenuInGerman) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   // Without --lang the same script sees English: --lang is for one run and is not saved.
   writeFile(scripts.file("en.scenario"),
-            "load MainMenuVedUvaved\nwait 2\nexpect shown Canvas/MainMenu/Play/Label \"PLAY\"\nexpect string Language \"\"\n");
+            "load MainMenuVedUvaved\nwait 2\nexpect shown Canvas/MainMenu/Play/Label \"PLAY\"\nexpect string Language \"\"\n"
+            "tap Canvas/MainMenu/Settings\nwait 1\ntap Canvas/SettingsPanel/Card/Language/Button\nwait 0.2\n"
+            "expect shown Canvas/MainMenu/Play/Label \"SPIELEN\"\n");
   r = runGame("--scenario " + scripts.file("en.scenario") + " --data-dir " + data.path());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The choice made in the settings holds in the next run.
+  writeFile(scripts.file("again.scenario"), "load MainMenuVedUvaved\nwait 2\nexpect shown Canvas/MainMenu/Play/Label \"SPIELEN\"\n");
+  r = runGame("--scenario " + scripts.file("again.scenario") + " --data-dir " + data.path());
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
