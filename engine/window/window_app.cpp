@@ -132,7 +132,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   gfx::Renderer renderer;
-  if (!renderer.init(&log, gfx::programCacheIn(world.options().dataDir))) return 2;
+  if (!renderer.init(&log, gfx::programCacheIn(world.options().cacheDir))) return 2;
 
   SDL_DisplayMode mode{};
   const int display = sdl().SDL_GetWindowDisplayIndex(ctx.window());
