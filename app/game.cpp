@@ -30,6 +30,7 @@ WindowOptions windowOptions(const Options& o) {
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
+  wo.sizeGiven = o.sizeGiven;
   wo.fullscreen = o.fullscreen;
   wo.msaa = o.msaa;
   wo.fps = o.fps;

@@ -253,6 +253,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return bad(*v, "a size such as 1280x720 (at least 320x240)");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--network") {
       auto v = value("none, carrier or local");
       if (!v) return std::nullopt;

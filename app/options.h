@@ -35,6 +35,7 @@ struct Options {
   double after = 3.0;              // seconds of game time before the screenshot
   double frameTime = 1.0 / 60.0;   // headless frame duration
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size was given
   std::optional<std::string> network;  // none, carrier, local
   std::optional<long long> memoryMB;
 };
