@@ -163,8 +163,23 @@ void ControlPanel::DisableControlPanel() {
   });
 }
 
+void ControlPanel::HideControlPanel() {
+  if (GameObject* p = control_panel.get(); !p || !p->activeSelf()) return;
+  if (RectTransform* r = controlPanel.get()) {
+    world().tweens().cancel(r);
+    r->anchoredPosition.x = 0;
+  }
+  if (GameObject* p = control_panel.get()) p->setActive(false);
+  if (GameObject* b = controlBtn.get()) b->setActive(true);
+}
+
+void CabPanelCloser::onEnable() {
+  if (ControlPanel* panel = world().findComponent<ControlPanel>()) panel->HideControlPanel();
+}
+
 }  // namespace rh
 
+using rh::CabPanelCloser;
 using rh::ControllsManager;
 using rh::ControlPanel;
 RH_COMPONENT(ControllsManager) {
@@ -222,4 +237,7 @@ RH_COMPONENT(ControlPanel) {
   t.field("controlPanel", &ControlPanel::controlPanel);
   t.method("EnableControlPanel", &ControlPanel::EnableControlPanel);
   t.method("DisableControlPanel", &ControlPanel::DisableControlPanel);
+  t.method("HideControlPanel", &ControlPanel::HideControlPanel);
 }
+
+RH_COMPONENT(CabPanelCloser) {}

@@ -83,6 +83,15 @@ class ControlPanel : public Component {
 
   void EnableControlPanel();
   void DisableControlPanel();
+  // Closed at once, without the slide (also while the game is paused): a panel opens over it.
+  void HideControlPanel();
+};
+
+// Put on a panel that covers the HUD (pause and result panels): when it shows, the cab panel is
+// put away at once, so it never stays open behind it.
+class CabPanelCloser : public Component {
+ protected:
+  void onEnable() override;
 };
 
 }  // namespace rh
