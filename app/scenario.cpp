@@ -122,7 +122,7 @@ bool checkHasAddress(const std::string& what) {
   static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
                                       "text",     "field",    "material", "colour",   "color",   "sprite",
                                       "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
-                                      "view",     "position", "rotation", "speed",    "facing"};
+                                      "view",     "position", "rotation", "speed",    "facing",    "uncovered"};
   for (const char* c : withAddress)
     if (what == c) return true;
   return false;

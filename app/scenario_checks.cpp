@@ -9,6 +9,7 @@
 #include "app/scenario_support.h"
 #include "engine/core/field_text.h"
 #include "engine/media/render_index.h"
+#include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
@@ -17,6 +18,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/ui_selectable.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
@@ -157,6 +159,42 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     failure =
         plain(w[1]) + " " + plain(w[2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
     return false;
+  }
+  if (what == "uncovered" && n == 2) {
+    // A tap reaches the object at its centre and at four points inset 10 % from its corners: nothing
+    // drawn above it (an ad, another panel) takes any of them, and none is off the screen.
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    UiSystem* ui = world_.system<UiSystem>();
+    auto r = ui ? ui->screenRectOf(*o) : std::nullopt;
+    if (!r) { failure = plain(w[1]) + ": expected it on screen, found it not active on an active canvas"; return false; }
+    const Selectable* own = o->getComponent<Selectable>();
+    const Vec2 screen = ui->screenSize();
+    const float ix = r->width * 0.1f, iy = r->height * 0.1f;
+    const std::pair<const char*, Vec2> points[] = {{"centre", r->center()},
+                                                   {"top left", {r->x + ix, r->y + iy}},
+                                                   {"top right", {r->x + r->width - ix, r->y + iy}},
+                                                   {"bottom left", {r->x + ix, r->y + r->height - iy}},
+                                                   {"bottom right", {r->x + r->width - ix, r->y + r->height - iy}}};
+    for (const auto& [name, p] : points) {
+      const std::string at = std::string(name) + " (" + num(p.x) + ", " + num(p.y) + ")";
+      if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " off the screen";
+        return false;
+      }
+      auto hit = ui->raycast(p);
+      bool reached = false;
+      if (hit) {
+        for (const GameObject* g = hit->object; g && !reached; g = g->parent()) reached = g == o;
+        reached = reached || (own && hit->handler == own);
+      }
+      if (!reached) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " taken by " +
+                  (hit ? "\"" + hit->object->path() + "\"" : std::string("nothing"));
+        return false;
+      }
+    }
+    return true;
   }
   if ((what == "exists" || what == "missing") && n == 2) {
     bool found = findAddressed(world_, plain(w[1])) != nullptr;
