@@ -42,6 +42,11 @@ fixed frame time, for tests, bots and benchmarks.
   --saves                print every saved entry (key, type, value) and exit
   --analytics            print the queued analytics events and exit
   --check-content        load every scene and template and report broken files
+  --ui-audit             open every panel of every scene (or of --scene) with the local ads showing
+                         and check each screen at 800x480, 1024x768, 1280x720, 1920x1080 and
+                         2400x1080 (or at --size): covered buttons and texts, overflowing or
+                         overlapping texts, ad art outside its frame, buttons off the screen; one
+                         line a finding, exits 1 on any (see docs/ui-audit.md)
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
@@ -101,6 +106,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--saves") o.printSaves = true;
     else if (a == "--analytics") o.printAnalytics = true;
     else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--ui-audit") o.uiAudit = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--fps") o.fps = true;
     else if (a == "--msaa") {
@@ -154,6 +160,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return bad(*v, "a size such as 1280x720 (at least 320x240)");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--network") {
       auto v = value("none, carrier or local");
       if (!v) return std::nullopt;
@@ -187,6 +194,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.record.empty() && (!o.scenario.empty() || !o.sceneFile.empty())) {
     error = "--record records a played session: it cannot be combined with --scenario or --scene-file";
+    return std::nullopt;
+  }
+  if (o.uiAudit && (!o.scenario.empty() || !o.play.empty() || !o.record.empty() || !o.screenshot.empty() ||
+                    !o.sceneFile.empty() || o.checkContent)) {
+    error = "--ui-audit opens the scenes itself: it cannot be combined with --scenario, --play, --record, "
+            "--screenshot, --scene-file or --check-content";
     return std::nullopt;
   }
   if (!o.scene.empty() && !o.sceneFile.empty()) {

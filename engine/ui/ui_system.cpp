@@ -282,8 +282,9 @@ UiElement UiSystem::textElement(const Text& text, const UiFrame& frame, float sc
 
 // ---- hit-testing ----------------------------------------------------------------------------------
 
-std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
-  const std::vector<UiCanvasLayout> canvases = layout();
+std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const { return raycastIn(layout(), screenPoint); }
+
+std::optional<UiHit> UiSystem::raycastIn(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint) {
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     if (!c->receivesPointer) continue;
     for (auto e = c->elements.rbegin(); e != c->elements.rend(); ++e)
@@ -291,6 +292,18 @@ std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
         return UiHit{e->object, handlerFor(*e->object), c->canvas};
   }
   return std::nullopt;
+}
+
+const UiElement* UiSystem::drawnAt(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint) {
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+    for (auto e = c->elements.rbegin(); e != c->elements.rend(); ++e) {
+      if (e->color.a <= 0 || e->kind == UiElement::Kind::Particles) continue;
+      if (e->kind == UiElement::Kind::Image && e->rect.contains(screenPoint)) return &*e;
+      if (e->kind == UiElement::Kind::Text)
+        for (const UiTextLine& line : e->lines)
+          if (line.rect.contains(screenPoint)) return &*e;
+    }
+  return nullptr;
 }
 
 std::optional<UiRect> UiSystem::screenRectOf(const GameObject& object) const {
