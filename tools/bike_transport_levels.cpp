@@ -590,6 +590,9 @@ json canvas() {
 
   pauseBody.push_back(levels::keysButton(kKit, "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = levels::panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  // The steering buttons go while paused: the medium rectangle takes their corner.
+  levels::hideWhileShown(pausePanel, {"Canvas/Hud/CarControls/Steer/Left", "Canvas/Hud/CarControls/Steer/Right",
+                                      "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
   json completePanel = levels::panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
   json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());

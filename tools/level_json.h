@@ -192,7 +192,7 @@ inline json panel(const std::string& name, const std::string& title, const char*
                   CardStyle style = {}) {
   json o = object(name);
   o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099"), json{{"type", "CabPanelCloser"}}};
+  o["components"] = {fill(), image(nullptr, "#00000099"), json{{"type", "CoversHud"}}};
   json card = object("Card");
   card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {style.width, style.height}),
                         image("gen:panel", style.colour), shadow(true), keepClearOfAds()};
@@ -205,6 +205,13 @@ inline json panel(const std::string& name, const std::string& title, const char*
   card["children"] = cardChildren;
   o["children"] = {card};
   return o;
+}
+
+// The HUD objects a panel made by panel() hides while it shows (see CoversHud).
+inline json& hideWhileShown(json& panel, const std::vector<std::string>& paths) {
+  for (json& c : panel["components"])
+    if (c["type"] == "CoversHud") c["hide"] = paths;
+  return panel;
 }
 
 // The time-up message, a line of the fail panel's card under its header (the countdown shows it and

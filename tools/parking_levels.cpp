@@ -924,6 +924,8 @@ json canvas(const Mode& m) {
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
   pauseBody.push_back(levels::keysButton(m.kit(), "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  // The steering buttons go while paused: the medium rectangle takes their corner.
+  levels::hideWhileShown(pausePanel, {"Canvas/Hud/Controls/Steer/Left", "Canvas/Hud/Controls/Steer/Right"});
 
   json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
                                         {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},

@@ -1383,8 +1383,9 @@ json hudCanvas() {
   // The objective panel: typed sentence, next and close.
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  // The title on top, the typed lines below it and the buttons under them, each inside the card.
-  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 196}, {0, 1}),
+  // The title on top, the typed lines below it and the buttons under them, each inside the card;
+  // under the timer, right of the cab panel's room on the left.
+  objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),

@@ -173,14 +173,26 @@ void ControlPanel::HideControlPanel() {
   if (GameObject* b = controlBtn.get()) b->setActive(true);
 }
 
-void CabPanelCloser::onEnable() {
+void CoversHud::onEnable() {
   if (ControlPanel* panel = world().findComponent<ControlPanel>()) panel->HideControlPanel();
+  hidden_.clear();
+  for (const Handle<GameObject>& h : hide)
+    if (GameObject* o = h.get(); o && o->activeSelf()) {
+      o->setActive(false);
+      hidden_.push_back(h);
+    }
+}
+
+void CoversHud::onDisable() {
+  for (const Handle<GameObject>& h : hidden_)
+    if (GameObject* o = h.get()) o->setActive(true);
+  hidden_.clear();
 }
 
 }  // namespace rh
 
-using rh::CabPanelCloser;
 using rh::ControllsManager;
+using rh::CoversHud;
 using rh::ControlPanel;
 RH_COMPONENT(ControllsManager) {
   t.field("followCamera", &ControllsManager::followCamera);
@@ -240,4 +252,4 @@ RH_COMPONENT(ControlPanel) {
   t.method("HideControlPanel", &ControlPanel::HideControlPanel);
 }
 
-RH_COMPONENT(CabPanelCloser) {}
+RH_COMPONENT(CoversHud) { t.field("hide", &CoversHud::hide); }

@@ -88,10 +88,19 @@ class ControlPanel : public Component {
 };
 
 // Put on a panel that covers the HUD (pause and result panels): when it shows, the cab panel is
-// put away at once, so it never stays open behind it.
-class CabPanelCloser : public Component {
+// put away at once, so it never stays open behind it, and the HUD objects in `hide` (the driving
+// buttons, where the HUD leaves them up while paused) go while it shows, so nothing the panel's
+// ads take room from lies under them; those that were up come back when it goes.
+class CoversHud : public Component {
+ public:
+  std::vector<Handle<GameObject>> hide;
+
  protected:
   void onEnable() override;
+  void onDisable() override;
+
+ private:
+  std::vector<Handle<GameObject>> hidden_;
 };
 
 }  // namespace rh
