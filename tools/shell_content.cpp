@@ -855,7 +855,7 @@ J mainPanel() {
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
                  withKeys(bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}), {"confirm"}),
                  bigButton("Shop", -290, -110, 250, 84, "#ff9f1c", "SHOP", 32, {menuCall("EnableMenu", J::array({objectRef("Canvas/ShopPanel")}))}),
-                 bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
+                 withKeys(bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}), {"more_games"}),
                  withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}),
                  bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1),
                  withKeys(bigButton("Keys", -110, 112, 160, 68, "#5b6b8c", "KEYS", 26, {panels("Open", "Canvas/KeysCard")}, 1, 0), {"keys"}),
