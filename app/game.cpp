@@ -59,7 +59,7 @@ std::string contentLocation(const std::string& given) {
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = contentLocation(o.contentDir);
-  wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.dataDir = o.savesInMemory ? std::string() : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {

@@ -4,10 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/ui_audit.h"
 #include "game/shell/key_layout.h"
 #include "game/shell/progress_record.h"
 
 namespace rh {
+
+namespace {
+// "800x480, 1024x768 ... and 2400x1080"
+std::string uiAuditSizeList() {
+  const auto& sizes = uiAuditSizes();
+  std::string out;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == sizes.size() ? " and " : ", ") + std::to_string(sizes[i].first) + "x" +
+           std::to_string(sizes[i].second);
+  return out;
+}
+}  // namespace
 
 std::string usage() {
   return R"(usage: roadhaul [options]
@@ -43,10 +56,10 @@ fixed frame time, for tests, bots and benchmarks.
   --analytics            print the queued analytics events and exit
   --check-content        load every scene and template and report broken files
   --ui-audit             open every panel of every scene (or of --scene) with the local ads showing
-                         and check each screen at 800x480, 1024x768, 1280x720, 1920x1080 and
-                         2400x1080 (or at --size): covered buttons and texts, overflowing or
-                         overlapping texts, ad art outside its frame, buttons off the screen; one
-                         line a finding, exits 1 on any (see docs/ui-audit.md)
+                         and check each screen at )" + uiAuditSizeList() + R"(
+                         (or at --size): covered buttons and texts, overflowing or overlapping
+                         texts, ad art outside its frame, buttons off the screen; one line a
+                         finding, exits 1 on any (see docs/ui-audit.md)
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version

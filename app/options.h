@@ -22,6 +22,7 @@ struct Options {
   bool autopilot = false;     // --autopilot, or --pilot auto
   bool humanPilot = false;    // --pilot human
   std::string dataDir;        // empty: the player's data folder
+  bool savesInMemory = false; // not a flag: a world that keeps nothing (the UI audit's)
   std::string contentDir;     // empty: the shipped content/
   std::string scene;          // a scene of the build list
   std::string sceneFile;      // any scene file

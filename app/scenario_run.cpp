@@ -1,4 +1,6 @@
 // --scenario: a script run headless with fixed frames, or in a window (where it can take pictures).
+#include <stdlib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include "app/options.h"
 #include "app/play.h"
 #include "app/scenario.h"
-#include "app/temp_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_session.h"
 #include "platform/prefs.h"
@@ -19,6 +20,24 @@
 namespace rh {
 
 namespace fs = std::filesystem;
+
+namespace {
+// A data folder of a run's own, removed with everything in it when the run ends.
+struct TempFolder {
+  std::string path;
+  bool make() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "roadhaul-scenario-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return false;
+    path = pattern;
+    return true;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+}  // namespace
 
 int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& err) {
   const std::string& file = given.scenario;
