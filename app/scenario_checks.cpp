@@ -19,7 +19,6 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
-#include "platform/ui_selectable.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
@@ -170,27 +169,15 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     UiSystem* ui = world_.system<UiSystem>();
     auto r = ui ? ui->screenRectOf(*o) : std::nullopt;
     if (!r) { failure = plain(w[1]) + ": expected it on screen, found it not active on an active canvas"; return false; }
-    const Selectable* own = o->getComponent<Selectable>();
     const Vec2 screen = ui->screenSize();
-    const float ix = r->width * 0.1f, iy = r->height * 0.1f;
-    const std::pair<const char*, Vec2> points[] = {{"centre", r->center()},
-                                                   {"top left", {r->x + ix, r->y + iy}},
-                                                   {"top right", {r->x + r->width - ix, r->y + iy}},
-                                                   {"bottom left", {r->x + ix, r->y + r->height - iy}},
-                                                   {"bottom right", {r->x + r->width - ix, r->y + r->height - iy}}};
-    for (const auto& [name, p] : points) {
+    for (const auto& [name, p] : UiSystem::probePoints(*r)) {
       const std::string at = std::string(name) + " (" + num(p.x) + ", " + num(p.y) + ")";
       if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) {
         failure = plain(w[1]) + ": expected uncovered, found its " + at + " off the screen";
         return false;
       }
       auto hit = ui->raycast(p);
-      bool reached = false;
-      if (hit) {
-        for (const GameObject* g = hit->object; g && !reached; g = g->parent()) reached = g == o;
-        reached = reached || (own && hit->handler == own);
-      }
-      if (!reached) {
+      if (!hit || !UiSystem::reaches(*hit, *o)) {
         failure = plain(w[1]) + ": expected uncovered, found its " + at + " taken by " +
                   (hit ? "\"" + hit->object->path() + "\"" : std::string("nothing"));
         return false;

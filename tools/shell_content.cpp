@@ -821,7 +821,9 @@ J levelGrid(const ModeStyle& m) {
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
                              {object("Number", {stretch(), text(std::to_string(i + 1), 40), shadow()}), lockObject}));
   }
-  J marker = object("Marker", {rectAt(0, 0, 48, 48, 1, 1), image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
+  // On the newest level's top right corner, mostly inside it: it stays off the neighbouring buttons.
+  J marker = object("Marker", {component("RectTransform", {{"anchorMin", vec(1, 1)}, {"anchorMax", vec(1, 1)}, {"pivot", vec(0.8, 0.8)}, {"sizeDelta", vec(46, 46)}}),
+                               image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
                     {object("Label", {stretch(), text("GO", 18, "#1b2a4a")})}, false);
   return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"flare", self + "/Marker"}})},
                 {heading(m.heading), object("Subtitle", {rectAt(0, -116, 600, 34, 0.5, 1), text("SELECT A LEVEL", 24, "#ffd23f")}),

@@ -1357,6 +1357,8 @@ json hudCanvas() {
   parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -128}, {520, 90}, {0.5f, 1}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
+  // The objective card makes way while it shows, and comes back for the next leg.
+  parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
 
   // The refuel button of the filling bays.

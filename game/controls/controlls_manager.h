@@ -86,10 +86,10 @@ class ControlPanel : public Component {
   void HideControlPanel();
 };
 
-// Put on a panel that covers the HUD (pause and result panels): when it shows, the cab panel is
-// put away at once, so it never stays open behind it, and the HUD objects in `hide` (the driving
-// buttons, where the HUD leaves them up while paused) go while it shows, so nothing the panel's
-// ads take room from lies under them; those that were up come back when it goes.
+// Put on a panel that covers the HUD (pause and result panels, a cut-scene's banner): when it
+// shows, the cab panel is put away at once, so it never stays open behind it, and the HUD objects
+// in `hide` (the steering buttons under a pause panel's ad, the objective card under a banner) go
+// while it shows; those that were up come back when it goes.
 class CoversHud : public Component {
  public:
   std::vector<Handle<GameObject>> hide;
