@@ -1,6 +1,7 @@
 // shell_content: makes the start-up and menu content from one set of layout figures, so the
 // pictures and the buttons laid over them agree:
-//   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked
+//   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked (and in
+//                                          shipped/lang/CODE/ in each language of content/lang/)
 //   shipped/UserSplash.jpg                 the splash with the game's title
 //   pictures/ui/*                          menu background, icons, lock, coin, promotion icons (the
 //                                          program's own icon.png comes from scripts/icons.sh)
@@ -200,22 +201,41 @@ class Font {
     return !data_.empty() && stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
   }
 
-  float width(const std::string& s, float size) const {
+  // The code points of UTF-8 text (a broken byte stands for itself).
+  static std::vector<int> codepoints(const std::string& s) {
+    std::vector<int> out;
+    for (size_t i = 0; i < s.size();) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      const int n = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+      int cp = n == 0 ? b : b & (0x3F >> n);
+      size_t j = 1;
+      for (; j <= static_cast<size_t>(n) && i + j < s.size() && (static_cast<unsigned char>(s[i + j]) & 0xC0) == 0x80; ++j)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+      if (j != static_cast<size_t>(n) + 1) cp = b, j = 1;
+      out.push_back(cp);
+      i += j;
+    }
+    return out;
+  }
+
+  float width(const std::string& text, float size) const {
+    const std::vector<int> s = codepoints(text);
     float scale = stbtt_ScaleForPixelHeight(&info_, size), x = 0;
     for (size_t i = 0; i < s.size(); ++i) {
       int ax = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&info_, static_cast<unsigned char>(s[i]), &ax, &lsb);
+      stbtt_GetCodepointHMetrics(&info_, s[i], &ax, &lsb);
       x += ax * scale;
-      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, static_cast<unsigned char>(s[i]), static_cast<unsigned char>(s[i + 1]));
+      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, s[i], s[i + 1]);
     }
     return x;
   }
 
-  // One line of ASCII text from `x` on the baseline `y`.
-  void draw(Picture& p, const std::string& s, float x, float y, float size, Rgba c) const {
+  // One line of UTF-8 text from `x` on the baseline `y`.
+  void draw(Picture& p, const std::string& text, float x, float y, float size, Rgba c) const {
+    const std::vector<int> s = codepoints(text);
     float scale = stbtt_ScaleForPixelHeight(&info_, size);
     for (size_t i = 0; i < s.size(); ++i) {
-      int cp = static_cast<unsigned char>(s[i]);
+      int cp = s[i];
       int ax = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       stbtt_GetCodepointHMetrics(&info_, cp, &ax, &lsb);
       float shift = x - std::floor(x);
@@ -229,7 +249,7 @@ class Font {
           for (int gx = 0; gx < gw; ++gx) p.blend(ox + gx, oy + gy, c, glyph[static_cast<size_t>(gy) * gw + gx] / 255.0f);
       }
       x += ax * scale;
-      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, cp, static_cast<unsigned char>(s[i + 1]));
+      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, cp, s[i + 1]);
     }
   }
 
@@ -371,7 +391,19 @@ struct ConsentLayout {
 };
 const ConsentLayout kConsent;
 
-bool consentPicture(const fs::path& file, bool ticked) {
+// What the consent picture says, in the language of a catalogue (content/lang/CODE.json; English
+// as written without one).
+using Say = std::function<std::string(const std::string&)>;
+
+const char* const kConsentTitle = "Before you hit the road";
+const char* const kConsentBody =
+    "roadhaul is free to play because it shows ads. With your consent our advertising partners may "
+    "use your device's advertising identifier to show ads that suit you. Without it you still see "
+    "ads, only less relevant ones. You can change your choice at any time.";
+const char* const kConsentAgree1 = "I agree to personalised ads and accept";
+const char* const kConsentAgree2 = "the Privacy Policy.";
+
+bool consentPicture(const fs::path& file, bool ticked, const Say& say) {
   Picture p(1280, 720);
   vertical(p, consentSky);
   const ConsentLayout& L = kConsent;
@@ -379,12 +411,8 @@ bool consentPicture(const fs::path& file, bool ticked) {
   draw(p, roundRect(L.card.x0, L.card.y0, L.card.x1, L.card.y1, 40), hex("#ffffff"));
   // A small truck over the title.
   drawTruck(p, 575, 150, 0.3f, hex("#1b2a4a"), hex("#ffd23f"));
-  gBold.centred(p, "Before you hit the road", 640, 205, 44, hex("#1b2a4a"));
-  gRegular.wrapped(p,
-                   "roadhaul is free to play because it shows ads. With your consent our advertising partners may "
-                   "use your device's advertising identifier to show ads that suit you. Without it you still see "
-                   "ads, only less relevant ones. You can change your choice at any time.",
-                   262, 262, 756, 25, 36, hex("#3a4660"));
+  gBold.centred(p, say(kConsentTitle), 640, 205, 44, hex("#1b2a4a"));
+  gRegular.wrapped(p, say(kConsentBody), 262, 262, 756, 25, 36, hex("#3a4660"));
   const Box& b = L.tickBox;
   draw(p, roundRect(b.x0, b.y0, b.x1, b.y1, 12), hex("#2d8cff"));
   if (ticked) {
@@ -394,8 +422,8 @@ bool consentPicture(const fs::path& file, bool ticked) {
   } else {
     draw(p, roundRect(b.x0 + 5, b.y0 + 5, b.x1 - 5, b.y1 - 5, 8), hex("#ffffff"));
   }
-  gBold.draw(p, "I agree to personalised ads and accept", 352, 449, 26, hex("#1b2a4a"));
-  gBold.draw(p, "the Privacy Policy.", 352, 483, 26, hex("#1b2a4a"));
+  gBold.draw(p, say(kConsentAgree1), 352, 449, 26, hex("#1b2a4a"));
+  gBold.draw(p, say(kConsentAgree2), 352, 483, 26, hex("#1b2a4a"));
   return writeJpg(file, p);
 }
 
@@ -513,7 +541,27 @@ bool pictures(const fs::path& content) {
   fs::create_directories(content / "shipped");
   fs::create_directories(content / "pictures/ui");
   const fs::path ui = content / "pictures/ui";
-  bool ok = consentPicture(content / "shipped/ConsentS1.jpg", false) && consentPicture(content / "shipped/ConsentS2.jpg", true) &&
+  // The consent pictures in English, and in each other language of the catalogues under
+  // shipped/lang/CODE/ (the game shows those in that language).
+  bool ok = true;
+  for (const auto& e : fs::directory_iterator(content / "lang")) {
+    const std::string code = e.path().stem().string();
+    if (e.path().extension() != ".json" || code == "en") continue;
+    std::ifstream in(e.path());
+    const J doc = J::parse(in, nullptr, false, true);  // comments allowed
+    const J texts = doc.is_object() ? doc.value("texts", J::object()) : J::object();
+    for (const char* t : {kConsentTitle, kConsentBody, kConsentAgree1, kConsentAgree2})
+      if (!texts.contains(t) || !texts[t].is_string()) {
+        std::cerr << "shell_content: " << e.path().string() << " has no translation of \"" << t << "\"\n";
+        return false;
+      }
+    Say say = [texts](const std::string& english) { return texts[english].get<std::string>(); };
+    const fs::path dir = content / "shipped/lang" / code;
+    fs::create_directories(dir);
+    ok = ok && consentPicture(dir / "ConsentS1.jpg", false, say) && consentPicture(dir / "ConsentS2.jpg", true, say);
+  }
+  const Say english = [](const std::string& t) { return t; };
+  ok = ok && consentPicture(content / "shipped/ConsentS1.jpg", false, english) && consentPicture(content / "shipped/ConsentS2.jpg", true, english) &&
             splash(content / "shipped/UserSplash.jpg") && writeJpg(ui / "menu_background.jpg", landscape(1600, 1010, 0.75f, 420, 7)) &&
             backdrop(ui / "backdrop.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
             buttonFace(ui / "card.png", 224, 380, 30) && buttonFace(ui / "tile.png", 100, 84, 18) &&

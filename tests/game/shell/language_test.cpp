@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/json_file.h"
+#include "game/ads/ads_consent_first_controller.h"
 #include "engine/ui/text_catalogue.h"
 #include "engine/ui/ui_system.h"
 #include "game/shell/language.h"
@@ -146,6 +147,21 @@ TEST(Languages, TheSettingsCycleSavesAndTheSavedChoiceWins) {
   EXPECT_EQ(ui::translate(*w, "PLAY"), "JUGAR");
   EXPECT_EQ(language::next(*w), "en");
   EXPECT_EQ(ui::translate(*w, "PLAY"), "PLAY");
+}
+
+// The consent card's words are in its picture: each language has its own, English the shipped one.
+TEST(Languages, TheConsentPictureIsTheLanguagesOwn) {
+  auto w = gameWorld();
+  auto* consent = w->createObject("Startup")->addComponent<AdsConsentFirstController>();
+  for (const auto& [lang, tail] : {std::pair<const char*, const char*>{"de", "/shipped/lang/de/ConsentS1.jpg"},
+                                   {"es", "/shipped/lang/es/ConsentS1.jpg"}, {"en", "/shipped/ConsentS1.jpg"}}) {
+    ASSERT_TRUE(language::show(*w, lang));
+    const std::string at = consent->pictureLocation("ConsentS1.jpg");
+    EXPECT_EQ(at.substr(at.size() - std::string(tail).size()), tail) << lang << ": " << at;
+  }
+  // A language without a picture of its own shows the English one.
+  ASSERT_TRUE(language::show(*w, "de"));
+  EXPECT_EQ(consent->pictureLocation("UserSplash.jpg").find("/shipped/lang/"), std::string::npos);
 }
 
 }  // namespace
