@@ -213,7 +213,10 @@ void BestRun::clock(float left, bool levelOver) {
 
 void BestRun::update() {
   if (!begun_) return;
+  // A parked vehicle gives up its place as the player's vehicle; it is still the one followed.
   GameObject* vehicle = session::playerVehicle(bikeMode(mode));
+  if (vehicle) vehicle_ = vehicle;
+  else vehicle = vehicle_.get();
   if (!over_) sample(vehicle);
   followGhost(vehicle);
   if (messageSeconds_ > 0) {

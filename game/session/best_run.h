@@ -86,6 +86,7 @@ class BestRun : public Component {
   ghost::Track ghost_;
   size_t match_ = 0;  // the ghost sample nearest the player last frame
   float messageSeconds_ = 0;
+  Handle<GameObject> vehicle_;  // the player's vehicle last seen
   Handle<Text> timerLabel_;
   Handle<Text> winTimeLabel_;
 };
