@@ -33,6 +33,14 @@ std::string gapLabel(float gap) {
   return buf;
 }
 
+// A win with no level to keep a best for: only the unlock rule and the credit.
+progress::WinOutcome untimedWin(Prefs& prefs, const progress::ModeInfo& m, int coinCredit) {
+  progress::WinOutcome out;
+  progress::unlockAfterWin(prefs, m);
+  out.balance = coinCredit != 0 ? progress::creditCoins(prefs, coinCredit) : progress::coins(prefs);
+  return out;
+}
+
 }  // namespace
 
 int BestRun::starsForTimeLeft(const std::vector<float>& starTimes, int level, float left, float allowed) {
@@ -49,11 +57,7 @@ progress::WinOutcome BestRun::recordWin(World& world, progress::Mode mode, int s
   const progress::ModeInfo& m = *progress::modeInfo(mode);
   BestRun* run = instance.get();
   if (run && run->begun_ && run->mode == mode) return run->won(stars, coinCredit);
-  // A scene without a countdown: nothing timed, only the unlock and the credit.
-  progress::WinOutcome out;
-  progress::unlockAfterWin(world.prefs(), m);
-  out.balance = coinCredit != 0 ? progress::creditCoins(world.prefs(), coinCredit) : world.prefs().getInt(progress::kCoins);
-  return out;
+  return untimedWin(world.prefs(), m, coinCredit);  // a scene without a countdown
 }
 
 void BestRun::awake() {
@@ -74,7 +78,7 @@ void BestRun::begin(progress::Mode m, int lvl, float allowedSeconds, std::vector
   starTimes_ = std::move(starTimes);
   timerLabel_ = timerLabel;
   winTimeLabel_ = winTimeLabel;
-  coinsAtStart_ = world().prefs().getInt(progress::kCoins);
+  coinsAtStart_ = progress::coins(world().prefs());
   recorded_ = {};
   recorded_.mode = m;
   recorded_.level = level;
@@ -236,14 +240,9 @@ progress::WinOutcome BestRun::won(int stars, int coinCredit) {
   win.stars = stars >= 0 ? stars : starsForTimeLeft(starTimes_, level, timeLeft, allowed);
   win.timeMs = std::max(1, static_cast<int>(std::lround(used * 1000)));
   win.coinCredit = coinCredit;
-  win.coinsEarned = prefs.getInt(progress::kCoins) + coinCredit - coinsAtStart_;
+  win.coinsEarned = progress::coins(prefs) + coinCredit - coinsAtStart_;
   over_ = true;
-  if (level < 0) {
-    progress::WinOutcome out;
-    progress::unlockAfterWin(prefs, m);
-    out.balance = coinCredit != 0 ? progress::creditCoins(prefs, coinCredit) : prefs.getInt(progress::kCoins);
-    return out;
-  }
+  if (level < 0) return untimedWin(prefs, m, coinCredit);
   const progress::WinOutcome out = progress::recordWin(prefs, m, win);
 
   if (Text* line = bestText ? bestText.get() : makeLabel(winTimeLabel_.get(), "BestLine", 460, 36, 26)) {

@@ -28,7 +28,7 @@ void UiManager::awake() {
   if (!instance) instance = this;
   Prefs& prefs = world().prefs();
   LevelIndex = prefs.getInt(mode().selectedKey);
-  if (Text* coins = coinstxt.get()) coins->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* coins = coinstxt.get()) coins->text = std::to_string(progress::coins(prefs));
 }
 
 void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade; }
@@ -96,7 +96,7 @@ void UiManager::SuccessPannel() {
   Prefs& prefs = world().prefs();
   BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   TimeController::isGameOver = true;
-  wincoinstxt->text = std::to_string(prefs.getInt(progress::kCoins));
+  wincoinstxt->text = std::to_string(progress::coins(prefs));
   CompletePannel->setActive(true);
   if (LevelIndex >= 0 && LevelIndex < static_cast<int>(spawner.Levels.size()))
     if (GameObject* level = spawner.Levels[static_cast<size_t>(LevelIndex)].get()) level->setActive(false);

@@ -29,7 +29,7 @@ void UiManagerBike::awake() {
 }
 
 void UiManagerBike::start() {
-  if (Text* label = coinstxt.get()) label->text = std::to_string(world().prefs().getInt(progress::kCoins));
+  if (Text* label = coinstxt.get()) label->text = std::to_string(progress::coins(world().prefs()));
   siren();
 }
 
@@ -106,7 +106,7 @@ void UiManagerBike::SuccessPannel() {
   BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
-  if (Text* label = wincoinstxt.get()) label->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* label = wincoinstxt.get()) label->text = std::to_string(progress::coins(prefs));
   if (GameObject* level = GameControllerBike::instance->CurrentLevel.get()) level->setActive(false);
 }
 

@@ -40,6 +40,8 @@ void clampUnlocked(Prefs& prefs, const ModeInfo& m) {
   if (u != unlockedLevel(prefs, m)) prefs.setInt(m.unlockedKey, unlockedLevel(prefs, m));
 }
 
+int coins(const Prefs& prefs) { return std::max(0, prefs.getInt(kCoins)); }
+
 namespace {
 std::string levelKey(const char* what, const ModeInfo& m, int level) {
   return std::string(what) + "_" + std::to_string(static_cast<int>(m.mode)) + "_" + std::to_string(level);
@@ -77,7 +79,7 @@ WinOutcome recordWin(Prefs& prefs, const ModeInfo& m, const Win& win) {
   std::vector<std::pair<std::string, int>> batch;
   const int s = prefs.getInt(m.selectedKey), u = prefs.getInt(m.unlockedKey);
   if (s == u && u < INT_MAX) batch.emplace_back(m.unlockedKey, u + 1);  // the unlock rule
-  const long long sum = static_cast<long long>(prefs.getInt(kCoins)) + win.coinCredit;
+  const long long sum = static_cast<long long>(coins(prefs)) + win.coinCredit;
   out.balance = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
   if (win.coinCredit != 0) batch.emplace_back(kCoins, out.balance);
   batch.emplace_back(bestStarsKey(m, win.level), out.now.stars);
@@ -111,7 +113,7 @@ std::string bestLine(const WinOutcome& o) {
 }
 
 int creditCoins(Prefs& prefs, int amount) {
-  const long long sum = static_cast<long long>(prefs.getInt(kCoins)) + amount;
+  const long long sum = static_cast<long long>(coins(prefs)) + amount;
   const int saturated = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
   prefs.setInt(kCoins, saturated);
   return saturated;
