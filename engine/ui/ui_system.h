@@ -117,6 +117,11 @@ class UiSystem final : public System {
   std::optional<Vec2> screenCenterOf(const GameObject& object) const;
   // What a touch at `screenPoint` (pixels, top-left origin) would reach now.
   std::optional<UiHit> raycast(Vec2 screenPoint) const;
+  // The same against a layout already made (many points against one frame's layout).
+  static std::optional<UiHit> raycastIn(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint);
+  // The element drawn last at a point, whatever catches touches: what the player sees there (an
+  // image or a text line with some opacity; particles are left out).
+  static const UiElement* drawnAt(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint);
   // Queues a pointer down and up at the object's centre, handled in the next input phase like any
   // click. False, with the reason in the log (which object would catch the touch instead), when the
   // object is not on screen or something else would catch the touch there; nothing is queued then.
