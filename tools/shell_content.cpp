@@ -824,10 +824,10 @@ J levelGrid(const ModeStyle& m) {
                           {object("Icon", {rectAt(0, 9, 42, 42), image("ui_lock", "#ffffff", false)}),
                            object("Hint", {rectAt(0, -27, 96, 20), text("WATCH AD", 13, "#ffd23f")})});
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
-                             {object("Number", {rectAt(0, 0, w, 40), text(std::to_string(i + 1), 40), shadow()}),
-                              // A won level's best time above its number and its stars below; shown once won.
-                              object("Best", {rectAt(0, h / 2 - 11, w - 8, 18), text("", 14, "#ffffffe6"), shadow()}, {}, false),
-                              object("Stars", {rectAt(0, -h / 2 + 12, w - 8, 20), text("", 17, "#ffd23f"), shadow()}, {}, false),
+                             // A won level's best time above its number and its stars below; shown once won.
+                             {object("Number", {rectAt(0, 0, w, 48), text(std::to_string(i + 1), 40), shadow()}),
+                              object("Best", {rectAt(0, h / 2 - 9, w - 8, 18), text("", 14, "#ffffffe6"), shadow()}, {}, false),
+                              object("Stars", {rectAt(0, -h / 2 + 9, w - 8, 18), text("", 15, "#ffd23f"), shadow()}, {}, false),
                               lockObject}));
   }
   J marker = object("Marker", {rectAt(0, 0, 48, 48, 1, 1), image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
@@ -912,7 +912,7 @@ J settingsPanel() {
                    object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
   };
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
-    return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
+    return object(name, {rectAt(0, y, 680, 68)}, {caption(title), bigButton("Button", 100, 0, 380, 64, colour, "", 28, {settings(method)})});
   };
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
@@ -921,11 +921,11 @@ J settingsPanel() {
               {"PrivacyLink", kPrivacyLink}};
   J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", -12, "STEERING", "ChangeSteering", "#2d8cff"),
-                   choiceRow("Ads", -92, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Ghost", -172, "GHOST", "ToggleGhost", "#22a6b3"),
-                   object("Privacy", {rectAt(0, 26, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
+                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 72, "SOUND", "SetSoundVolume"),
+                   choiceRow("Steering", -4, "STEERING", "ChangeSteering", "#2d8cff"),
+                   choiceRow("Ads", -76, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -148, "GHOST", "ToggleGhost", "#22a6b3"),
+                   object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
   return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "game/session/level_session.h"
 #include "platform/log.h"
@@ -32,6 +34,21 @@ std::string gapLabel(float gap) {
   std::snprintf(buf, sizeof buf, "GHOST %+.1f s", static_cast<double>(gap));
   return buf;
 }
+
+// Where the best drives stay when the saves are only in memory (no data folder: tools, tests, the
+// UI audit): on an object kept across scene loads, so they last as long as the world, like the saves.
+class GhostShelf : public Component {
+ public:
+  std::map<std::pair<int, int>, ghost::Track> tracks;
+
+  static GhostShelf* of(World& w, bool create) {
+    if (auto* shelf = w.findComponent<GhostShelf>(true)) return shelf;
+    if (!create) return nullptr;
+    GameObject* o = w.createObject("GhostShelf");
+    w.keepAcrossLoads(o);
+    return o->addComponent<GhostShelf>();
+  }
+};
 
 // A win with no level to keep a best for: only the unlock rule and the credit.
 progress::WinOutcome untimedWin(Prefs& prefs, const progress::ModeInfo& m, int coinCredit) {
@@ -96,14 +113,21 @@ void BestRun::loadGhost() {
   const bool given = !ghostFileOverride.empty();
   if (!given && world().prefs().getInt(progress::kGhostOff) != 0) return;
   const std::string path = given ? ghostFileOverride : ghostFile();
-  if (path.empty() || (!given && !std::filesystem::exists(path))) return;  // no best drive yet
+  if (path.empty()) {
+    GhostShelf* shelf = GhostShelf::of(world(), false);
+    if (!shelf || !shelf->tracks.count({mode, level})) return;  // no best drive yet
+    ghost_ = shelf->tracks.at({mode, level});
+    gapText = makeGapLabel();
+    return;
+  }
+  if (!given && !std::filesystem::exists(path)) return;  // no best drive yet
   std::string why;
   if (!ghost::load(path, mode, level, ghost_, why)) {
     ghost_ = {};
     ghostMessage = "ghost: \"" + path + "\" " + why + "; playing without a ghost";
     world().log().warn(ghostMessage);
     messageSeconds_ = kMessageSeconds;
-    if (Text* label = makeLabel(timerLabel_.get(), "GhostGap", 260, 30, 22)) {
+    if (Text* label = makeGapLabel()) {
       gapText = label;
       label->text = "GHOST FILE NOT USED";
       label->color = {1, 0.82f, 0.25f, 1};
@@ -111,12 +135,42 @@ void BestRun::loadGhost() {
     return;
   }
   world().log().info("ghost: racing \"" + path + "\" (" + progress::timeLabel(ghost_.timeMs) + ")");
-  if (Text* label = makeLabel(timerLabel_.get(), "GhostGap", 260, 30, 22)) gapText = label;
+  gapText = makeGapLabel();
 }
 
-Text* BestRun::makeLabel(Text* under, const char* name, float width, float height, int size) {
+Text* BestRun::makeGapLabel() {
+  // Under the countdown's card (the label's parent), clear of the texts already there (a level
+  // number below the card).
+  Text* timer = timerLabel_.get();
+  if (!timer) return nullptr;
+  GameObject* card = timer->gameObject().parent();
+  if (!card || !card->getComponent<RectTransform>()) card = &timer->gameObject();
+  Text* label = makeLabel(card, "GhostGap", 260, 30, 22);
+  // Texts that sit just under the card, beside it in the HUD (a level number), push the label
+  // down below them; what only passes there for a moment (a start effect) is not one of them.
+  auto* rt = label->gameObject().getComponent<RectTransform>();
+  GameObject* hud = card->parent();
+  auto* cardRt = card->getComponent<RectTransform>();
+  if (!hud || !cardRt || card == &timer->gameObject()) return label;
+  const UiRect below = cardRt->canvasRect();
+  float push = 0;
+  for (GameObject* sibling : hud->children()) {
+    auto* text = sibling->getComponent<Text>();
+    auto* srt = sibling->getComponent<RectTransform>();
+    if (!text || !srt || !sibling->activeSelf() || sibling == card) continue;
+    const UiRect r = srt->canvasRect();
+    const bool under = r.y + r.height <= below.y + 1 && r.y + r.height > below.y - 60;
+    const bool across = r.x < below.x + below.width && below.x < r.x + r.width;
+    if (under && across) push = std::max(push, below.y - r.y);
+  }
+  const float scale = below.height > 0 ? cardRt->sizeDelta.y / below.height : 1;
+  rt->anchoredPosition.y -= push * scale;
+  return label;
+}
+
+Text* BestRun::makeLabel(GameObject* under, const char* name, float width, float height, int size) {
   if (!under) return nullptr;
-  GameObject* o = world().createObject(name, &under->gameObject());
+  GameObject* o = world().createObject(name, under);
   auto* rt = o->addComponent<RectTransform>();
   rt->anchorMin = {0.5f, 0};
   rt->anchorMax = {0.5f, 0};
@@ -245,7 +299,7 @@ progress::WinOutcome BestRun::won(int stars, int coinCredit) {
   if (level < 0) return untimedWin(prefs, m, coinCredit);
   const progress::WinOutcome out = progress::recordWin(prefs, m, win);
 
-  if (Text* line = bestText ? bestText.get() : makeLabel(winTimeLabel_.get(), "BestLine", 460, 36, 26)) {
+  if (Text* line = bestText ? bestText.get() : makeLabel(winTimeLabel_ ? &winTimeLabel_->gameObject() : nullptr, "BestLine", 460, 36, 26)) {
     bestText = line;
     line->text = progress::bestLine(out);
     line->color = out.newBest() ? Color{1, 0.84f, 0.2f, 1} : Color{1, 1, 1, 0.9f};
@@ -253,16 +307,21 @@ progress::WinOutcome BestRun::won(int stars, int coinCredit) {
 
   // The drive is kept as the ghost when it set the best time (a first win included).
   const std::string path = ghostFile();
-  if (!path.empty() && (!out.previous.won() || out.fasterTime()) && recorded_.samples.size() >= 2) {
+  if ((!out.previous.won() || out.fasterTime()) && recorded_.samples.size() >= 2) {
     recorded_.timeMs = win.timeMs;
     std::string why;
-    if (!ghost::save(path, recorded_, why))
+    if (path.empty())
+      GhostShelf::of(world(), true)->tracks[{mode, level}] = recorded_;
+    else if (!ghost::save(path, recorded_, why))
       world().log().error("ghost: \"" + path + "\" " + why + "; the best drive is not kept as a ghost");
   }
   return out;
 }
 
 }  // namespace rh
+
+using rh::GhostShelf;
+RH_COMPONENT(GhostShelf) {}
 
 using rh::BestRun;
 RH_COMPONENT(BestRun) {

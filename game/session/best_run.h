@@ -72,7 +72,8 @@ class BestRun : public Component {
   void buildGhost(GameObject& vehicle);
   void sample(GameObject* vehicle);
   void followGhost(GameObject* vehicle);
-  Text* makeLabel(Text* under, const char* name, float width, float height, int size);
+  Text* makeLabel(GameObject* under, const char* name, float width, float height, int size);
+  Text* makeGapLabel();
 
   bool begun_ = false;
   bool over_ = false;
