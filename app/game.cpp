@@ -169,7 +169,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return code;
   };
   if (!o.play.empty()) {
-    BestRun::ghostFileOverride = o.ghost;
+    BestRun::ghostOverride = {o.ghost, o.playMode, o.playLevel};
     if (!o.record.empty()) recorder.emplace(w, o.frameTime, "play " + o.play);
     return finish(runPlay(w, o, out, recorder ? &*recorder : nullptr));
   }

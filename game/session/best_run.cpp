@@ -110,9 +110,9 @@ std::string BestRun::ghostFile() const {
 }
 
 void BestRun::loadGhost() {
-  const bool given = !ghostFileOverride.empty();
+  const bool given = !ghostOverride.file.empty() && ghostOverride.mode == mode && ghostOverride.level == level;
   if (!given && world().prefs().getInt(progress::kGhostOff) != 0) return;
-  const std::string path = given ? ghostFileOverride : ghostFile();
+  const std::string path = given ? ghostOverride.file : ghostFile();
   if (path.empty()) {
     GhostShelf* shelf = GhostShelf::of(world(), false);
     if (!shelf || !shelf->tracks.count({mode, level})) return;  // no best drive yet

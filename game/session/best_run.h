@@ -25,11 +25,18 @@
 
 namespace rh {
 
+// A ghost file to race instead of a level's own.
+struct GhostOverride {
+  std::string file;
+  int mode = 0, level = 0;
+};
+
 class BestRun : public Component {
  public:
   static inline Handle<BestRun> instance;
-  // `--ghost FILE`: every level is played against this file rather than its own ghost.
-  static inline std::string ghostFileOverride;
+  // `--play M:L --ghost FILE`: level L of mode M is played against this file rather than its own
+  // ghost (the levels after it, through the next button, race their own).
+  static inline GhostOverride ghostOverride;
 
   // Stars of a route mode's win by the time left: 3 from the level's first threshold up, 2 from its
   // second, else 1. `starTimes` holds two thresholds (seconds left) per level index; a level
