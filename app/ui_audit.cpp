@@ -79,6 +79,15 @@ std::string excerpt(const std::string& text) {
   return one.size() > 40 ? one.substr(0, 37) + "..." : one;
 }
 
+// The frames the ads are drawn in (see AdLayer::frames).
+void collectFrames(const GameObject& o, std::vector<GameObject*>& out) {
+  if (const auto* layer = o.getComponent<AdLayer>()) {
+    const auto f = layer->frames();
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  for (const GameObject* c : o.children()) collectFrames(*c, out);
+}
+
 // One screen's layout with every element numbered in drawing order.
 struct Screen {
   std::vector<UiCanvasLayout> canvases;
@@ -92,8 +101,11 @@ struct Screen {
   int modalTop = -1;   // the last full-screen layer that catches every touch: buttons below are not on offer
   int opaqueTop = -1;  // the last full-screen layer that hides what is below it: texts below are not seen
   std::vector<int> modals;  // every full-screen layer that catches touches, bottom first
+  std::vector<GameObject*> adFrames;
 
-  explicit Screen(const UiSystem& ui) : canvases(ui.layout()), screen{0, 0, ui.screenSize().x, ui.screenSize().y} {
+  Screen(const UiSystem& ui, World& world)
+      : canvases(ui.layout()), screen{0, 0, ui.screenSize().x, ui.screenSize().y} {
+    for (GameObject* root : world.roots()) collectFrames(*root, adFrames);
     for (const UiCanvasLayout& c : canvases)
       for (const UiElement& e : c.elements) {
         const int i = static_cast<int>(drawn.size());
@@ -123,10 +135,14 @@ struct Screen {
   }
   bool offered(double order) const { return order >= modalTop; }
   bool seen(double order) const { return order >= opaqueTop; }
-  // Whether `e` belongs to a panel that took the screen over the element at `order`.
+  // Whether `e` belongs to a panel that took the screen over the element at `order`, or is an ad
+  // shown over such a panel.
   bool inPanelOver(int order, const UiElement& e) const {
+    if (modals.empty() || modals.back() < order) return false;
     for (int m : modals)
       if (m > order && isWithin(e.object, *drawn[static_cast<size_t>(m)].element->object)) return true;
+    for (const GameObject* f : adFrames)
+      if (isWithin(e.object, *f)) return true;
     return false;
   }
   // A layer over the whole screen that lets what is below show through dims it, it does not cover it.
@@ -163,14 +179,6 @@ void checkButtons(const UiSystem& ui, const Screen& s, World& world, UiAuditResu
                            std::to_string(static_cast<int>(s.screen.width)) + "x" +
                            std::to_string(static_cast<int>(s.screen.height)) + " screen");
     }
-    const UiRect& b = *rect;
-    const std::pair<const char*, Vec2> points[] = {
-        {"centre", b.center()},
-        {"top left", {b.x + 0.1f * b.width, b.y + 0.1f * b.height}},
-        {"top right", {b.x + 0.9f * b.width, b.y + 0.1f * b.height}},
-        {"bottom left", {b.x + 0.1f * b.width, b.y + 0.9f * b.height}},
-        {"bottom right", {b.x + 0.9f * b.width, b.y + 0.9f * b.height}},
-    };
     // Each blocker with the points it takes, in the order first met.
     std::vector<std::pair<std::string, std::string>> blocked;
     auto note = [&](const std::string& what, const char* where) {
@@ -181,10 +189,10 @@ void checkButtons(const UiSystem& ui, const Screen& s, World& world, UiAuditResu
         }
       blocked.emplace_back(what, where);
     };
-    for (const auto& [where, p] : points) {
+    for (const auto& [where, p] : UiSystem::probePoints(*rect)) {
       if (!s.screen.contains(p)) continue;  // reported as off the screen
       const auto hit = UiSystem::raycastIn(s.canvases, p);
-      if (!hit || (!isWithin(hit->object, button) && hit->handler != sel)) {
+      if (!hit || !UiSystem::reaches(*hit, button)) {
         note(hit ? quotedPath(hit->object) + " catches the touch at" : "nothing catches a touch at", where);
         continue;
       }
@@ -230,8 +238,8 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
     for (size_t k = static_cast<size_t>(from) + 1; k < s.drawn.size(); ++k) {
       const UiElement& m = *s.drawn[k].element;
       if (m.kind != UiElement::Kind::Image || m.color.a < 0.5f || s.dims(m) || isWithin(m.object, *own)) continue;
-      // Below a panel that took the screen, the panel's own card may lie over the HUD's texts, and an
-      // open drop-down list over whatever is below it.
+      // Below a panel that took the screen, the panel's own card and its ads may lie over the HUD's
+      // texts, and an open drop-down list over whatever is below it.
       if (s.inPanelOver(from, m) || inDropdown(*m.object)) continue;
       const UiTextLine* hidden = nullptr;
       for (const UiTextLine& l : e.lines) {
@@ -278,19 +286,10 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
     }
 }
 
-void collectFrames(const GameObject& o, std::vector<GameObject*>& out) {
-  if (const auto* layer = o.getComponent<AdLayer>()) {
-    const auto f = layer->frames();
-    out.insert(out.end(), f.begin(), f.end());
-  }
-  for (const GameObject* c : o.children()) collectFrames(*c, out);
-}
 
 // Frames that clip: an ad's art stays inside the slot it was given.
-void checkFrames(const UiSystem& ui, const Screen& s, World& world, UiAuditResult& r) {
-  std::vector<GameObject*> frames;
-  for (GameObject* root : world.roots()) collectFrames(*root, frames);
-  for (GameObject* frame : frames) {
+void checkFrames(const UiSystem& ui, const Screen& s, UiAuditResult& r) {
+  for (GameObject* frame : s.adFrames) {
     const auto box = ui.screenRectOf(*frame);
     if (!box || !s.seen(s.orderOfObject(*frame))) continue;
     for (const Screen::Drawn& d : s.drawn) {
@@ -408,10 +407,10 @@ UiAuditResult auditScreen(World& world) {
   UiAuditResult r;
   UiSystem* ui = world.system<UiSystem>();
   if (!ui) return r;
-  const Screen s(*ui);
+  const Screen s(*ui, world);
   checkButtons(*ui, s, world, r);
   checkTexts(s, r);
-  checkFrames(*ui, s, world, r);
+  checkFrames(*ui, s, r);
   return r;
 }
 
@@ -462,6 +461,8 @@ int runUiAudit(const Options& given, std::ostream& out, std::ostream& err) {
     auto world = makeGameWorld(o, err);
     if (!world) return 2;
     World& w = *world;
+    // What the game logs on the way is no finding (a failed step brings its reason along).
+    if (!o.verbose) w.log().setQuiet(true);
     UiSystem* ui = w.system<UiSystem>();
     Scenario scenario(w, [&] { w.step(dt); }, dt);
     const std::string where = listFile + ":" + std::to_string(p.line);

@@ -314,6 +314,20 @@ const UiElement* UiSystem::drawnAt(const std::vector<UiCanvasLayout>& canvases, 
   }).first;
 }
 
+bool UiSystem::reaches(const UiHit& hit, const GameObject& object) {
+  const Selectable* own = handlerFor(object);
+  return isWithin(hit.object, object) || (own && hit.handler == own);
+}
+
+std::array<UiSystem::ProbePoint, 5> UiSystem::probePoints(const UiRect& r) {
+  const float ix = 0.1f * r.width, iy = 0.1f * r.height;
+  return {{{"centre", r.center()},
+           {"top left", {r.x + ix, r.y + iy}},
+           {"top right", {r.x + r.width - ix, r.y + iy}},
+           {"bottom left", {r.x + ix, r.y + r.height - iy}},
+           {"bottom right", {r.x + r.width - ix, r.y + r.height - iy}}}};
+}
+
 std::optional<UiRect> UiSystem::screenRectOf(const GameObject& object) const {
   if (!live(object)) return std::nullopt;
   const Canvas* root = rootCanvasOf(object);
@@ -345,10 +359,7 @@ bool UiSystem::tap(const GameObject& object) {
              " (no image or text with raycastTarget there, or its canvas has no GraphicRaycaster)");
     return false;
   }
-  // The touch counts as reaching the object when something of its own catches it, or when it
-  // ends at the same button (a tap on a label that lets touches through to its button).
-  const Selectable* own = handlerFor(object);
-  if (!isWithin(hit->object, object) && !(own && hit->handler == own)) {
+  if (!reaches(*hit, object)) {
     log.warn(what + " failed: \"" + hit->object->path() + "\" catches the touch at " + point(*center));
     return false;
   }

@@ -31,7 +31,9 @@ TEST(Install, TheInstalledGameRunsHeadlessFromAnotherFolder) {
   const fs::path root = prefix.path();
   for (const char* file : {"bin/roadhaul", "share/roadhaul/build.json", "share/roadhaul/scenes/main_menu.json",
                            "share/roadhaul/shipped/ConsentS1.jpg", "share/applications/roadhaul.desktop",
-                           "share/icons/hicolor/256x256/apps/roadhaul.png"})
+                           "share/icons/hicolor/256x256/apps/roadhaul.png", "share/icons/hicolor/48x48/apps/roadhaul.png",
+                           "share/icons/hicolor/scalable/apps/roadhaul.svg", "share/man/man6/roadhaul.6",
+                           "share/metainfo/example.roadhaul.Roadhaul.metainfo.xml"})
     EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
   uintmax_t size = 0;
   for (const auto& f : fs::recursive_directory_iterator(root))

@@ -64,7 +64,12 @@ TEST(UiAudit, EachKindOfFindingIsNamedWithItsScreenSizeAndObjects) {
 TEST(UiAudit, ACleanScreenPassesAtEverySize) {
   const GameRun r = audit("--scene Clean");
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(has(r.output, "ui audit: 5 screens, 5 buttons, 10 texts, 0 findings\n")) << r.output;
+  EXPECT_EQ(r.output, "ui audit: 5 screens, 5 buttons, 10 texts, 0 findings\n");
+  // Behind a see-through panel that takes every touch, the HUD's button is not on offer and the
+  // panel's card may lie over its text; a lock may lie over its own level's number.
+  const GameRun behind = audit("--scene BehindAPanel");
+  EXPECT_EQ(behind.exitCode, 0) << behind.output;
+  EXPECT_EQ(behind.output, "ui audit: 5 screens, 10 buttons, 20 texts, 0 findings\n");
 }
 
 TEST(UiAudit, BadInputExitsWithTwoAndSaysWhy) {
@@ -108,6 +113,13 @@ TEST(UiAudit, APanelThatDoesNotOpenIsAFindingNamingItsStep) {
   // Every scene of the build list needs a screen in the list.
   const GameRun all = runGame("--ui-audit --size 800x480 --content-dir " + dir.path());
   EXPECT_TRUE(has(all.output, "scene OffScreen has no panel in " + list)) << all.output;
+  // A tap that fails names what is in the way.
+  writeFile(list, "Clean screen:\nCoveredByAd buy: set int ConsentAd 1; wait 1; tap Canvas/Buy\n");
+  const GameRun tap = runGame("--ui-audit --scene CoveredByAd --size 800x480 --content-dir " + dir.path());
+  EXPECT_TRUE(has(tap.output, "CoveredByAd buy 800x480: cannot open the panel: " + list + ":2 step:3: cannot tap "
+                              "Canvas/Buy: ui: tap on \"Canvas/Buy\" failed: \"AdsLayer/Banner fixture-banner\" catches "
+                              "the touch"))
+      << tap.output;
 }
 
 // What an ad draws stays inside its frame: a picture hanging out of the banner is found, one inside

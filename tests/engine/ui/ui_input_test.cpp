@@ -174,6 +174,18 @@ TEST_F(UiInput, WhatIsDrawnOnTopIsNotAlwaysWhatTakesTheTouch) {
       << "beside the line, the button's own image";
 }
 
+TEST(UiProbePoints, TheCentreAndFourPointsTenPercentInFromTheCorners) {
+  const auto points = UiSystem::probePoints({100, 200, 50, 20});
+  const std::pair<std::string, Vec2> want[] = {{"centre", {125, 210}},     {"top left", {105, 202}},
+                                               {"top right", {145, 202}},  {"bottom left", {105, 218}},
+                                               {"bottom right", {145, 218}}};
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].name, want[i].first);
+    EXPECT_NEAR(points[i].at.x, want[i].second.x, 1e-4) << want[i].first;
+    EXPECT_NEAR(points[i].at.y, want[i].second.y, 1e-4) << want[i].first;
+  }
+}
+
 TEST_F(UiInput, DisabledInactiveAndNonInteractableButtonsIgnoreTouches) {
   // Options is not interactable, Garage's Button is disabled: their images still take the touch
   // (nothing behind them gets it), and nothing happens.
