@@ -656,7 +656,7 @@ json policeCar() {
   return p;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   json ground = object("Ground");
   ground["scale"] = vec({900, 1, 900});
@@ -700,7 +700,8 @@ json scene(const std::vector<int>& times) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   json sfx = object("SoundFx");
@@ -742,9 +743,10 @@ int main(int argc, char** argv) {
     fs::path file = content / "templates" / "BikeTransportLevels" / ("Level" + std::to_string(i + 1) + ".json");
     ok &= levels::writeFile(file, banner, Builder(kLevels[i], i).level());
   }
-  std::vector<double> slowest(10, 0);
+  std::vector<double> slowest(10, 0), drives;
   for (int i = 0; i < 20 && ok; ++i) {
     double used = drive(content.string(), i);
+    drives.push_back(used);
     if (used < 0) {
       std::cerr << "bike_transport_levels: the autopilot could not win level " << i << "\n";
       ok = false;
@@ -756,7 +758,7 @@ int main(int argc, char** argv) {
   std::vector<int> times;
   for (int s = 0; s < 10; ++s)
     times.push_back(5 * static_cast<int>(std::ceil(slowest[static_cast<size_t>(s)] * marginFactor(s) / 5.0)));
-  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times));
+  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times, levels::starTimes(drives, times)));
   std::cout << (ok ? "bike_transport_levels: wrote 20 levels and the scene under " : "bike_transport_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

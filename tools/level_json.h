@@ -131,6 +131,23 @@ inline json label(const std::string& name, const std::string& s, int size, const
   return o;
 }
 
+// ---- stars of a route level ----
+
+// The countdown's "starTimes" of a route mode: for each level, the seconds left at a win that earn
+// 3 stars and 2 stars, from the autopilot's drive of it. A drive up to a quarter slower than the
+// autopilot's earns 3, up to 60 % slower 2, any later win 1. `used[i]` is the autopilot's seconds on
+// level i, `slots` the countdown's seconds per slot (level index % 10).
+inline std::vector<double> starTimes(const std::vector<double>& used, const std::vector<int>& slots) {
+  std::vector<double> out;
+  for (size_t i = 0; i < used.size(); ++i) {
+    const double allowed = slots.empty() ? 0 : slots[i % slots.size()];
+    const double three = std::max(0.0, allowed - used[i] * 1.25), two = std::max(0.0, allowed - used[i] * 1.6);
+    out.push_back(std::round(three * 10) / 10);
+    out.push_back(std::round(std::min(two, three) * 10) / 10);
+  }
+  return out;
+}
+
 // ---- a driving HUD's widgets ----
 
 // Who a HUD's buttons talk to: the component their panel buttons call, and the one that gives a

@@ -835,7 +835,7 @@ json canvas() {
   return c;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   objects.push_back(object("LevelParent"));
   json originals = object("Originals");
@@ -877,7 +877,8 @@ json scene(const std::vector<int>& times) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "Canvas/FailPanel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   json sfx = object("SoundFx");
@@ -931,11 +932,14 @@ int main(int argc, char** argv) {
                     levelTemplate(i));
   }
   // Drive every level with all the time in the world, then give each slot the slowest of its
-  // levels' drives, half as much again and 15 s more: room for a careful player.
+  // levels' drives, half as much again and 15 s more: room for a careful player. Each level's
+  // stars by the time left come from its own drive.
   ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
   std::vector<int> times(10, 0);
+  std::vector<double> drives;
   for (int i = 0; i < 15 && ok; ++i) {
     float used = drive(content.string(), i);
+    drives.push_back(used);
     std::cout << "offroad_levels: level " << i << " driven in " << used << " s\n";
     if (used < 0) {
       std::cerr << "offroad_levels: the autopilot could not win level " << i << "\n";
@@ -945,7 +949,7 @@ int main(int argc, char** argv) {
     int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
     times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
   }
-  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times));
+  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times, starTimes(drives, times)));
   std::cout << (ok ? "offroad_levels: wrote 15 offroad levels and the scene under " : "offroad_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

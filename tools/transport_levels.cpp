@@ -10,7 +10,8 @@
 // family is a new kind in the plan and a new function in kFamilies, nothing more.
 // The time table is measured: the scene is first written with open time, the autopilot drives
 // every level to its marker, and each of the ten slots gets the longest drive of its levels with a
-// careful player's margin (tools/level_check checks the result).
+// careful player's margin (tools/level_check checks the result); the stars of each level by the
+// time left come from its own drive (levels::starTimes).
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
@@ -1475,7 +1476,7 @@ json particles(const std::string& name, bool active, Vec3 at, json ps) {
   return o;
 }
 
-json scene(const int times[10]) {
+json scene(const int times[10], const std::vector<double>& stars = {}) {
   json objects = json::array();
   json env = object("Environment");
   env["components"] = {json{{"type", "SceneEnvironment"},
@@ -1551,7 +1552,8 @@ json scene(const int times[10]) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "PanelsCanvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "PanelsCanvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   std::vector<std::string> sentences;
@@ -1675,6 +1677,7 @@ int main(int argc, char** argv) {
   std::fill(open, open + 10, 600);
   if (!writeFile(file, banner, scene(open))) return 1;
   float longest[10] = {};
+  std::vector<double> drives;
   for (int i = 0; i < 37; ++i) {
     float used = driveToMarker(content.string(), i);
     std::printf("level %2d (%s): %5.1f s to the marker\n", i, kindOf(kLevels[i].family).name, used);
@@ -1683,11 +1686,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     longest[i % 10] = std::max(longest[i % 10], used);
+    drives.push_back(used);
   }
   // A careful player drives slower than the autopilot: half as long again, plus a start.
   int times[10];
   for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
-  bool ok = writeFile(file, banner, scene(times));
+  bool ok = writeFile(file, banner, scene(times, starTimes(drives, std::vector<int>(times, times + 10))));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
   return ok ? 0 : 1;
 }
