@@ -20,6 +20,7 @@ struct Options {
   bool verbose = false;
   bool autopilot = false;     // --autopilot, or --pilot auto
   bool humanPilot = false;    // --pilot human
+  bool newcomerPilot = false;  // --pilot newcomer
   std::string dataDir;        // empty: the player's data folder
   std::string contentDir;     // empty: the shipped content/
   std::string scene;          // a scene of the build list

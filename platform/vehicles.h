@@ -210,6 +210,13 @@ class AutoDriver : public Component {
 // it waits for a barrier across the route to open long enough to pass.
 class HumanDriver : public Component {
  public:
+  // Set before its first frame to drive as a newcomer does: a slower reaction (0 keeps the
+  // pilot's own) and a rough aim, seeded.
+  float reactionSeconds = 0;
+  float aimErrorDeg = 0;
+  unsigned seed = 1;
+  // Eyes off the road (reading a panel): every button let go, and nothing pressed until false.
+  bool paused = false;
   bool arrived() const { return arrived_; }
   int looks() const { return looks_; }  // decisions taken so far
   // As AutoDriver's: waiting short of a moving barrier, seen at the same looks.

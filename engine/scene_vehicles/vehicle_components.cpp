@@ -596,6 +596,9 @@ void HumanDriver::start() {
     d.line.cruiseSpeedKmh = std::min(d.line.cruiseSpeedKmh, 30.0f);
     d.line.lookaheadTime = 0.4f;  // and steers more smoothly, looking further ahead
   }
+  if (reactionSeconds > 0) d.reactionSeconds = d.anticipation = reactionSeconds;
+  d.aimErrorDeg = aimErrorDeg;
+  d.seed = seed;
   auto* p = new HumanPilot(d);
   p->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = p;
@@ -610,6 +613,10 @@ void HumanDriver::update() {
   sinceAll_ += world().time().deltaTime();
   if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
   sinceLook_ = 0;
+  if (paused) {
+    release();
+    return;
+  }
   // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
   // buttons, which now drive the next vehicle: it forgets what it held and presses nothing.
   auto* ownCar = gameObject().getComponent<CarController>();
