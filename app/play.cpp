@@ -132,6 +132,14 @@ double readingSeconds(const std::string& text) {
   return words * 60.0 / 250.0;
 }
 
+namespace {
+constexpr double kTypedPause = 1.2;  // s still before a page counts as typed: longer than the pause before typing
+}
+
+double newcomerPageSeconds(const std::string& text, double typingSeconds, double typingStarts) {
+  return std::max(typingStarts + static_cast<double>(text.size()) * typingSeconds, readingSeconds(text)) + kTypedPause;
+}
+
 bool PlaySession::readObjective() {
   refreshFound();
   GameObject* panel = nullptr;
@@ -153,7 +161,7 @@ bool PlaySession::readObjective() {
     page_ = text;
   }
   // Typing stopped: still for longer than the pause before a sentence starts to type.
-  const bool typed = levelSeconds_ - pageChanged_ >= 1.2;
+  const bool typed = levelSeconds_ - pageChanged_ >= kTypedPause;
   if (!typed || levelSeconds_ - pageShown_ < readingSeconds(page_)) return true;
   // Read: on to the next page while there is one, else the panel is closed (a few pages at most:
   // a reader who finds the pages going round closes the panel).

@@ -89,6 +89,10 @@ class PlaySession {
 
 // Seconds a newcomer takes to read `text` at 250 words a minute.
 double readingSeconds(const std::string& text);
+// Seconds a newcomer spends on an objective page of `text` typed one character every
+// `typingSeconds` after a pause of `typingStarts`: read along as it types, pressed on once it is
+// read and the typing has stopped for a moment. The generators give level times this much more.
+double newcomerPageSeconds(const std::string& text, double typingSeconds, double typingStarts);
 
 // The exit code of a --play run for its result: 0 success, 1 failure or time-up, 3 still running
 // when the time given ended (or the level never loaded).

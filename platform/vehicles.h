@@ -39,6 +39,9 @@ class CarController : public Component {
   float revs() const;      // 0..1, for the engine sound
   // Upright, a little above where it is now, keeping its heading, at rest.
   void resetPosition();
+  // Upright and at rest at `position`, facing `yaw` rad (0 along +Z): back on the road.
+  // Returns where the vehicle now is (its position when it has no body yet).
+  Vec3 putBack(Vec3 position, float yaw);
   // Hands the vehicle to the autopilot (or back): autopilot inputs win over the player's.
   bool autopilot = false;
 
@@ -87,6 +90,7 @@ class MotorbikeController : public Component {
   bool crashed() const;
   int crashCount() const;
   void resetBike();
+  Vec3 putBack(Vec3 position, float yaw);  // as CarController's
   // The rider-crash reaction: called once when a hard impact or a tilt past the limit throws the
   // rider off. The game attaches its fall hook here.
   void addCrashListener(std::function<void()> fn) { crashListeners_.push_back(std::move(fn)); }

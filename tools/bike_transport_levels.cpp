@@ -218,7 +218,9 @@ struct Builder {
       o = object("Cone" + n);
       o["tag"] = "Hurdles";
       o["position"] = vec(at);
-      o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}), box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
+      // Light and loose: a vehicle that runs wide knocks a cone over rather than sticking on it.
+      o["components"] = {json{{"type", "Rigidbody"}, {"mass", 4}}, mesh("traffic_cone", {"#ff6a13", "#ffffff"}),
+                         box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
     } else {
       o = object("ParkedCar" + n);
       o["tag"] = "Hurdles";
@@ -577,8 +579,8 @@ json canvas() {
   timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json hudObj = object("Hud");
-  hudObj["components"] = {fill()};
-  hudObj["children"] = {timer, coins, pause, reset, controlSet("CarControls", true), controlSet("BikeControls", false),
+  hudObj["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hudObj["children"] = {timer, coins, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controlSet("CarControls", true), controlSet("BikeControls", false),
                         parkingImage, timeUp};
 
   json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});

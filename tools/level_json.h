@@ -163,6 +163,19 @@ inline json button(const HudKit& kit, const std::string& path, const std::string
   return o;
 }
 
+// The way back to the road on the HUD object at `hud` (Canvas/Hud): the BackToRoad component the
+// HUD carries, and its button, hidden until the vehicle is lost, below the clock.
+inline json backToRoadWatch(const std::string& hud) {
+  return json{{"type", "BackToRoad"}, {"button", hud + "/BackToRoad"}, {"clock", "TimeController"}};
+}
+inline json backToRoadButton(const HudKit& kit, const std::string& hud) {
+  json b = button(kit, hud + "/BackToRoad", "BACK TO ROAD", "#f28c1c", rt({0.5f, 1}, {0.5f, 1}, {0, -150}, {380, 86}, {0.5f, 1}),
+                  {binding(hud, "BackToRoad", "Recover")}, 34);
+  withKeys(b, {"back_to_road"});
+  b["active"] = false;
+  return b;
+}
+
 // A driving pedal of the VehicleControls at `controls`: held while pressed.
 inline json pedal(const HudKit& kit, const std::string& controls, const std::string& path, const std::string& caption,
                   const char* colour, json rect, const std::string& down, const std::string& up) {

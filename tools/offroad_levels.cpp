@@ -237,7 +237,8 @@ struct Level {
       o["components"] = {mesh("ridge", {"#e4dcae"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
       list.push_back(o);
     }
-    // Rough ground beside the track: rocks and bushes near it, trees further out.
+    // Rough ground beside the track: rocks and bushes near it, trees further out. Nothing of it
+    // stops a vehicle.
     const Sample& end = path.back();
     int rocks = 0, trees = 0;
     for (float a = 8; a < end.along; a += 9) {
@@ -250,8 +251,8 @@ struct Level {
         rock["position"] = vec(onGround(q) + Vec3{0, size * 0.2f, 0});
         rock["rotation"] = vec({0, 360 * rnd(), 0});
         rock["scale"] = vec({size * 1.3f, size * 0.7f, size});
-        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"}),
-                              json{{"type", "SphereCollider"}, {"radius", 0.5f}}};
+        // Scenery: a flattened rock beside the track must not hold up a truck that runs wide.
+        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"})};
         list.push_back(rock);
         Vec3 far = s.p + rightOf(s.heading) * (side * (16 + 14 * rnd()));
         if (offRoute(far) < 14 || next() % 3 == 0) continue;
@@ -780,8 +781,9 @@ json canvas() {
                            gaugeBack, gauge};
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
-  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, timeUp, fuelPanel};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"),
+                     controls, parkingImage, timeUp, fuelPanel};
 
   // The objective panel: the sentence typed out, and the button that starts the drive.
   json objective = object("ObjectivePanel");
@@ -934,7 +936,7 @@ int main(int argc, char** argv) {
                     levelTemplate(i));
   }
   // Drive every level with all the time in the world, then give each slot the slowest of its
-  // levels' drives, half as much again and 15 s more: room for a careful player.
+  // levels' drives, half as much again and 15 s more: room for a careful player and a newcomer's reading.
   ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
   std::vector<int> times(10, 0);
   for (int i = 0; i < 15 && ok; ++i) {
@@ -945,7 +947,10 @@ int main(int argc, char** argv) {
       ok = false;
       break;
     }
-    int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
+    // And the time a newcomer reads the objective beyond the autopilot's own read.
+    const float reading = std::max(
+        0.0f, static_cast<float>(rh::newcomerPageSeconds(kLevels[i].statement, kTypingSpeed, 0)) - kReadSeconds);
+    int want = static_cast<int>(std::ceil((used * 1.5f + 15 + reading) / 5)) * 5;
     times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
   }
   if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times));

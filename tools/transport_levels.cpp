@@ -24,6 +24,7 @@
 #include "app/play.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
+#include "game/offroad/objective_statement.h"
 #include "game/session/time_controller.h"
 #include "platform/world.h"
 #include "tools/level_json.h"
@@ -1400,10 +1401,10 @@ json hudCanvas() {
   objective["children"] = {head, body, next, close};
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
+  hud["children"] = {coins, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
   c["children"] = {hud, cabControls()};
   return c;
 }
@@ -1677,9 +1678,16 @@ int main(int argc, char** argv) {
     }
     longest[i % 10] = std::max(longest[i % 10], used);
   }
-  // A careful player drives slower than the autopilot: half as long again, plus a start.
+  // A careful player drives slower than the autopilot: half as long again, plus a start, plus the
+  // time a newcomer reads the objective (the autopilot drives on while it types).
   int times[10];
-  for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
+  for (int s = 0; s < 10; ++s) {
+    double reading = 0;
+    for (int i = s; i < 37; i += 10)
+      reading = std::max(reading, rh::newcomerPageSeconds(kLevels[i].sentence, rh::ObjectiveStatement::kTypingSpeed,
+                                                          rh::ObjectiveStatement::kTypingStarts));
+    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + static_cast<float>(reading)) / 5) * 5);
+  }
   bool ok = writeFile(file, banner, scene(times));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
   return ok ? 0 : 1;

@@ -183,6 +183,13 @@ void CarController::resetPosition() {
   if (Car* car = carOf(*this)) car->reset();
 }
 
+Vec3 CarController::putBack(Vec3 position, float yaw) {
+  Car* car = carOf(*this);
+  if (!car) return transform().position();
+  car->resetAt(position, yaw);
+  return car->position();
+}
+
 // ---- MotorbikeController ----
 
 MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
@@ -229,6 +236,13 @@ bool MotorbikeController::crashed() const { return bikeOf(*this) && bikeOf(*this
 int MotorbikeController::crashCount() const { return bikeOf(*this) ? bikeOf(*this)->crashCount() : 0; }
 void MotorbikeController::resetBike() {
   if (Motorbike* bike = bikeOf(*this)) bike->reset();
+}
+
+Vec3 MotorbikeController::putBack(Vec3 position, float yaw) {
+  Motorbike* bike = bikeOf(*this);
+  if (!bike) return transform().position();
+  bike->resetAt(position, yaw);
+  return bike->position();
 }
 
 // ---- cameras ----

@@ -22,7 +22,7 @@ void ObjectiveStatement::start() {
 
 void ObjectiveStatement::OnPanelOn() {
   ObjectivePanel->setActive(true);
-  invoke("StartConversation", 1);
+  invoke("StartConversation", kTypingStarts);
 }
 
 void ObjectiveStatement::StartConversation() { startRoutine("Chating", Chating()); }
