@@ -1173,7 +1173,8 @@ json traffic(Level& lv) {
     for (size_t k = (i > 12 ? i - 12 : 0); k < std::min(lv.route.size(), i + 13); ++k) nearBend |= lv.route[k].arc;
     if (nearBend || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 25) continue;
     nextAt = along + spacing;
-    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f - 0.2f));
+    // On the verge, its inner side at the road's edge: a truck that wanders in its lane passes it.
+    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 1.0f));
     // Nothing that reaches back towards the road on another part of the route.
     if (distanceToPath(lv.route, at) < lv.d.road * 0.5f - 0.5f) continue;
     json car = object("ParkedCar" + std::to_string(out.size() + 1));
