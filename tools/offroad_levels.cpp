@@ -160,6 +160,9 @@ struct Bank {
   }
 };
 
+// Metres from the route's middle to the band of hills that edges the open ground.
+const float kEdgeOffset = 36;
+
 double r3(float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; }
 
 // ---- the pieces of a level ---------------------------------------------------------------------
@@ -263,6 +266,23 @@ struct Level {
         tree["scale"] = vec({ts, ts, ts});
         tree["components"] = {mesh(next() % 2 ? "tree_pine" : "tree", {"#ffffff"}, true)};
         list.push_back(tree);
+      }
+    }
+    // A soft edge: a band of hills on both sides beyond the trees, so a truck that leaves the track
+    // meets rising ground within sight of it rather than endless grass.
+    int hills = 0;
+    for (float a = 0; a <= end.along; a += 9) {
+      const Sample& s = at(path, a);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 q = s.p + rightOf(s.heading) * (side * kEdgeOffset);
+        if (offRoute(q) < kEdgeOffset - 4) continue;  // the inside of a bend: the band there stands further out
+        json hill = object("EdgeHill" + std::to_string(++hills));
+        hill["position"] = vec(onGround(q));
+        hill["rotation"] = vec({0, s.heading, 0});
+        const float h = 2.6f + 0.8f * rnd();
+        hill["scale"] = vec({18, h, 18});
+        hill["components"] = {mesh("hill", {"#8fbf5a"}), json{{"type", "MeshCollider"}, {"mesh", "hill"}}};
+        list.push_back(hill);
       }
     }
     t["children"] = list;

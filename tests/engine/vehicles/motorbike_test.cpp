@@ -83,7 +83,7 @@ TEST_F(VehicleMotorbike, FullSteeringAtSpeedForTwoSecondsKeepsTheRider) {
       float turned = 0;  // rad, positive to the right
       Vec3 was = bike.forward();
       for (int i = 0; i < 2 * 60; ++i) {
-        bike.setInput({bike.speedKmh() < kmh ? 0.5f : 0.0f, 0, 0, steer});
+        bike.setInput({1, 0, 0, steer});  // gas held on, as a player holds W with the arrow
         w.simulate(kDt);
         const Vec3 now = bike.forward();
         turned += std::atan2(cross(was, now).y, dot(was, now));
