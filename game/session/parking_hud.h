@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls/steering_choice.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
 #include "platform/component.h"
@@ -45,6 +46,7 @@ class ParkingHud : public Component {
   Handle<GameObject> ParkingImage;
   Handle<GameObject> soundFx;
   Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;    // what the level earned, beside the wallet
   Handle<Text> failReasonText;   // the fail panel's message, set to fit the cause
   Handle<Text> winStarsText;     // the complete panel's stars
   Handle<Text> levelNumberText;  // "LEVEL n" on the driving HUD
@@ -83,8 +85,8 @@ class ParkingHud : public Component {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
     Prefs& prefs = world().prefs();
     progress::unlockAfterWin(prefs, mode());
-    int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
-    wincoinstxt->text = std::to_string(coins);
+    progress::creditCoins(prefs, progress::kCoinsParkingWin);
+    coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
     if (Text* stars = winStarsText.get()) stars->text = starsLine(starsKept());
     CompletePannel->setActive(true);
     Hud::gameOver() = true;
@@ -111,6 +113,8 @@ class ParkingHud : public Component {
   void awake() override {
     if (!instance) instance = &self();
     self().levelIndex() = progress::selectedLevel(world().prefs(), mode());  // read into the mode's range
+    coins_.begin(world().prefs());
+    steering::applySaved(world());  // the motorbike's HUD has no cab panel to do it
   }
   void start() override {
     if (Text* number = levelNumberText.get()) number->text = "LEVEL " + std::to_string(self().levelIndex() + 1);
@@ -132,6 +136,7 @@ class ParkingHud : public Component {
   }
 
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
 };
 
 // The fields and methods both parking HUDs register under their own names.
@@ -145,6 +150,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.field("ParkingImage", &T::ParkingImage);
   t.field("soundFx", &T::soundFx);
   t.field("wincoinstxt", &T::wincoinstxt);
+  t.field("winEarnedText", &T::winEarnedText);
   t.field("failReasonText", &T::failReasonText);
   t.field("winStarsText", &T::winStarsText);
   t.field("levelNumberText", &T::levelNumberText);
