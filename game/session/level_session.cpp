@@ -1,6 +1,12 @@
 #include "game/session/level_session.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "game/shell/progress_record.h"
 #include "platform/audio_source.h"
+#include "platform/prefs.h"
+#include "platform/ui_text.h"
 #include "platform/ui_shadow.h"
 #include "platform/world.h"
 
@@ -57,6 +63,18 @@ void PausedSounds::restore() {
     if (AudioSource* a = s.get(); a && a->isActiveAndEnabled() && !a->isPlaying()) a->Play();
   groups_.clear();
   sounding_.clear();
+}
+
+void LevelCoins::begin(const Prefs& prefs) { atStart_ = prefs.getInt(progress::kCoins); }
+
+int LevelCoins::earned(const Prefs& prefs) const {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(prefs.getInt(progress::kCoins)) - atStart_,
+                                                INT_MIN, INT_MAX));
+}
+
+void LevelCoins::showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const {
+  if (wallet) wallet->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (earnedLabel) earnedLabel->text = earnedText(earned(prefs));
 }
 
 std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }

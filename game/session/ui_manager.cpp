@@ -27,6 +27,7 @@ void UiManager::awake() {
   if (!instance) instance = this;
   Prefs& prefs = world().prefs();
   LevelIndex = prefs.getInt(mode().selectedKey);
+  coins_.begin(prefs);
   if (Text* coins = coinstxt.get()) coins->text = std::to_string(prefs.getInt(progress::kCoins));
 }
 
@@ -95,7 +96,7 @@ void UiManager::SuccessPannel() {
   Prefs& prefs = world().prefs();
   progress::unlockAfterWin(prefs, mode());
   TimeController::isGameOver = true;
-  wincoinstxt->text = std::to_string(prefs.getInt(progress::kCoins));
+  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   CompletePannel->setActive(true);
   if (LevelIndex >= 0 && LevelIndex < static_cast<int>(spawner.Levels.size()))
     if (GameObject* level = spawner.Levels[static_cast<size_t>(LevelIndex)].get()) level->setActive(false);
@@ -142,6 +143,7 @@ RH_COMPONENT(UiManager) {
   t.field("soundFx", &UiManager::soundFx);
   t.field("wincoinstxt", &UiManager::wincoinstxt);
   t.field("coinstxt", &UiManager::coinstxt);
+  t.field("winEarnedText", &UiManager::winEarnedText);
   t.field("success", &UiManager::success);
   t.field("nextBtn", &UiManager::nextBtn);
   t.field("panels_Canvas", &UiManager::panels_Canvas);

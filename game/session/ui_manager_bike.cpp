@@ -25,6 +25,7 @@ GameObject* bikeCameraTarget() {
 void UiManagerBike::awake() {
   if (!instance) instance = this;
   LevelIndexBike = world().prefs().getInt(mode().selectedKey);
+  coins_.begin(world().prefs());
 }
 
 void UiManagerBike::start() {
@@ -105,7 +106,7 @@ void UiManagerBike::SuccessPannel() {
   progress::unlockAfterWin(prefs, mode());
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
-  if (Text* label = wincoinstxt.get()) label->text = std::to_string(prefs.getInt(progress::kCoins));
+  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   if (GameObject* level = GameControllerBike::instance->CurrentLevel.get()) level->setActive(false);
 }
 
@@ -135,6 +136,7 @@ RH_COMPONENT(UiManagerBike) {
   t.field("SoundFx", &UiManagerBike::SoundFx);
   t.field("wincoinstxt", &UiManagerBike::wincoinstxt);
   t.field("coinstxt", &UiManagerBike::coinstxt);
+  t.field("winEarnedText", &UiManagerBike::winEarnedText);
   t.field("policesiren", &UiManagerBike::policesiren);
   t.field("cam", &UiManagerBike::cam);
   t.field("followcam", &UiManagerBike::followcam);
