@@ -743,7 +743,7 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
-  if (levels::routeBends(y.path)) children.push_back(levels::guideArrow());
+  children.push_back(levels::guideArrow());
 
   // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
   // vehicle is to back up): what a player reads the route from.
@@ -1104,7 +1104,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
          {"Timer", "Canvas/Hud/Timer"},
          {"ParkingImage", "Canvas/Hud/ParkingImage"},
          {"soundFx", "SoundFx"},
-         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"},
+         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
          {"failReasonText", "Canvas/FailPannel/Card/Hint"},
          {"winStarsText", "Canvas/CompletePannel/Card/Stars"},
          {"levelNumberText", "Canvas/Hud/LevelNumber"}};
