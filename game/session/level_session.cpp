@@ -7,6 +7,7 @@
 #include "platform/audio_source.h"
 #include "platform/prefs.h"
 #include "platform/ui_text.h"
+#include "platform/vehicles.h"
 #include "platform/ui_shadow.h"
 #include "platform/world.h"
 
@@ -75,6 +76,16 @@ int LevelCoins::earned(const Prefs& prefs) const {
 void LevelCoins::showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const {
   if (wallet) wallet->text = std::to_string(prefs.getInt(progress::kCoins));
   if (earnedLabel) earnedLabel->text = earnedText(earned(prefs));
+}
+
+void resetDrivenVehicle() {
+  if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && bike->isActiveAndEnabled()) {
+    bike->resetBike();
+    return;
+  }
+  FollowCamera* cam = FollowCamera::instance.get();
+  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
+    if (auto* car = target->getComponent<CarController>()) car->resetPosition();
 }
 
 std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }

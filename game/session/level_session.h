@@ -75,6 +75,10 @@ class LevelCoins {
   int atStart_ = 0;
 };
 
+// Sets the vehicle the player drives upright (the reset button): the motorbike under control, else
+// the car the follow camera looks at.
+void resetDrivenVehicle();
+
 // The template of a parking level: "ParkingLevels/Level" + (index + 1).
 std::string parkingTemplate(int index);
 // Instantiates the parking template of level `index` under `parent` and stores the last direct

@@ -1,6 +1,6 @@
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
-// level ends: success unlocks the next level, pays the parking coins and shows the complete panel
+// level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins and shows the complete panel
 // with the stars kept; time-up and failure show the fail panel with a message that fits the cause
 // and take the controls away. A level's first result is final: later result calls are ignored.
 //
@@ -93,6 +93,7 @@ class ParkingHud : public Component {
     if (GameObject* level = self().spawnerLevel()) level->setActive(false);
   }
   void OnFail() { fail(session::LevelResult::Fail); }
+  void ResetPosition() { session::resetDrivenVehicle(); }
   // Parked: the countdown stops, so the wait before the win cannot end in a time-up.
   void holdCountdown() { Hud::countdownHeld() = true; }
   void OnTimesUp() { fail(session::LevelResult::TimeUp); }
@@ -162,6 +163,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.method("NextLevelButton", &T::NextLevelButton);
   t.method("SuccessPannel", &T::SuccessPannel);
   t.method("OnFail", &T::OnFail);
+  t.method("ResetPosition", &T::ResetPosition);
   t.method("OnTimesUp", &T::OnTimesUp);
 }
 

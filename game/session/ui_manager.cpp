@@ -77,11 +77,7 @@ void UiManager::NextLevelButton() {
   progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
 }
 
-void UiManager::ResetPosition() {
-  FollowCamera* cam = FollowCamera::instance.get();
-  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
-    if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
-}
+void UiManager::ResetPosition() { session::resetDrivenVehicle(); }
 
 void UiManager::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;

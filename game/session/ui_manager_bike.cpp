@@ -85,20 +85,7 @@ void UiManagerBike::NextLevelButton() {
   progress::nextLevel(world(), mode());
 }
 
-// Sets the vehicle being driven upright: the motorbike on show, else the car the follow camera
-// looks at.
-void UiManagerBike::ResetPosition() {
-  if (cam && cam->activeInHierarchy()) {
-    if (GameObject* bike = bikeCameraTarget())
-      if (auto* b = bike->getComponent<MotorbikeController>(); b && b->isActiveAndEnabled()) {
-        b->resetBike();
-        return;
-      }
-  }
-  FollowCamera* follow = FollowCamera::instance.get();
-  if (GameObject* target = follow ? follow->currentTarget() : nullptr)
-    if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
-}
+void UiManagerBike::ResetPosition() { session::resetDrivenVehicle(); }
 
 void UiManagerBike::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
