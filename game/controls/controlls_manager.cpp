@@ -15,13 +15,11 @@ void ControllsManager::awake() {
   if (!instance) instance = this;
 }
 
-// The arrows and lamps start as the indicator states say (all off unless the scene sets them); the
-// steering starts from the player's saved choice, whatever an earlier level's cab button chose.
+// The steering starts from the player's saved choice, whatever an earlier level's cab button chose.
 void ControllsManager::start() {
   steering::applySaved(world());
   controll = static_cast<int>(VehicleSettings::steering);
   showSteering();
-  Indicator();
 }
 
 void ControllsManager::showSteering() {

@@ -38,7 +38,7 @@ void GameManagerOffroad::awake() {
   if (!instance) instance = this;
   LevelIndex = world().prefs().getInt(mode().selectedKey);
   coins_.begin(world().prefs());
-  if (Text* t = coinstxt.get()) t->text = std::to_string(world().prefs().getInt(progress::kCoins));
+  if (Text* t = coinstxt.get()) t->text = std::to_string(progress::coins(world().prefs()));
 }
 
 void GameManagerOffroad::start() {

@@ -12,7 +12,7 @@ namespace rh {
 void CoinsLabel::start() { update(); }
 
 void CoinsLabel::update() {
-  const int coins = world().prefs().getInt(progress::kCoins);
+  const int coins = progress::coins(world().prefs());
   if (coins == shown_) return;
   if (Text* label = gameObject().getComponent<Text>()) label->text = std::to_string(coins);
   shown_ = coins;

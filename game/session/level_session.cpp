@@ -1,14 +1,11 @@
 #include "game/session/level_session.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "game/shell/progress_record.h"
 #include "platform/audio_source.h"
 #include "platform/prefs.h"
+#include "platform/ui_shadow.h"
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
-#include "platform/ui_shadow.h"
 #include "platform/world.h"
 
 namespace rh::session {
@@ -66,15 +63,14 @@ void PausedSounds::restore() {
   sounding_.clear();
 }
 
-void LevelCoins::begin(const Prefs& prefs) { atStart_ = prefs.getInt(progress::kCoins); }
+void LevelCoins::begin(const Prefs& prefs) { atStart_ = progress::coins(prefs); }
 
 int LevelCoins::earned(const Prefs& prefs) const {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(prefs.getInt(progress::kCoins)) - atStart_,
-                                                INT_MIN, INT_MAX));
+  return progress::coins(prefs) - atStart_;  // both 0 or more
 }
 
 void LevelCoins::showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const {
-  if (wallet) wallet->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (wallet) wallet->text = std::to_string(progress::coins(prefs));
   if (earnedLabel) earnedLabel->text = earnedText(earned(prefs));
 }
 

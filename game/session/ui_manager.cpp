@@ -28,7 +28,7 @@ void UiManager::awake() {
   Prefs& prefs = world().prefs();
   LevelIndex = prefs.getInt(mode().selectedKey);
   coins_.begin(prefs);
-  if (Text* coins = coinstxt.get()) coins->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* coins = coinstxt.get()) coins->text = std::to_string(progress::coins(prefs));
 }
 
 void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade; }

@@ -29,7 +29,7 @@ void UiManagerBike::awake() {
 }
 
 void UiManagerBike::start() {
-  if (Text* label = coinstxt.get()) label->text = std::to_string(world().prefs().getInt(progress::kCoins));
+  if (Text* label = coinstxt.get()) label->text = std::to_string(progress::coins(world().prefs()));
   siren();
 }
 
