@@ -366,17 +366,20 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
 inline json objectivePanel(const HudKit& kit) {
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
+  // Below the timer's bottom edge (it reaches across on 4:3 screens), clear of it beside it on wider
+  // ones, and above the cab panel's button.
+  objective["components"] = {rt({0, 1}, {0, 1}, {20, -114}, {460, 170}, {0, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
+  // Above NEXT, so no line of a long page runs under it.
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 10}, {-48, -116}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button(kit, "Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
-                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
+                     rt({1, 0}, {1, 0}, {-16, 12}, {140, 50}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
-  json close = button(kit, "Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {16, 16}, {60, 60}, {1, 1}),
+  json close = button(kit, "Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-6, -6}, {40, 40}, {1, 1}),
                       {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
   withKeys(next, {"line"});
   withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
