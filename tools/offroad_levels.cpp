@@ -18,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play.h"
@@ -83,7 +84,9 @@ const LevelDesc kLevels[15] = {
 const float kArcRadius = 28;
 const float kIntroSeconds = 5;
 const float kTypingSpeed = 0.04f;
-const float kReadSeconds = 4;  // the longest sentence is typed in about 3 s
+// The longest sentence (83 characters) is typed in about 4.2 s at 60 frames a second; the autopilot
+// presses DRIVE once it is all on the card (a press while it types only shows the rest).
+const float kReadSeconds = 5.5f;
 const float kTrailerZ = -9.5f;  // where a hitched trailer hangs under the truck
 const char* kTrailerColours[3] = {"#2f7fe0", "#d8343a", "#f2c81f"};
 
@@ -651,7 +654,7 @@ json levelTemplate(int index) {
   points.push_back(g);
   route["children"] = points;
   children.push_back(route);
-  if (routeBends(lv.path)) children.push_back(guideArrow());
+  children.push_back(guideArrow());
 
   json root = object(lv.root);
   root["components"] = {json{{"type", "LevelManager"},
@@ -753,7 +756,7 @@ json canvas() {
   json coinIcon = object("CoinIcon");
   coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
   coinIcon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
-  coinBar["children"] = {coinIcon, label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0}))};
+  coinBar["children"] = {coinIcon, levels::followsCoins(label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0})))};
 
   json coinFx = object("CoinEffect");
   coinFx["active"] = false;
@@ -887,7 +890,7 @@ json scene(const std::vector<int>& times) {
                            {"soundFX", "SoundFx"},
                            {"coinsParticles", "Canvas/Hud/CoinEffect"},
                            {"coinstxt", "Canvas/Hud/CoinBar/Coins"},
-                           {"wincoinstxt", "Canvas/CompletePanel/Card/CoinRow/WinCoins"},
+                           {"wincoinstxt", "Canvas/CompletePanel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePanel/Card/CoinRow/Earned"},
                            {"animateArrowMat", "OffroadArrow"},
                            {"animateSpeed", 4},
                            {"fuelSlider", "Canvas/Hud/FuelPanel/FuelSlider"},
@@ -945,6 +948,15 @@ int main(int argc, char** argv) {
     ok &= writeFile(content / "templates" / "OffroadLevels" / ("Trailer" + std::to_string(n) + ".json"), banner,
                     trailerTemplate(n));
   for (int i = 0; i < 15 && ok; ++i) {
+    // Each character waits whole frames: a sentence typed after the autopilot's press would never
+    // start the drive.
+    const float typed = static_cast<float>(std::string_view(kLevels[i].statement).size()) *
+                        std::ceil(kTypingSpeed * 60.0f) / 60.0f;
+    if (typed > kReadSeconds - 0.5f) {
+      std::cerr << "offroad_levels: level " << i << ": the statement takes " << typed
+                << " s to type; the autopilot reads for only " << kReadSeconds << " s\n";
+      return 1;
+    }
     Level lv(kLevels[i], i);
     if (std::string bad = lv.misplaced(); !bad.empty()) {
       std::cerr << "offroad_levels: level " << i << ": \"" << bad << "\" is not on a straight with room around it\n";

@@ -743,7 +743,7 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
-  if (levels::routeBends(y.path)) children.push_back(levels::guideArrow());
+  children.push_back(levels::guideArrow());
 
   // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
   // vehicle is to back up): what a player reads the route from.
@@ -825,7 +825,10 @@ struct Mode {
 
 // The keys of this HUD, from the pause panel: one row a key, driving first.
 json keysCard(const Mode& m) {
-  if (m.bike) return levels::keysCard(m.kit(), "Canvas", {"handbrake", "pause", "restart", "home", "next", "back", "keys"});
+  if (m.bike)
+    return levels::keysCard(m.kit(), "Canvas",
+                            {"handbrake", "reset", "horn", "indicator_left", "indicator_right", "hazard", "pause", "restart",
+                             "home", "next", "back", "keys"});
   return levels::keysCard(m.kit(), "Canvas",
                           {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard", "pause",
                            "restart", "home", "next", "back", "keys"});
@@ -868,7 +871,7 @@ json canvas(const Mode& m) {
       button(m.kit(), "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
              {binding("UiManager", hud, "PauseButton")}, 40);
   withKeys(pause, {"pause"});
-  if (!m.bike) levels::withCabKeys(pause, "Canvas/CabControls");
+  levels::withCabKeys(pause, "Canvas/CabControls");
   pause["active"] = false;
 
   // Both vehicles have the handbrake; the truck also has the on-screen wheel of the cab controls.
@@ -909,12 +912,10 @@ json canvas(const Mode& m) {
 
   json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
   json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
-  if (!m.bike) {
-    json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
-                        rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
-                        {binding("UiManager", hud, "ResetPosition")}, 44);
-    hudChildren.push_back(withKeys(reset, {"reset"}));
-  }
+  json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
+                      rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                      {binding("UiManager", hud, "ResetPosition")}, 44);
+  hudChildren.push_back(withKeys(reset, {"reset"}));
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
   hudObj["children"] = hudChildren;
@@ -958,7 +959,7 @@ json canvas(const Mode& m) {
   // truck's cab controls belong to the HUD, under the panels (their indicator lamps would cover
   // the banner on wide and small screens).
   c["children"] = {hudObj};
-  if (!m.bike) c["children"].push_back(levels::cabControls());
+  c["children"].push_back(levels::cabControls());
   for (json* o : {&pausePanel, &completePanel, &failPanel, &timeUp}) c["children"].push_back(*o);
   c["children"].push_back(keysCard(m));
   return c;
@@ -1104,7 +1105,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
          {"Timer", "Canvas/Hud/Timer"},
          {"ParkingImage", "Canvas/Hud/ParkingImage"},
          {"soundFx", "SoundFx"},
-         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"},
+         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
          {"failReasonText", "Canvas/FailPannel/Card/Hint"},
          {"winStarsText", "Canvas/CompletePannel/Card/Stars"},
          {"levelNumberText", "Canvas/Hud/LevelNumber"}};

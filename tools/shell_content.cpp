@@ -903,14 +903,18 @@ J settingsPanel() {
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
     return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
   };
+  // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
+  J steeringRow = choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff");
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -34, 230, 24), text("", 16, "#ffffff80", "MiddleLeft", false)}));
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
-              {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
+              {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
+              {"consentText", card + "Ads/Button/Label"},
               {"PrivacyLink", kPrivacyLink}};
   J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
                    sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
+                   steeringRow,
                    choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),

@@ -709,6 +709,7 @@ void vehicleChain(Level& lv) {
   stops.push_back(lv.route.size() - 1);
   const char* cabs[] = {"#e8a317", "#2a6fdb", "#1f9e5a"};
   const char* carriers[] = {"#d8232a", "#f5b400", "#7b3fbf"};
+  const char* cabNames[] = {"yellow", "blue", "green"};
   auto stopName = [&](int k) { return k == n - 1 ? std::string("ParkingPoint") : "Yard" + std::to_string(k + 1); };
   size_t from = 0;
   for (int k = 0; k < n; ++k) {
@@ -726,7 +727,9 @@ void vehicleChain(Level& lv) {
                                          {"Nextcar", lv.path + "/Truck" + std::to_string(k + 2)},
                                          {"Next_ParkingPoint", lv.path + "/" + stopName(k + 1)},
                                          {"ParkingPoint", lv.path + "/" + stopName(k)},
-                                         {"parkingPos", vec(aside)}});
+                                         {"parkingPos", vec(aside)},
+                                         {"nextObjective", std::string("Now drive the ") + cabNames[k + 1] + " truck " +
+                                                               (k + 2 == n ? "to the last marker." : "to the next yard.")}});
       clearAround(lv, stop.p, 30);
       from = sampleAhead(lv, stops[k], 16);
       clearAround(lv, lv.route[from].p, 14);
@@ -1290,7 +1293,7 @@ json levelObject(int index) {
 
   lv.children.push_back(markerObject("ParkingPoint", lv.marker, lv.heading, d.marker));
   lv.children.push_back(autopilotRoute(lv, 0, lv.route.size() - 1, lv.marker + lv.fwd() * 2.0f));
-  if (routeBends(lv.route)) lv.children.push_back(guideArrow());
+  lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
   root["children"] = lv.children;
@@ -1339,7 +1342,7 @@ json hudCanvas() {
   json coinIcon = object("CoinIcon");
   coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
   coinIcon["children"] = {label("Glyph", "$", 36, "#8a5a00", fill())};
-  coins["children"] = {coinIcon, label("Amount", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-90, 0}))};
+  coins["children"] = {coinIcon, levels::followsCoins(label("Amount", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-90, 0})))};
 
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "PauseButton")}, 40);
@@ -1383,24 +1386,7 @@ json hudCanvas() {
   tube["children"] = {level};
   filler["children"] = {tube, label("Percent", "0%", 28, "#ffffff", rt({0, 1}, {1, 1}, {0, 6}, {40, 40}, {0.5f, 0}))};
 
-  // The objective panel: typed sentence, next and close.
-  json objective = object("ObjectivePanel");
-  objective["active"] = false;
-  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
-                             image("gen:panel", "#0e1838e6", false), shadow(true),
-                             json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
-  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
-                    "MiddleLeft");
-  json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
-  json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
-                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
-                     {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
-  json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {16, 16}, {60, 60}, {1, 1}),
-                      {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
-  withKeys(next, {"line"});
-  withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
-  objective["children"] = {head, body, next, close};
+  json objective = levels::objectivePanel(kKit);
 
   json hud = object("Hud");
   hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
@@ -1529,7 +1515,7 @@ json scene(const int times[10]) {
                             {"Timer", "Canvas/Hud/Timer"},
                             {"ParkingImage", "Canvas/Hud/ParkingImage"},
                             {"soundFx", "SoundFx"},
-                            {"wincoinstxt", "PanelsCanvas/CompletePannel/Card/CoinRow/WinCoins"},
+                            {"wincoinstxt", "PanelsCanvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "PanelsCanvas/CompletePannel/Card/CoinRow/Earned"},
                             {"coinstxt", "Canvas/Hud/Coins/Amount"},
                             {"success", "PanelsCanvas/Success"},
                             {"nextBtn", "PanelsCanvas/CompletePannel/Card/Next"},
@@ -1552,14 +1538,7 @@ json scene(const int times[10]) {
 
   std::vector<std::string> sentences;
   for (const LevelDesc& d : kLevels) sentences.push_back(d.sentence);
-  json objective = object("ObjectiveStatement");
-  objective["components"] = {json{{"type", "ObjectiveStatement"},
-                                  {"ObjectiveTxt", "Canvas/Hud/ObjectivePanel/ObjectiveText"},
-                                  {"sentences", sentences},
-                                  {"TypingSpeed", 0.04f},
-                                  {"nextBtn", "Canvas/Hud/ObjectivePanel/Next"},
-                                  {"ObjectivePanel", "Canvas/Hud/ObjectivePanel"}}};
-  objects.push_back(objective);
+  objects.push_back(levels::objectiveStatement(sentences));
 
   json sfx = object("SoundFx");
   sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
@@ -1684,11 +1663,9 @@ int main(int argc, char** argv) {
   // time a newcomer reads the objective (the autopilot drives on while it types).
   int times[10];
   for (int s = 0; s < 10; ++s) {
-    double reading = 0;
-    for (int i = s; i < 37; i += 10)
-      reading = std::max(reading, rh::newcomerPageSeconds(kLevels[i].sentence, rh::ObjectiveStatement::kTypingSpeed,
-                                                          rh::ObjectiveStatement::kTypingStarts));
-    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + static_cast<float>(reading)) / 5) * 5);
+    float reading = 0;
+    for (int i = s; i < 37; i += 10) reading = std::max(reading, objectiveReadingSeconds(kLevels[i].sentence));
+    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + reading) / 5) * 5);
   }
   bool ok = writeFile(file, banner, scene(times));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());

@@ -297,7 +297,13 @@ void VehicleControls::update() {
   bool keyUp = in.key(Key::Up) || in.key(Key::W), keyDown = in.key(Key::Down) || in.key(Key::S);
   bool keyLeft = in.key(Key::Left) || in.key(Key::A), keyRight = in.key(Key::Right) || in.key(Key::D);
   float steer = 0;
-  switch (VehicleSettings::steering) {
+  // Controls without a wheel (the motorbike's) show their buttons in the wheel mode, and so do all
+  // where no tilt sensor reports: the player is never left without a way to steer.
+  const SteeringMode mode = VehicleSettings::steering;
+  SteeringMode shown = mode;
+  if ((mode == SteeringMode::SteeringWheel && !steeringWheel) || (mode == SteeringMode::Tilt && !in.acceleration()))
+    shown = SteeringMode::TouchButtons;
+  switch (mode) {
     case SteeringMode::TouchButtons: steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
     case SteeringMode::SteeringWheel: steer = wheel_; break;
     case SteeringMode::Tilt: {
@@ -312,6 +318,7 @@ void VehicleControls::update() {
       break;
     }
   }
+  if (shown != mode && (left_ || right_)) steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
   // Arrow keys and a game controller steer in every mode (on desktop they stand in for tilt).
   if (keyLeft || keyRight) steer = (keyRight ? 1.0f : 0.0f) - (keyLeft ? 1.0f : 0.0f);
   if (std::fabs(in.padSteer) > 0.05f) steer = in.padSteer;
@@ -319,8 +326,8 @@ void VehicleControls::update() {
   float back = brake_ || keyDown ? 1.0f : std::max(0.0f, in.padBrake);
   float hand = handbrake_ || in.key(Key::Space) || in.padHandbrake ? 1.0f : 0.0f;
 
-  if (GameObject* b = steerButtons.get()) b->setActive(VehicleSettings::steering == SteeringMode::TouchButtons);
-  if (GameObject* w = steeringWheel.get()) w->setActive(VehicleSettings::steering == SteeringMode::SteeringWheel);
+  if (GameObject* b = steerButtons.get()) b->setActive(shown == SteeringMode::TouchButtons);
+  if (GameObject* w = steeringWheel.get()) w->setActive(shown == SteeringMode::SteeringWheel);
 
   // Brake while rolling forward; once stopped the same pedal reverses.
   if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && !bike->autopilot && bike->isActiveAndEnabled()) {

@@ -1,6 +1,6 @@
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
-// level ends: success unlocks the next level, pays the parking coins and shows the complete panel
+// level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins and shows the complete panel
 // with the stars kept; time-up and failure show the fail panel with a message that fits the cause
 // and take the controls away. A level's first result is final: later result calls are ignored.
 //
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls/steering_choice.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
 #include "platform/component.h"
@@ -45,6 +46,7 @@ class ParkingHud : public Component {
   Handle<GameObject> ParkingImage;
   Handle<GameObject> soundFx;
   Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;    // what the level earned, beside the wallet
   Handle<Text> failReasonText;   // the fail panel's message, set to fit the cause
   Handle<Text> winStarsText;     // the complete panel's stars
   Handle<Text> levelNumberText;  // "LEVEL n" on the driving HUD
@@ -83,14 +85,15 @@ class ParkingHud : public Component {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
     Prefs& prefs = world().prefs();
     progress::unlockAfterWin(prefs, mode());
-    int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
-    wincoinstxt->text = std::to_string(coins);
+    progress::creditCoins(prefs, progress::kCoinsParkingWin);
+    coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
     if (Text* stars = winStarsText.get()) stars->text = starsLine(starsKept());
     CompletePannel->setActive(true);
     Hud::gameOver() = true;
     if (GameObject* level = self().spawnerLevel()) level->setActive(false);
   }
   void OnFail() { fail(session::LevelResult::Fail); }
+  void ResetPosition() { session::resetDrivenVehicle(); }
   // Parked: the countdown stops, so the wait before the win cannot end in a time-up.
   void holdCountdown() { Hud::countdownHeld() = true; }
   void OnTimesUp() { fail(session::LevelResult::TimeUp); }
@@ -111,6 +114,8 @@ class ParkingHud : public Component {
   void awake() override {
     if (!instance) instance = &self();
     self().levelIndex() = progress::selectedLevel(world().prefs(), mode());  // read into the mode's range
+    coins_.begin(world().prefs());
+    steering::applySaved(world());  // the motorbike's HUD has no cab panel to do it
   }
   void start() override {
     if (Text* number = levelNumberText.get()) number->text = "LEVEL " + std::to_string(self().levelIndex() + 1);
@@ -132,6 +137,7 @@ class ParkingHud : public Component {
   }
 
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
 };
 
 // The fields and methods both parking HUDs register under their own names.
@@ -145,6 +151,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.field("ParkingImage", &T::ParkingImage);
   t.field("soundFx", &T::soundFx);
   t.field("wincoinstxt", &T::wincoinstxt);
+  t.field("winEarnedText", &T::winEarnedText);
   t.field("failReasonText", &T::failReasonText);
   t.field("winStarsText", &T::winStarsText);
   t.field("levelNumberText", &T::levelNumberText);
@@ -156,6 +163,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.method("NextLevelButton", &T::NextLevelButton);
   t.method("SuccessPannel", &T::SuccessPannel);
   t.method("OnFail", &T::OnFail);
+  t.method("ResetPosition", &T::ResetPosition);
   t.method("OnTimesUp", &T::OnTimesUp);
 }
 
