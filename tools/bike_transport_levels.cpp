@@ -792,9 +792,15 @@ int main(int argc, char** argv) {
   }
   std::vector<int> times;
   for (int s = 0; s < 10; ++s) {
-    // And the newcomer's reading of the objective's pages (the autopilot drives on while they type).
+    // And the newcomer's reading of the objective's pages, at the start and at every hand-over (the
+    // autopilot drives on while they type).
     float reading = 0;
-    for (int i = s; i < 20; i += 10) reading = std::max(reading, levels::objectiveReadingSeconds(objectiveText(i)));
+    for (int i = s; i < 20; i += 10) {
+      float level = levels::objectiveReadingSeconds(objectiveText(i));
+      for (size_t k = 1; k < std::char_traits<char>::length(kLevels[i].chain); ++k)
+        level += levels::objectiveReadingSeconds(handOverText(i, k), false);
+      reading = std::max(reading, level);
+    }
     times.push_back(5 * static_cast<int>(std::ceil((slowest[static_cast<size_t>(s)] * marginFactor(s) + reading) / 5.0)));
   }
   if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times));

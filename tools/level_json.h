@@ -405,10 +405,11 @@ inline json objectivePanel(const HudKit& kit) {
 // How fast the objective panels of the chain modes type, s a character.
 inline constexpr float kObjectiveTyping = 0.04f;
 // Seconds a newcomer spends on an objective of `text`, page after page (the first page starts
-// typing after a pause): what level times allow for its reading.
-inline float objectiveReadingSeconds(const std::string& text) {
+// typing after a pause as the panel opens; not when the objective changes on the way, `opening`
+// false): what level times allow for its reading.
+inline float objectiveReadingSeconds(const std::string& text, bool opening = true) {
   double total = 0;
-  bool first = true;
+  bool first = opening;
   for (const std::string& page : rh::typewriter::pages(text)) {
     total += rh::newcomerPageSeconds(page, kObjectiveTyping, first ? rh::ObjectiveStatement::kTypingStarts : 0);
     first = false;
