@@ -179,18 +179,19 @@ bool PlaySession::readObjective() {
   return true;
 }
 
-// Five seconds without getting anywhere: the reset button, as a player presses it.
+// Five seconds without getting anywhere (no nearer the goal along the route, standing or wandering
+// off): BACK TO ROAD when it shows, else the reset button, as a player presses them.
 void PlaySession::resetWhenStuck(GameObject* vehicle) {
   if (!vehicle) return;
-  const Vec3 at = vehicle->transform().position();
   auto* driver = vehicle->getComponent<HumanDriver>();
+  const float along = driver ? driver->progress() : 0.0f;
   bool shown = false;
   for (const Handle<Component>& c : controls_) shown = shown || (c && c->isActiveAndEnabled());
   // Waiting at a barrier, parked, or with the driving controls taken away (a fill, a hand-over).
   const bool patient = !shown || (driver && (driver->waiting() || driver->arrived() || driver->paused));
-  if (stuckVehicle_.get() != vehicle || patient || distance(at, stuckAt_) > 2.0f) {
+  if (stuckVehicle_.get() != vehicle || patient || along > stuckProgress_ + 2.0f) {
     stuckVehicle_ = Handle<GameObject>(vehicle);
-    stuckAt_ = at;
+    stuckProgress_ = along;
     stuckSince_ = levelSeconds_;
     return;
   }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/handle.h"
-#include "platform/math.h"
 
 namespace rh {
 
@@ -81,8 +80,8 @@ class PlaySession {
   std::string page_;
   double pageShown_ = 0, pageChanged_ = 0;
   int pagesRead_ = 0;
-  // Where the vehicle was when it last made progress, and when.
-  Vec3 stuckAt_;
+  // How far along the route the vehicle was when it last made progress, and when.
+  float stuckProgress_ = 0;
   double stuckSince_ = 0;
   Handle<GameObject> stuckVehicle_;
 };

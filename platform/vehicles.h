@@ -223,6 +223,7 @@ class HumanDriver : public Component {
   bool paused = false;
   bool arrived() const { return arrived_; }
   int looks() const { return looks_; }  // decisions taken so far
+  float progress() const;               // metres along the route it has come
   // As AutoDriver's: waiting short of a moving barrier, seen at the same looks.
   bool waiting() const { return waiting_; }
   void* driver = nullptr;

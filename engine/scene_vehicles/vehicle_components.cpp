@@ -697,6 +697,11 @@ void HumanDriver::update() {
     (b.handbrake ? controls->HandbrakeDown() : controls->HandbrakeUp()), handbrake_ = b.handbrake;
 }
 
+float HumanDriver::progress() const {
+  auto* p = static_cast<const HumanPilot*>(driver);
+  return p ? p->line().progress() : 0.0f;
+}
+
 void HumanDriver::forget() {
   steer_ = 0;
   gas_ = brake_ = handbrake_ = false;
