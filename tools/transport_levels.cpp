@@ -79,7 +79,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Night, "S120 R90 S100 R90 S80", 26, 10, 6.4f, 1.0f,
      "Night shift: collect the oil at the depot before time runs out.", "first night, U-shaped route"},
     {Family::LifterDumper, Weather::Day, "S140 R45 S100 L45 S100", 26, 10, 6.3f, 1.0f,
-     "Drive onto the lifter and tip the load into the dumper.",
+     "Lead the way in the pickup to the depot gate; the lift truck takes over there.",
      "lifter: a pickup leads to the depot gate, the lifting truck takes over"},
     {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S80", 25, 9.5f, 6.2f, 1.0f,
      "Snow on the road: drive gently and fill the pump.", "first snow with fog"},
@@ -100,7 +100,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Snow, "S120 R90 S120 L90 S120 R45 S80", 23, 9, 5.6f, 1.5f,
      "Snowy roads to the depot: collect the oil without sliding off.", "snow, long route"},
     {Family::LifterDumper, Weather::Night, "S140 L45 S120 R90 S120", 22, 9, 5.5f, 1.6f,
-     "Use the lifter at night and tip the load.",
+     "Night at the depot: drive the pickup to the gate, then the lift truck to its marker.",
      "lifter at night"},
     {Family::BigTruck, Weather::Rain, "S120 R90 S140 L90 S100 L45 S80", 22, 9, 5.4f, 1.6f,
      "Big truck in the rain: collect the money and reach the depot.",
@@ -118,7 +118,7 @@ const LevelDesc kLevels[37] = {
     {Family::PumpFilling, Weather::Rain, "S120 R90 S120 R90 S100 L90 S120", 20, 8.5f, 4.9f, 2.0f,
      "Stormy night on the road: fill the pump.", "rain, hairpin and a bend"},
     {Family::LifterDumper, Weather::Snow, "S140 L90 S120 R45 S120 R45 S80", 20, 8.5f, 4.8f, 2.0f,
-     "Lift the load in the snow and tip it.",
+     "Snow at the depot: the pickup to the gate, then the lift truck to its marker.",
      "lifter in the snow"},
     {Family::OilCollection, Weather::Night, "S140 R90 S100 L90 S120 L90 S100 R90 S80", 19, 8.5f, 4.7f, 2.1f,
      "Collect the oil at night; the depot is far.", "night, long route"},
@@ -137,7 +137,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Snow, "S140 L90 S120 R90 S120 R90 S120 L90 S100", 17, 8, 4.2f, 2.5f,
      "A snowy haul to the depot: collect the oil.", "snow, long route with four bends"},
     {Family::LifterDumper, Weather::Rain, "S140 R90 S120 L90 S140 R45 S120", 17, 8, 4.1f, 2.6f,
-     "Use the lifter in the rain and tip the load.",
+     "Rain at the depot: the pickup to the gate, then the lift truck to its marker.",
      "lifter in the rain, long route"},
     {Family::PumpFilling, Weather::Night, "S140 R90 S120 L90 S120 L90 S120 R90 S100", 17, 8, 4.0f, 2.7f,
      "The last station of the night needs oil: fill its pump.", "night, four bends"},
@@ -920,7 +920,8 @@ void lifterDumper(Level& lv) {
                                {"Nextcar", lv.path + "/LiftTruck"},
                                {"Next_ParkingPoint", lv.path + "/ParkingPoint"},
                                {"ParkingPoint", lv.path + "/GateStop"},
-                               {"Controlls", "Canvas/Hud/Controls"}}};
+                               {"Controlls", "Canvas/Hud/Controls"},
+                               {"nextObjective", "Now drive the lift truck to the green marker by the dumper."}}};
   // The hand-over trigger lies across the road just inside the gate.
   json hurdle = object("Handover");
   hurdle["tag"] = "Hurdles";

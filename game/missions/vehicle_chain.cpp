@@ -103,7 +103,11 @@ void VehicleChainLink::onDisable() { cancelInvoke(); }
 void VehicleChainHandOver::activateNext() {
   if (GameObject* next = Nextcar.get()) next->setActive(true);
   if (GameObject* point = Next_ParkingPoint.get()) point->setActive(true);
-  // The objective names the vehicle now driven.
+  announceNext();
+}
+
+// The objective names the vehicle now driven.
+void VehicleChainHandOver::announceNext() {
   if (!nextObjective.empty())
     if (ObjectiveStatement* objective = ObjectiveStatement::instance.get()) objective->Say(nextObjective);
 }

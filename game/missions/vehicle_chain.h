@@ -98,6 +98,8 @@ class VehicleChainHandOver : public VehicleChainLink {
 
  protected:
   void activateNext();
+  // The objective panel says nextObjective (activateNext does it).
+  void announceNext();
   // Local position (parkingPos.x, current y, parkingPos.z).
   void snapToParkingPos();
   void switchOptionalObjects();

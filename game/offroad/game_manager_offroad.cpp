@@ -111,8 +111,11 @@ void GameManagerOffroad::OffPanal() {
   if (isRoutineRunning("Chating")) {
     stopRoutine("Chating");
     if (AudioSource* s = ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr) s->Stop();
-    if (Text* t = ObjectiveTxt.get()) t->text = typedText_;
-    return;
+    Text* t = ObjectiveTxt.get();
+    // In typing's last wait after the last character the statement is all there: the press drives.
+    const bool shownAlready = !t || t->text == typedText_;
+    if (t) t->text = typedText_;
+    if (!shownAlready) return;
   }
   show(ObjectivePanel, false);
   show(VehicleController, true);

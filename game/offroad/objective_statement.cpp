@@ -63,8 +63,11 @@ void ObjectiveStatement::skip() {
   if (isRoutineRunning("Chating")) {
     stopRoutine("Chating");
     if (AudioSource* sound = typingSound(ObjectivePanel.get())) sound->Stop();
-    if (label && page_ >= 0 && page_ < pageCount()) label->text = pages_[static_cast<size_t>(page_)];
-    return;
+    const std::string page = page_ >= 0 && page_ < pageCount() ? pages_[static_cast<size_t>(page_)] : "";
+    // Typing's last wait after the last character: the page is all there, so the press goes on.
+    const bool shownAlready = !label || label->text == page;
+    if (label) label->text = page;
+    if (!shownAlready) return;
   }
   if (label) label->text.clear();
   if (page_ + 1 < pageCount()) {
