@@ -907,18 +907,21 @@ J settingsPanel() {
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
     return object(name, {rectAt(0, y, 680, 60)}, {caption(title), bigButton("Button", 100, 0, 380, 56, colour, "", 26, {settings(method)})});
   };
+  // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
+  J steeringRow = choiceRow("Steering", 0, "STEERING", "ChangeSteering", "#2d8cff");
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), text("", 15, "#ffffff80", "MiddleLeft", false)}));
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
-              {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
-              {"ghostText", card + "Ghost/Button/Label"},
+              {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
+              {"consentText", card + "Ads/Button/Label"}, {"ghostText", card + "Ghost/Button/Label"},
               {"PrivacyLink", kPrivacyLink}};
   // Between the top bar's coins and the banner's strip along the bottom.
   J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 136, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 72, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", 4, "STEERING", "ChangeSteering", "#2d8cff"),
-                   choiceRow("Ads", -60, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Ghost", -124, "GHOST", "ToggleGhost", "#22a6b3"),
+                   sliderRow("Music", 128, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
+                   steeringRow,
+                   choiceRow("Ads", -76, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -138, "GHOST", "ToggleGhost", "#22a6b3"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
