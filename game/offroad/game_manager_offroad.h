@@ -12,6 +12,7 @@
 
 #include "game/session/level_session.h"
 #include "platform/assets.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/mesh_renderer.h"
 #include "platform/ui_image.h"
@@ -22,6 +23,7 @@ namespace rh {
 class GameManagerOffroad : public Component {
  public:
   static Handle<GameManagerOffroad> instance;
+  static constexpr progress::Mode kMode = progress::Offroad;
 
   int LevelIndex = 0;
   Handle<GameObject> CurrentLevel;
@@ -44,6 +46,7 @@ class GameManagerOffroad : public Component {
   Handle<GameObject> coinsParticles;
   Handle<Text> coinstxt;
   Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   std::shared_ptr<Material> animateArrowMat;
   float animateSpeed = 0;
   Handle<Image> fuelSlider;  // its parent is the fuel gauge panel
@@ -83,7 +86,9 @@ class GameManagerOffroad : public Component {
  private:
   void fail(session::LevelResult why);
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
   bool controlsBeforePause_ = false;
+  std::string typedText_;  // what the objective label shows once the statement is typed
 };
 
 }  // namespace rh

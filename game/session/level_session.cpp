@@ -1,7 +1,11 @@
 #include "game/session/level_session.h"
 
+#include "game/shell/progress_record.h"
 #include "platform/audio_source.h"
+#include "platform/prefs.h"
 #include "platform/ui_shadow.h"
+#include "platform/ui_text.h"
+#include "platform/vehicles.h"
 #include "platform/world.h"
 
 namespace rh::session {
@@ -59,6 +63,27 @@ void PausedSounds::restore() {
   sounding_.clear();
 }
 
+void LevelCoins::begin(const Prefs& prefs) { atStart_ = progress::coins(prefs); }
+
+int LevelCoins::earned(const Prefs& prefs) const {
+  return progress::coins(prefs) - atStart_;  // both 0 or more
+}
+
+void LevelCoins::showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const {
+  if (wallet) wallet->text = std::to_string(progress::coins(prefs));
+  if (earnedLabel) earnedLabel->text = earnedText(earned(prefs));
+}
+
+void resetDrivenVehicle() {
+  if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && bike->isActiveAndEnabled()) {
+    bike->resetBike();
+    return;
+  }
+  FollowCamera* cam = FollowCamera::instance.get();
+  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
+    if (auto* car = target->getComponent<CarController>()) car->resetPosition();
+}
+
 std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }
 
 GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
@@ -68,6 +93,14 @@ GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
   for (GameObject* c : level->children())
     if (c->name() == "Spawn_Point") startPos = c;
   return level;
+}
+
+GameObject* playerVehicle(bool bikeMode) {
+  MotorbikeController* bike = MotorbikeController::activePlayer();
+  CarController* car = CarController::activePlayer();
+  GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
+  GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
+  return bikeMode ? (bikeObject ? bikeObject : carObject) : (carObject ? carObject : bikeObject);
 }
 
 void placeAt(GameObject* vehicle, GameObject* spawn) {

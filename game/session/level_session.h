@@ -13,6 +13,8 @@
 namespace rh {
 
 class AudioSource;
+class Prefs;
+class Text;
 class World;
 
 namespace session {
@@ -59,6 +61,24 @@ class PausedSounds {
   std::vector<Handle<AudioSource>> sounding_;
 };
 
+// The coins a level earned, for its complete panel: the wallet when the level began, and at the
+// end the wallet and what it gained ("+100") beside it.
+class LevelCoins {
+ public:
+  void begin(const Prefs& prefs);
+  int earned(const Prefs& prefs) const;
+  // The wallet into `wallet`, "+N" into `earnedLabel` (either may be missing).
+  void showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const;
+  static std::string earnedText(int coins) { return (coins < 0 ? "" : "+") + std::to_string(coins); }
+
+ private:
+  int atStart_ = 0;
+};
+
+// Sets the vehicle the player drives upright (the reset button): the motorbike under control, else
+// the car the follow camera looks at.
+void resetDrivenVehicle();
+
 // The template of a parking level: "ParkingLevels/Level" + (index + 1).
 std::string parkingTemplate(int index);
 // Instantiates the parking template of level `index` under `parent` and stores the last direct
@@ -66,6 +86,11 @@ std::string parkingTemplate(int index);
 // when the template cannot be made.
 GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
                                     Handle<GameObject>& startPos);
+// The vehicle the player drives now, along a chain of vehicles the one handed over to last: the
+// active player car or motorbike, the motorbike first when `bikeMode` (the mode's own vehicle is a
+// motorbike) and both are on. nullptr when neither is.
+GameObject* playerVehicle(bool bikeMode);
+
 // Puts an inactive vehicle at the spawn point's position and rotation.
 void placeAt(GameObject* vehicle, GameObject* spawn);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/session/level_session.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_text.h"
@@ -19,6 +20,7 @@ namespace rh {
 class UiManager : public Component {
  public:
   static Handle<UiManager> instance;
+  static constexpr progress::Mode kMode = progress::TruckTransport;
 
   int LevelIndex = 0;
   Handle<GameObject> Pause;
@@ -30,6 +32,7 @@ class UiManager : public Component {
   Handle<GameObject> soundFx;
   Handle<Text> wincoinstxt;
   Handle<Text> coinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   Handle<GameObject> success;  // the panel behind the complete panel's continue button
   Handle<GameObject> nextBtn;
   Handle<Canvas> panels_Canvas;
@@ -63,6 +66,7 @@ class UiManager : public Component {
   void fail(session::LevelResult why);
   std::string eventSuffix() const;
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
   bool controlsWereOn_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/session/level_session.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/ui_text.h"
 
@@ -17,6 +18,7 @@ namespace rh {
 class UiManagerBike : public Component {
  public:
   static Handle<UiManagerBike> instance;
+  static constexpr progress::Mode kMode = progress::BikeTransport;
   static constexpr int kSirenLevels = 5;  // the police car follows on levels 0 .. 4
 
   int LevelIndexBike = 0;
@@ -29,6 +31,7 @@ class UiManagerBike : public Component {
   Handle<GameObject> SoundFx;
   Handle<Text> wincoinstxt;
   Handle<Text> coinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   Handle<GameObject> policesiren;
   Handle<GameObject> cam;        // the motorbike camera object
   Handle<GameObject> followcam;  // the vehicle follow camera object
@@ -57,6 +60,7 @@ class UiManagerBike : public Component {
   void fail(session::LevelResult why);
   std::vector<GameObject*> drivenSounds() const;
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
 };
 
 }  // namespace rh

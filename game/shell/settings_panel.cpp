@@ -6,6 +6,7 @@
 #include "game/ads/ads_consent_first_controller.h"
 #include "platform/ui_language.h"
 #include "game/shell/language.h"
+#include "game/controls/steering_choice.h"
 #include "game/shell/progress_record.h"
 #include "platform/audio_listener.h"
 #include "platform/device.h"
@@ -21,15 +22,6 @@ float savedVolume(const Prefs& prefs, const char* key) {
   return prefs.hasKey(key) ? std::clamp(prefs.getInt(key), 0, 100) / 100.0f : 1.0f;
 }
 
-const char* steeringName(SteeringMode m) {
-  switch (m) {
-    case SteeringMode::TouchButtons: return "BUTTONS";
-    case SteeringMode::Tilt: return "TILT";
-    case SteeringMode::SteeringWheel: return "WHEEL";
-  }
-  return "";
-}
-
 std::string percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
 }  // namespace
@@ -37,6 +29,7 @@ std::string percent(float v) { return std::to_string(static_cast<int>(std::lroun
 void SettingsPanel::applySaved(World& w) {
   w.audioListener().setMusicVolume(savedVolume(w.prefs(), kMusicVolume));
   w.audioListener().setSoundVolume(savedVolume(w.prefs(), kSoundVolume));
+  steering::applySaved(w);
 }
 
 void SettingsPanel::onEnable() {
@@ -50,9 +43,12 @@ void SettingsPanel::show() {
   const AudioListener& l = world().audioListener();
   if (musicText) musicText->text = percent(l.musicVolume());
   if (soundText) soundText->text = percent(l.soundVolume());
-  if (steeringText) steeringText->text = steeringName(VehicleSettings::steering);
+  steering::applySaved(world());
+  if (steeringText) steeringText->text = steering::name(VehicleSettings::steering);
+  if (tiltText) tiltText->text = steering::tiltAvailable(world()) ? "" : steering::kNoTiltReason;
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
   if (languageText) languageText->text = ui::languageName(world());
+  if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
 }
 
 void SettingsPanel::setVolume(const char* key, Slider* slider) {
@@ -66,11 +62,8 @@ void SettingsPanel::SetMusicVolume() { setVolume(kMusicVolume, musicSlider.get()
 void SettingsPanel::SetSoundVolume() { setVolume(kSoundVolume, soundSlider.get()); }
 
 void SettingsPanel::ChangeSteering() {
-  switch (VehicleSettings::steering) {
-    case SteeringMode::TouchButtons: VehicleSettings::steering = SteeringMode::Tilt; break;
-    case SteeringMode::Tilt: VehicleSettings::steering = SteeringMode::SteeringWheel; break;
-    case SteeringMode::SteeringWheel: VehicleSettings::steering = SteeringMode::TouchButtons; break;
-  }
+  steering::applySaved(world());
+  steering::save(world().prefs(), steering::next(VehicleSettings::steering, steering::tiltAvailable(world())));
   show();
 }
 
@@ -85,6 +78,12 @@ void SettingsPanel::ChangeLanguage() {
   show();
 }
 
+void SettingsPanel::ToggleGhost() {
+  Prefs& prefs = world().prefs();
+  prefs.setInt(progress::kGhostOff, prefs.getInt(progress::kGhostOff) != 0 ? 0 : 1);
+  show();
+}
+
 void SettingsPanel::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
 }  // namespace rh
@@ -96,13 +95,16 @@ RH_COMPONENT(SettingsPanel) {
   t.field("musicText", &SettingsPanel::musicText);
   t.field("soundText", &SettingsPanel::soundText);
   t.field("steeringText", &SettingsPanel::steeringText);
+  t.field("tiltText", &SettingsPanel::tiltText);
   t.field("consentText", &SettingsPanel::consentText);
   t.field("languageText", &SettingsPanel::languageText);
+  t.field("ghostText", &SettingsPanel::ghostText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
   t.method("ChangeSteering", &SettingsPanel::ChangeSteering);
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
   t.method("ChangeLanguage", &SettingsPanel::ChangeLanguage);
+  t.method("ToggleGhost", &SettingsPanel::ToggleGhost);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }
