@@ -982,7 +982,7 @@ J settingsPanel() {
                    steeringRow,
                    choiceRow("Ads", -70, "ADS", "ToggleConsent", "#8e5cff"),
                    choiceRow("Ghost", -130, "GHOST", "ToggleGhost", "#22a6b3"),
-                   choiceRow("Language", -190, "LANGUAGE", "ChangeLanguage", "#1fa39a"),
+                   choiceRow("Language", -190, "LANGUAGE", "ChangeLanguage", "#e0822d"),
                    object("Privacy", {rectAt(0, 24, 300, 30, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
