@@ -891,7 +891,8 @@ void truckCab(MeshBuilder& b) {
     box(b, kOrange, {fs * 1.15f, 1.25f, 4.02f}, {0.12f, 0.2f, 0.06f});
     box(b, kDark, {fs * 1.1f, 0.75f, 3.3f}, {0.35f, 0.08f, 0.5f});  // step
     limb(b, kDark, {fs * 1.2f, 2.55f, 3.9f}, {fs * 1.3f, 2.6f, 3.9f}, 0.05f, 0.05f);
-    box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.05f, 0.45f, 0.2f});  // mirror
+    box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.2f, 0.45f, 0.05f});  // mirror, its glass to the driver
+    panel(b, kGlassLight, {{fs * 1.24f, 2.3f, 3.872f}, {fs * 1.42f, 2.3f, 3.872f}, {fs * 1.42f, 2.7f, 3.872f}, {fs * 1.24f, 2.7f, 3.872f}}, {0, 0, -1});
     // Door line.
     panel(b, kDark,
           {{x * 1.002f, 1.0f, 2.85f},
@@ -921,6 +922,53 @@ void truckChassis(MeshBuilder& b) {
   boxMinMax(b, kDark, {-1.25f, 1.0f, -4.02f}, {1.25f, 1.1f, 1.65f});
   boxMinMax(b, kDark, {-1.2f, 0.6f, -4.05f}, {1.2f, 0.75f, -3.9f});    // rear bar
   boxMinMax(b, kDark, {-0.15f, 0.75f, -4.3f}, {0.15f, 0.95f, -3.9f});  // hitch
+}
+
+// The cab seen from the driver's seat: dashboard with its instrument hood, steering wheel, the
+// pillars round the windscreen and side windows, door panels and the roof lining. It lines the
+// cab's shell from inside, in the truck's space; the windows are left open.
+MeshData truckCabInterior() {
+  MeshBuilder b;
+  const Color trim{0.30f, 0.31f, 0.33f}, lining{0.72f, 0.71f, 0.68f};
+  // Dashboard, its top just under the windscreen's lower edge, and the hood over the dials.
+  boxMinMax(b, kDark, {-1.2f, 1.5f, 3.35f}, {1.2f, 2.14f, 3.98f});
+  boxMinMax(b, kBlack, {-0.85f, 2.14f, 3.5f}, {-0.25f, 2.22f, 3.72f});
+  for (float x : {-0.72f, -0.38f}) {  // two dials under the hood, facing the driver
+    b.setColor(kNearWhite);
+    b.pushTransform(Mat4::trs({x, 1.98f, 3.34f}, kAlongZ, Vec3::one()));
+    b.cylinder({}, 0.11f, 0.01f, 12, false, true);
+    b.popTransform();
+    limb(b, kOrange, {x, 1.98f, 3.335f}, {x + 0.07f, 2.05f, 3.335f}, 0.015f, 0.005f);
+  }
+  boxMinMax(b, trim, {0.1f, 1.85f, 3.33f}, {0.6f, 2.0f, 3.36f});  // radio
+  // Steering wheel on its column, leaning back towards the driver.
+  const Vec3 hub{-0.55f, 2.0f, 3.1f};
+  const Quat lean = Quat::axisAngle({1, 0, 0}, -0.45f);
+  rod(b, kBlack, hub, {-0.55f, 1.8f, 3.4f}, 0.04f, 8);
+  const int n = 16;
+  for (int i = 0; i < n; ++i) {
+    float a0 = 2 * kPi * static_cast<float>(i) / n, a1 = 2 * kPi * static_cast<float>(i + 1) / n;
+    Vec3 p0 = hub + lean * Vec3{std::cos(a0) * 0.24f, std::sin(a0) * 0.24f, 0};
+    Vec3 p1 = hub + lean * Vec3{std::cos(a1) * 0.24f, std::sin(a1) * 0.24f, 0};
+    limb(b, kBlack, p0, p1, 0.045f, 0.045f);
+  }
+  for (float a : {0.0f, kPi, -kPi / 2})
+    limb(b, kDark, hub, hub + lean * Vec3{std::cos(a) * 0.22f, std::sin(a) * 0.22f, 0}, 0.04f, 0.02f);
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side);
+    // Windscreen pillar, from the dashboard's corner up to the roof.
+    limb(b, trim, {fs * 1.12f, 2.12f, 3.95f}, {fs * 1.05f, 3.0f, 3.78f}, 0.14f, 0.1f);
+    // Door panel under the side window, the pillar behind the door, and the window's top rail.
+    boxMinMax(b, trim, {fs > 0 ? 1.16f : -1.22f, 0.95f, 1.8f}, {fs > 0 ? 1.22f : -1.16f, 2.08f, 3.95f});
+    boxMinMax(b, trim, {fs > 0 ? 1.1f : -1.22f, 2.0f, 2.7f}, {fs > 0 ? 1.22f : -1.1f, 3.1f, 2.9f});
+    boxMinMax(b, trim, {fs > 0 ? 1.1f : -1.22f, 2.95f, 2.7f}, {fs > 0 ? 1.22f : -1.1f, 3.1f, 3.85f});
+    boxMinMax(b, kBlack, {fs > 0 ? 1.02f : -1.14f, 2.1f, 2.95f}, {fs > 0 ? 1.14f : -1.02f, 2.14f, 3.2f});  // sill
+  }
+  // Roof lining, with a sun visor folded up over the driver, and the back wall.
+  boxMinMax(b, lining, {-1.22f, 3.02f, 1.8f}, {1.22f, 3.12f, 3.85f});
+  boxMinMax(b, trim, {-0.95f, 2.94f, 3.45f}, {-0.2f, 3.02f, 3.78f});
+  boxMinMax(b, lining, {-1.22f, 0.95f, 1.78f}, {1.22f, 3.12f, 1.85f});
+  return b.take();
 }
 
 MeshData truck() {
@@ -1196,6 +1244,16 @@ const std::vector<Entry>& table() {
          "",
          {}},
         truckCabOnly);
+    add({"truck_cab_interior",
+         {2.44f, 2.17f, 2.2f},
+         false,
+         "none",
+         "dashboard, wheel, pillars and lining inside the truck's cab, in the truck's space",
+         {},
+         0,
+         "",
+         {}},
+        truckCabInterior);
     add({"truck_chassis",
          {2.5f, 1.4f, 8},
          false,
@@ -1338,7 +1396,7 @@ const std::vector<Entry>& table() {
     add({"coin", {1, 1, 0.12f}, true, "none", "gold, faces -Z", {}, 0, "", {}}, coin);
     add({"star", {1, 0.95f, 0.46f}, true, "none", "yellow, faces -Z", {}, 0, "", {}}, star);
     for (Entry& x : e)
-      for (std::string_view m : {"truck_cab", "tanker_body", "transporter_body", "rider"})
+      for (std::string_view m : {"truck_cab", "truck_cab_interior", "tanker_body", "transporter_body", "rider"})
         if (x.info.name == m) x.info.mounted = true;
     return e;
   }();
