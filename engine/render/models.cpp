@@ -891,8 +891,7 @@ void truckCab(MeshBuilder& b) {
     box(b, kOrange, {fs * 1.15f, 1.25f, 4.02f}, {0.12f, 0.2f, 0.06f});
     box(b, kDark, {fs * 1.1f, 0.75f, 3.3f}, {0.35f, 0.08f, 0.5f});  // step
     limb(b, kDark, {fs * 1.2f, 2.55f, 3.9f}, {fs * 1.3f, 2.6f, 3.9f}, 0.05f, 0.05f);
-    box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.2f, 0.45f, 0.05f});  // mirror, its glass to the driver
-    panel(b, kGlassLight, {{fs * 1.24f, 2.3f, 3.872f}, {fs * 1.42f, 2.3f, 3.872f}, {fs * 1.42f, 2.7f, 3.872f}, {fs * 1.24f, 2.7f, 3.872f}}, {0, 0, -1});
+    box(b, kDark, {fs * 1.33f, 2.5f, 3.9f}, {0.05f, 0.45f, 0.2f});  // mirror
     // Door line.
     panel(b, kDark,
           {{x * 1.002f, 1.0f, 2.85f},
@@ -1245,7 +1244,7 @@ const std::vector<Entry>& table() {
          {}},
         truckCabOnly);
     add({"truck_cab_interior",
-         {2.44f, 2.17f, 2.2f},
+         {2.44f, 3.12f, 2.2f},
          false,
          "none",
          "dashboard, wheel, pillars and lining inside the truck's cab, in the truck's space",
