@@ -916,7 +916,8 @@ float drive(const std::string& content, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "offroad_levels", content)) return 2;
   const std::string banner = "// Made by tools/offroad_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
   ok &= writeFile(content / "templates" / "OffroadLevels" / "Environment.json", banner, environmentTemplate());

@@ -952,7 +952,7 @@ void lifterDumper(Level& lv) {
   json view = object("LiftView");
   view["active"] = false;
   view["position"] = vec({-15, 7, -2.5f});
-  view["rotation"] = vec({15, 92.7f, 0});
+  view["rotation"] = vec({18, 80, 0});
   view["components"] = {json{{"type", "Camera"}, {"fieldOfView", 55}, {"depth", 1}, {"farClip", 600}}};
   truck["children"].push_back(view);
   json stop = object("GateStop");
@@ -1706,7 +1706,8 @@ json fuelStationTemplate() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "transport_levels", content)) return 2;
   const std::string banner =
       "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
   fs::path file = content / "scenes" / "transport_mode.json";
