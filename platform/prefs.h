@@ -4,10 +4,12 @@
 // Call from the main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rh {
@@ -49,6 +51,10 @@ class Prefs {
   // is kept in memory, so reads in this run still see it; it is saved again once writing works.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
+  // Several integers saved together, in one transaction: after a crash or a killed process the file
+  // holds every one of them or none (a purchase: the coins and what was bought). Later entries of the
+  // same key win. When saving fails they are kept in memory as setInt keeps them, and saved together later.
+  void setInts(std::initializer_list<std::pair<std::string_view, int>> values);
   // True while changes made in this run are not reaching the save file (the store is read-only or locked,
   // could not be opened, or the last write failed); they are kept in memory and retried on the next write.
   // False before open() and after close(). The game shows the player that progress is not being saved.

@@ -1,4 +1,5 @@
 #include "game/missions/oil_truck_parking.h"
+#include "game/shell/garage.h"
 
 #include "game/missions/oil_cut_scene.h"
 #include "game/session/game_controller.h"
@@ -31,6 +32,8 @@ void OilTruckParking::onTriggerEnter(Collider& other) {
 }
 
 void OilTruckParking::SetCutSceneOn() {
+  // The scripted truck stands in for the player's: it wears the player's paint.
+  if (GameObject* truck = CutSceneTruck.get()) garage::dressVehicle(world(), *truck);
   CutScene->setActive(true);
   if (FollowCamera* cam = FollowCamera::instance.get()) {
     cam->setTarget(CutSceneTruck.get());

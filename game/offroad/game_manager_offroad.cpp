@@ -1,4 +1,5 @@
 #include "game/offroad/game_manager_offroad.h"
+#include "game/shell/garage.h"
 
 #include "game/offroad/level_manager.h"
 #include "game/offroad/time_controller_offroad.h"
@@ -45,6 +46,7 @@ void GameManagerOffroad::start() {
   world().device().setScreenNeverSleeps(true);
   VehicleSettings::handling = HandlingPreset::SemiArcade;
   GenerateLevels(LevelIndex);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
