@@ -35,6 +35,7 @@ bool keyFor(SDL_Keycode k, Key& out) {
     case SDLK_n: out = Key::N; return true;
     case SDLK_k: out = Key::K; return true;
     case SDLK_g: out = Key::G; return true;
+    case SDLK_v: out = Key::V; return true;
     case SDLK_KP_ENTER: out = Key::Enter; return true;
     default: return false;
   }

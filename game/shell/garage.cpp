@@ -9,6 +9,7 @@
 #include "game/shell/scene_refs.h"
 #include "platform/asset_library.h"
 #include "platform/prefs.h"
+#include "platform/ui_key_shortcut.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -159,10 +160,10 @@ std::string coinsText(int n) {
   return out;
 }
 
-Color swatch(World& world, const garage::Item& it, const MeshRenderer* factory) {
+Color swatch(World& world, const garage::Item& it, Color factory) {
   if (it.look && it.look[0] == '#') return world.assets().material(it.look)->color;
-  if (!it.look && factory && factory->material()) return factory->material()->color;
-  return {0.84f, 0.85f, 0.87f, 1};  // a body: the livery's light panels
+  if (!it.look) return factory;
+  return {0.84f, 0.85f, 0.87f, 1};  // a body: the livery's light panels, with its initial
 }
 }  // namespace
 
@@ -283,22 +284,22 @@ void Garage::refresh() {
       m->mesh = o.mesh;
       m->materials = o.materials;
     }
-  GameObject* shown = nullptr;
-  for (int s = 0; s < static_cast<int>(previews.size()); ++s)
-    if (GameObject* p = previews[static_cast<size_t>(s)].get()) {
-      p->setActive(s == slot_);
-      if (s == slot_) shown = p;
-    }
-  const MeshRenderer* factory = nullptr;
+  // The body slot shows the truck of the paint slot: off with all, then on with the one shown.
+  GameObject* shown = slot_ < static_cast<int>(previews.size()) ? previews[static_cast<size_t>(slot_)].get() : nullptr;
+  for (const Handle<GameObject>& p : previews)
+    if (GameObject* o = p.get(); o && o != shown) o->setActive(false);
+  if (shown) shown->setActive(true);
+  Color factory = Color::white();  // the colour the stand's vehicle has of itself
   if (shown) {
-    for (MeshRenderer* m : shown->getComponentsInChildren<MeshRenderer>(true)) {
-      const auto& models = garage::slotInfo(slot).models;
-      if (!factory && std::find(models.begin(), models.end(), m->mesh) != models.end()) factory = m;
-    }
+    const auto& models = garage::slotInfo(slot).models;
+    for (MeshRenderer* m : shown->getComponentsInChildren<MeshRenderer>(true))
+      if (std::find(models.begin(), models.end(), m->mesh) != models.end() && m->material()) {
+        factory = m->material()->color;
+        break;
+      }
     garage::dressVehicle(w, *shown);
     // The slot's own item over what is on: a free paint is the stand's own colour.
     // (every other preview is restored again before it is next shown).
-    const auto& models = garage::slotInfo(slot).models;
     if (!it->look)
       for (const Original& o : originals_)
         if (MeshRenderer* m = o.renderer.get(); m && std::find(models.begin(), models.end(), o.mesh) != models.end())
@@ -315,6 +316,8 @@ void Garage::refresh() {
     if (n >= count) continue;
     const garage::Item& c = garage::kCatalogue[garage::itemAt(slot, n)];
     chip->color = swatch(w, c, factory);
+    if (GameObject* label = chip->gameObject().findChild("Label"))
+      if (Text* t = label->getComponent<Text>()) t->setText(garage::slotInfo(slot).slot == Slot::BodyTruck ? std::string(1, c.name[0]) : "");
     const float scale = n == selected_ ? 1.2f : 1.0f;
     chip->transform().setLocalScale({scale, scale, 1});
   }
@@ -330,6 +333,10 @@ void Garage::refresh() {
     t->setText(have ? "OWNED" : coins >= it->price ? "BUY" : "NEED " + coinsText(it->price - coins));
   if (Image* b = equipButton.get()) b->color = have && !on ? kEquipBlue : kGrey;
   if (Text* t = equipLabel.get()) t->setText(on ? "ON" : "EQUIP");
+  // Enter (the shortcut both buttons carry) works the one that acts: BUY until the item is owned.
+  for (auto [button, works] : {std::pair{buyButton.get(), !have}, std::pair{equipButton.get(), have}})
+    if (button)
+      if (KeyShortcut* keys = button->gameObject().getComponent<KeyShortcut>()) keys->setEnabled(works);
 }
 
 }  // namespace rh
