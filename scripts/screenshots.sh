@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
-# display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
+# display walk to the consent card, the menu, a level grid, the garage, level 0 of every mode that is built,
 # and the win and fail panels, and take a screenshot of each.
 #
 #   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
@@ -62,6 +62,16 @@ tap Canvas/MainMenu/Play
 tap Canvas/ModePanel/Modes/TruckParking
 wait 0.5
 screenshot "$out/level_grid.png"
+EOF_SCRIPT
+
+# The garage, with enough coins for some of it: the truck paint on sale that is still out of reach.
+windowed garage <<EOF_SCRIPT
+options size 1280x720 int ConsentAd 1 int Coins 1250
+load MainMenuVedUvaved
+tap Canvas/MainMenu/Garage
+tap Canvas/GaragePanel/Chips/Chip5
+wait 2.2
+screenshot "$out/garage.png"
 EOF_SCRIPT
 
 for entry in 1:truck_transport 2:offroad 3:bike_transport 4:truck_parking 5:bike_parking; do
