@@ -10,6 +10,7 @@
 #include "platform/asset_library.h"
 #include "platform/prefs.h"
 #include "platform/ui_key_shortcut.h"
+#include "platform/ui_rect_transform.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -148,6 +149,7 @@ constexpr Color kEquipBlue{0.18f, 0.55f, 1.0f, 1};
 constexpr Color kTabOn{1.0f, 0.62f, 0.11f, 1};
 constexpr Color kTabOff{0.36f, 0.42f, 0.55f, 1};
 constexpr int kSlotCount = static_cast<int>(Slot::Count);
+constexpr float kChipSpacing = 70;  // canvas units between chip centres, as the menu lays them out
 
 // 2500 reads "2,500".
 std::string coinsText(int n) {
@@ -320,6 +322,9 @@ void Garage::refresh() {
       if (Text* t = label->getComponent<Text>()) t->setText(garage::slotInfo(slot).slot == Slot::BodyTruck ? std::string(1, c.name[0]) : "");
     const float scale = n == selected_ ? 1.2f : 1.0f;
     chip->transform().setLocalScale({scale, scale, 1});
+    // The row centred, however many items the slot has.
+    if (RectTransform* rect = chip->gameObject().getComponent<RectTransform>())
+      rect->anchoredPosition.x = (static_cast<float>(n) - static_cast<float>(count - 1) / 2) * kChipSpacing;
   }
 
   const bool have = garage::owned(prefs, index);
