@@ -124,17 +124,37 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!world) return 2;
   World& w = *world;
 
+  // Printing a store that could not be opened would print nothing and look like an empty one.
   if (o.printSaves) {
+    if (w.prefs().path().empty()) {
+      err << "roadhaul: --saves: no save store could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     printEntries(w.prefs(), out);
     return 0;
   }
   if (o.printAnalytics) {
+    bool saving = false;
+    w.analytics().checkDependencies([&](bool ok) { saving = ok; });
+    if (!saving) {
+      err << "roadhaul: --analytics: no analytics queue could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     w.analytics().printEvents(out);
     return 0;
   }
   if (o.checkContent) {
     std::string report;
     int broken = WorldInternals::loader(w).checkAll(report);
+    // The simulated ad network's table, where there is one: a plain start only warns about a broken
+    // one and lets every unit fill.
+    ads::NetworkTable table;
+    std::string why;
+    if (const std::string file = w.contentDir() + "/ads/network.json";
+        fs::exists(fs::symlink_status(file)) && !ads::loadNetworkTable(file, table, why)) {
+      report += why + "\n";
+      ++broken;
+    }
     out << report;
     out << (broken ? std::to_string(broken) + " broken file(s)\n" : "content: every scene and template loads\n");
     return broken ? 1 : 0;

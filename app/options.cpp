@@ -60,8 +60,9 @@ std::string defaultDataDir() {
 }
 
 namespace {
+// A plain decimal number: strtod alone would also take hexadecimal ("0x10"), "inf" and "nan".
 bool number(const std::string& s, double& out) {
-  if (s.empty()) return false;
+  if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && std::isfinite(out);
@@ -77,6 +78,7 @@ bool integer(const std::string& s, long long& out) {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  const char* pilotGiven = nullptr;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> std::optional<std::string> {
@@ -110,8 +112,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.msaa = std::stoi(*v);
     }
     else if (a == "--verbose") o.verbose = true;
-    else if (a == "--autopilot") o.autopilot = true;
-    else if (a == "--pilot") {
+    else if (a == "--autopilot" || a == "--pilot") {
+      // One pilot a run: a second choice would silently win over the first.
+      if (pilotGiven) {
+        error = a + ": the pilot is already chosen by " + pilotGiven;
+        return std::nullopt;
+      }
+      pilotGiven = a == "--autopilot" ? "--autopilot" : "--pilot";
+      if (a == "--autopilot") {
+        o.autopilot = true;
+        continue;
+      }
       auto v = value("auto or human");
       if (!v) return std::nullopt;
       if (*v != "auto" && *v != "human") return bad(*v, "auto or human");
@@ -187,6 +198,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.record.empty() && (!o.scenario.empty() || !o.sceneFile.empty())) {
     error = "--record records a played session: it cannot be combined with --scenario or --scene-file";
+    return std::nullopt;
+  }
+  if (pilotGiven && o.play.empty()) {
+    error = std::string(pilotGiven) + " chooses who drives a level: it needs --play MODE:LEVEL";
     return std::nullopt;
   }
   if (!o.scene.empty() && !o.sceneFile.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/core/field_text.h"
 #include "engine/media/render_index.h"
 #include "platform/analytics.h"
+#include "platform/animator.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
 #include "platform/mesh_renderer.h"
@@ -21,6 +22,7 @@
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
 
@@ -208,14 +210,46 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
       return true;
     return expectEq(subject, want, got);
   }
-  if ((what == "event" || what == "no-event") && n == 2) {
-    bool found = false;
-    for (const auto& e : world_.analytics().events())
-      if (e.name == plain(w[1])) found = true;
-    if (found == (what == "event")) return true;
-    failure = what == "event" ? "analytics event " + plain(w[1]) + ": expected in the queue, found none"
-                              : "analytics event " + plain(w[1]) + ": expected none, found one in the queue";
+  if ((what == "event" || what == "no-event") && (n == 2 || (n == 3 && w[1] == "contains"))) {
+    // By its whole name, or (contains) by any part of it.
+    const bool part = n == 3;
+    const std::string name = plain(w.back());
+    const Analytics::Event* found = nullptr;
+    const auto events = world_.analytics().events();
+    for (const auto& e : events)
+      if (part ? e.name.find(name) != std::string::npos : e.name == name) found = &e;
+    if ((found != nullptr) == (what == "event")) return true;
+    const std::string subject = part ? "an analytics event containing \"" + name + "\"" : "analytics event " + name;
+    failure = what == "event" ? subject + ": expected in the queue, found none"
+                              : subject + ": expected none, found " + found->name + " in the queue";
     return false;
+  }
+  if (what == "count" && n >= 4 && w[1] == "request") {
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    long long count = 0;
+    for (const std::string& unit : sdk->requests()) count += unit == plain(w[2]);
+    return numberCheck("requests of ad unit " + plain(w[2]), 3, static_cast<double>(count), 0);
+  }
+  if (what == "banner" && n == 4 && w[2] == "at") {
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    std::string places;
+    for (const auto& b : sdk->presentation().banners) {
+      if (b.unit != plain(w[1])) continue;
+      if (ads::positionName(b.position) == plain(w[3])) return true;
+      places += std::string(places.empty() ? "" : ", ") + ads::positionName(b.position);
+    }
+    failure = "banner " + plain(w[1]) + ": expected on show at " + plain(w[3]) + ", found " +
+              (places.empty() ? std::string("none on show") : "it at " + places);
+    return false;
+  }
+  if (what == "state" && n == 3) {
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    auto* a = o->getComponent<Animator>();
+    if (!a) { failure = plain(w[1]) + ": expected an Animator, found none"; return false; }
+    return expectEq("animator state of " + plain(w[1]), plain(w[2]), a->currentState());
   }
   if (what == "log" && (n == 2 || (n == 3 && w[1] == "contains"))) {
     if (world_.log().contains(plain(w.back()))) return true;

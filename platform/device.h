@@ -45,7 +45,7 @@ class Device {
   // The program links are handed to (default xdg-open); setting one also opens links headless.
   void setLinkOpener(std::string program);
   // Reaps openers that have finished; one that failed (no browser behind xdg-open) becomes a
-  // notice. Called once a frame by the window.
+  // notice. Called at the start of every frame by the world.
   void collectLinkOpeners();
 
   // What the player should be told on screen (a link that could not be opened). The interface

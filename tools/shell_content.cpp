@@ -10,6 +10,7 @@
 // Needs stb (image writing, TrueType) and the DejaVu fonts. Output is deterministic: run it after a
 // change here and commit what it wrote.
 #include "game/shell/key_layout.h"
+#include "tools/store_links.h"
 
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
@@ -638,9 +639,9 @@ J notices() {
 
 // ---- the start-up scene ----
 
-const char* kPrivacyLink = "https://www.example.com/roadhaul/privacy";
-const char* kMoreGamesLink = "https://www.example.com/roadhaul/more-games";
-const char* kRateUsLink = "https://www.example.com/roadhaul/rate";
+using links::kMoreGamesLink;
+using links::kPrivacyLink;
+using links::kRateUsLink;
 
 // The ad manager and its product settings: unit ids per format and price tier, the switches, the
 // positions and the links. It survives every scene load from here on.

@@ -23,6 +23,7 @@
 
 #include "app/play.h"
 #include "engine/core/scene_loader.h"
+#include "tools/store_links.h"
 #include "engine/core/world_internals.h"
 #include "game/session/time_controller.h"
 #include "platform/world.h"
@@ -1535,7 +1536,7 @@ json scene(const int times[10]) {
                             {"victory_Effect", "CanvasCamera/VictoryEffect"},
                             {"Gold_Coins", "CarCamera/Gold_Coins"},
                             {"Power_Particles", "CarCamera/Power_Particles"},
-                            {"moreAppsUrl", "https://play.google.com/store/apps/developer?id=Roadhaul+Games"}},
+                            {"moreAppsUrl", links::kMoreGamesLink}},
                        json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 

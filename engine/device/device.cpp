@@ -85,6 +85,7 @@ void Device::setLinkOpener(std::string program) {
 }
 
 void Device::collectLinkOpeners() {
+  if (openers_.empty()) return;
   std::erase_if(openers_, [&](const Running& r) {
     int status = 0;
     if (waitpid(r.pid, &status, WNOHANG) != r.pid) return false;

@@ -76,6 +76,10 @@ int Prefs::Impl::load(sqlite3* db) {
       const sqlite3_int64 n = sqlite3_column_int64(row, 2);
       v.isInt = true;
       v.number = static_cast<int>(n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : n);
+      // A number past 32 bits (edited by hand, or by another program) is clamped, and the clamped
+      // value goes back to the file, so the file says what the game shows and a later write of the
+      // same value is not skipped as unchanged.
+      v.saved = v.number == n;
     } else if (type == "string" && sqlite3_column_type(row, 2) != SQLITE_NULL) {
       v.text = sqlite::columnText(row, 2);
     } else {
@@ -86,6 +90,7 @@ int Prefs::Impl::load(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return rc;
   entries = std::move(fresh);
+  for (const auto& [key, value] : entries) anyUnsaved = anyUnsaved || !value.saved;
   if (skipped > 0)
     log.warn("saves: skipped " + std::to_string(skipped) + " entries that are neither int nor string in " +
              sqlite::quoted(sqlite3_db_filename(db, "main"), std::string::npos));
@@ -198,6 +203,7 @@ bool Prefs::open(const std::string& dataDir) {
     m.memoryNoted = true;  // the store already said it works in memory
     return false;
   }
+  if (m.anyUnsaved) m.saveUnsaved();  // numbers clamped on reading
   return true;
 }
 

@@ -200,7 +200,6 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       const double cpu0 = threadCpuSeconds();
       world.step(static_cast<float>(dt));
       if (eachFrame) eachFrame();
-      world.device().collectLinkOpeners();
       double t = world.time().realTime();  // equal to game time at time scale 1; never stands still
       // A menu at rest draws the same picture every frame: it is drawn once and left on screen
       // (redrawn now and then all the same, in case the window system lost it).

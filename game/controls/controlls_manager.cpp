@@ -14,9 +14,6 @@ void ControllsManager::awake() {
   if (!instance) instance = this;
 }
 
-// The arrows and lamps start as the indicator states say (all off unless the scene sets them).
-void ControllsManager::start() { Indicator(); }
-
 Camera* ControllsManager::followCameraComponent() const {
   if (Camera* c = followCamera.get()) return c;
   FollowCamera* follow = FollowCamera::instance.get();

@@ -68,7 +68,6 @@ class ControllsManager : public Component {
 
  protected:
   void awake() override;
-  void start() override;
 
  private:
   ::rh::CameraFlip* vehicleCameraFlip() const;

@@ -38,7 +38,7 @@ std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels
 void GameManagerOffroad::awake() {
   if (!instance) instance = this;
   LevelIndex = world().prefs().getInt(mode().selectedKey);
-  if (Text* t = coinstxt.get()) t->text = std::to_string(world().prefs().getInt(progress::kCoins));
+  if (Text* t = coinstxt.get()) t->text = std::to_string(progress::coins(world().prefs()));
 }
 
 void GameManagerOffroad::start() {
@@ -171,7 +171,7 @@ void GameManagerOffroad::SuccessPannel() {
   Prefs& prefs = world().prefs();
   progress::unlockAfterWin(prefs, mode());
   show(CompletePanel, true);
-  if (Text* t = wincoinstxt.get()) t->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* t = wincoinstxt.get()) t->text = std::to_string(progress::coins(prefs));
   TimeControllerOffroad::isGameOver = true;
   show(LevelParent, false);
 }

@@ -27,7 +27,7 @@ void UiManager::awake() {
   if (!instance) instance = this;
   Prefs& prefs = world().prefs();
   LevelIndex = prefs.getInt(mode().selectedKey);
-  if (Text* coins = coinstxt.get()) coins->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* coins = coinstxt.get()) coins->text = std::to_string(progress::coins(prefs));
 }
 
 void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade; }
@@ -95,7 +95,7 @@ void UiManager::SuccessPannel() {
   Prefs& prefs = world().prefs();
   progress::unlockAfterWin(prefs, mode());
   TimeController::isGameOver = true;
-  wincoinstxt->text = std::to_string(prefs.getInt(progress::kCoins));
+  wincoinstxt->text = std::to_string(progress::coins(prefs));
   CompletePannel->setActive(true);
   if (LevelIndex >= 0 && LevelIndex < static_cast<int>(spawner.Levels.size()))
     if (GameObject* level = spawner.Levels[static_cast<size_t>(LevelIndex)].get()) level->setActive(false);

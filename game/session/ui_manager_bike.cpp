@@ -28,7 +28,7 @@ void UiManagerBike::awake() {
 }
 
 void UiManagerBike::start() {
-  if (Text* label = coinstxt.get()) label->text = std::to_string(world().prefs().getInt(progress::kCoins));
+  if (Text* label = coinstxt.get()) label->text = std::to_string(progress::coins(world().prefs()));
   siren();
 }
 
@@ -105,7 +105,7 @@ void UiManagerBike::SuccessPannel() {
   progress::unlockAfterWin(prefs, mode());
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
-  if (Text* label = wincoinstxt.get()) label->text = std::to_string(prefs.getInt(progress::kCoins));
+  if (Text* label = wincoinstxt.get()) label->text = std::to_string(progress::coins(prefs));
   if (GameObject* level = GameControllerBike::instance->CurrentLevel.get()) level->setActive(false);
 }
 

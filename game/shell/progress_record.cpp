@@ -39,8 +39,10 @@ void clampUnlocked(Prefs& prefs, const ModeInfo& m) {
   if (u != unlockedLevel(prefs, m)) prefs.setInt(m.unlockedKey, unlockedLevel(prefs, m));
 }
 
+int coins(const Prefs& prefs) { return std::max(0, prefs.getInt(kCoins)); }
+
 int creditCoins(Prefs& prefs, int amount) {
-  const long long sum = static_cast<long long>(prefs.getInt(kCoins)) + amount;
+  const long long sum = static_cast<long long>(coins(prefs)) + amount;
   const int saturated = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
   prefs.setInt(kCoins, saturated);
   return saturated;

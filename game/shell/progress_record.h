@@ -56,6 +56,8 @@ void unlockAfterWin(Prefs& prefs, const ModeInfo& m);
 // Clamp before a level grid is drawn: a counter past the last index comes back to it, one below 0
 // goes to 0.
 void clampUnlocked(Prefs& prefs, const ModeInfo& m);
+// The balance "Coins" as the player sees and spends it: a stored negative balance reads as 0.
+int coins(const Prefs& prefs);
 // Reads "Coins", adds, writes the sum back; returns the new balance. The sum saturates at the int
 // limits instead of wrapping.
 int creditCoins(Prefs& prefs, int amount);

@@ -377,7 +377,7 @@ void SimulatedAds::finishFullScreen(bool earnedNow) {
 
 void SimulatedAds::closeFullScreen() { finishFullScreen(false); }
 
-void SimulatedAds::finishWatching() {
+void SimulatedAds::finishWatching(int amount) {
   std::shared_ptr<Ad> ad;
   {
     std::lock_guard lock(mutex_);
@@ -388,8 +388,8 @@ void SimulatedAds::finishWatching() {
     watched_ = std::max<double>(watched_, table_.rewardedSeconds);
     ad = fullScreen_;
   }
-  raise([ad] {
-    if (auto h = ad->get(ad->earnedHandler)) h(10, "coins");
+  raise([ad, amount] {
+    if (auto h = ad->get(ad->earnedHandler)) h(amount, "coins");
   });
 }
 

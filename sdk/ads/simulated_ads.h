@@ -98,8 +98,9 @@ class SimulatedAds final : public AdsSdk {
   // The player closes the full-screen ad (the close button). A rewarded ad closed before its
   // countdown ends earns nothing.
   void closeFullScreen();
-  // Watches the full-screen rewarded ad to its end at once (tests).
-  void finishWatching();
+  // Watches the full-screen rewarded ad to its end at once (tests); the network's reward event
+  // carries `amount` (10 unless told).
+  void finishWatching(int amount = 10);
 
   // ---- test controls (any thread) ----
   void setFill(const std::string& unit, Fill fill, std::optional<int> latencyMs = {});

@@ -3,7 +3,9 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -365,6 +367,35 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesEarlierBrokenFiles) {
   EXPECT_EQ(found, 2);
 }
 
+// Numbers another program wrote past 32 bits: the game shows them clamped, and the file is brought
+// to say the same, so that a later write of that value is not skipped as unchanged.
+TEST_F(PrefsTest, IntegersPastThirtyTwoBitsAreClampedAndWrittenBackClamped) {
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    prefs.setInt("seed", 1);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Coins', 'int', 1099511627776), ('Debt', 'int', -1099511627776)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    EXPECT_EQ(prefs.getInt("Coins"), INT_MAX);
+    EXPECT_EQ(prefs.getInt("Debt"), INT_MIN);
+  }
+  ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Coins', 'Debt') ORDER BY key", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 1), INT_MAX);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 1), INT_MIN);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 TEST_F(PrefsTest, NoUsableFileMeansWorkingInMemory) {
   writeFile(dir.file("plainfile"), "x");
   const struct {
@@ -374,8 +405,11 @@ TEST_F(PrefsTest, NoUsableFileMeansWorkingInMemory) {
       {"folder cannot be created", dir.file("plainfile") + "/sub"},
       {"store path is a folder", dir.file("blocked")},
       {"no folder given", ""},
+      {"store path is a FIFO, which would block SQLite for good", dir.file("fifo")},
   };
   std::filesystem::create_directories(dir.file("blocked") + "/saves.sqlite3");
+  std::filesystem::create_directories(dir.file("fifo"));
+  ASSERT_EQ(mkfifo(dir.file("fifo/saves.sqlite3").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
