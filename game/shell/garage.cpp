@@ -89,7 +89,7 @@ BuyResult buy(Prefs& prefs, int index) {
   const Item* it = item(index);
   if (!it) return BuyResult::NoSuchItem;
   if (owned(prefs, index)) return BuyResult::AlreadyOwned;
-  const int coins = prefs.getInt(progress::kCoins);
+  const int coins = progress::coins(prefs);
   if (coins < it->price) return BuyResult::NotEnoughCoins;
   const std::string key = ownedKey(index);
   prefs.setInts({{progress::kCoins, coins - it->price}, {key, 1}, {slotInfo(it->slot).key, indexInSlot(index)}});
@@ -232,7 +232,7 @@ void Garage::Buy(int item) {
   const garage::Item* it = garage::item(item);
   switch (garage::buy(prefs, item)) {
     case garage::BuyResult::Bought:
-      say(std::string(it->name) + " is yours and on. " + coinsText(prefs.getInt(progress::kCoins)) + " coins left.");
+      say(std::string(it->name) + " is yours and on. " + coinsText(progress::coins(prefs)) + " coins left.");
       if (MainMenuHandler* menu = MainMenuHandler::instance.get()) menu->UpdateCoins();
       break;
     case garage::BuyResult::AlreadyOwned:
@@ -240,7 +240,7 @@ void Garage::Buy(int item) {
       break;
     case garage::BuyResult::NotEnoughCoins:
       say("Not enough coins for " + std::string(it->name) + ": " +
-          coinsText(it->price - prefs.getInt(progress::kCoins)) + " more needed.");
+          coinsText(it->price - progress::coins(prefs)) + " more needed.");
       break;
     case garage::BuyResult::NoSuchItem:
       say("There is no item " + std::to_string(item) + " in the garage.");
@@ -329,7 +329,7 @@ void Garage::refresh() {
 
   const bool have = garage::owned(prefs, index);
   const bool on = garage::equipped(prefs, slot) == index;
-  const int coins = prefs.getInt(progress::kCoins);
+  const int coins = progress::coins(prefs);
   if (Text* t = itemName.get()) t->setText(it->name);
   if (Text* t = itemPrice.get())
     t->setText(on ? "EQUIPPED" : have ? "OWNED" : it->price == 0 ? "FREE" : coinsText(it->price) + " COINS");
