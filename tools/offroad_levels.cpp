@@ -322,8 +322,9 @@ struct Level {
     json f = object("FuelStop" + std::to_string(n));
     f["position"] = vec(onGround(s.p));
     f["rotation"] = vec({0, s.heading, 0});
+    // Well clear of the track, so that no chase camera trailing the truck passes its canopy.
     json building = object("Station");
-    building["position"] = vec({6.2f, 0, 0});
+    building["position"] = vec({9.5f, 0, 0});
     building["components"] = {mesh("fuel_station", {"#d8343a", "#ffffff"}, true)};
     // The stop itself: a pad on the track; the marker goes when the truck arrives.
     json marker = object("FuelMarker");

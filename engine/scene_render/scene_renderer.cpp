@@ -82,6 +82,7 @@ gfx::Material SceneRenderer::material(const Material* m) {
   g.textureOffset = m->textureOffset;
   g.textureScale = m->textureScale;
   g.unlit = m->unlit;
+  g.emission = m->emission;
   g.transparent = m->transparent || m->color.a < 0.999f;
   return g;
 }

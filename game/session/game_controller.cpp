@@ -63,6 +63,11 @@ void GameController::WeatherMode(const std::string& weather) {
     rs.fog = true;
   } else if (weather == "Night") {
     apply(road, night, {0.35f, 0.35f, 0.35f, 1});
+    // A night sky is dark down to the horizon, and the sun gives way to a pale moon high up; with
+    // the sun that low, lamps and headlights glow.
+    rs.skyHorizon = kNightHorizon;
+    rs.sunColor = kMoonlight;
+    rs.sunDirection = kMoonDirection;
   }
 }
 
