@@ -7,8 +7,8 @@
 // ownership and the equipped index in one transaction, so a crash never keeps one without the other.
 //
 // dressVehicle is the one place the look reaches a vehicle: every mode's spawner runs it on the
-// player's vehicles when a level starts (dressPlayerVehicles), the cut-scenes on the vehicle that
-// stands in for the player's, and the garage's stand on its preview.
+// player's vehicles when a level starts (dressPlayerVehicles), and the garage's stand on its
+// preview. A cut-scene's stand-in copies the dressed vehicle's look (game/missions/vehicle_look.h).
 // Needs the preference store, the asset library (colour materials) and, for the panel, the menu.
 #pragma once
 
