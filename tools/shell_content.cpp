@@ -941,8 +941,9 @@ J garageStand() {
                      false),
               {0, 0, 0}, 2.2);
   J camera = object("Camera", {component("Camera", {{"fieldOfView", 60}, {"clearFlags", "SolidColor"}, {"backgroundColor", "#16213f"}})});
-  camera["position"] = J::array({0, 4, 13});
-  camera["rotation"] = J::array({16.3, 180, 0});
+  // From the side the sun lights (the menu keeps the default sun, from above and behind -Z).
+  camera["position"] = J::array({0, 4, -13});
+  camera["rotation"] = J::array({16.3, 0, 0});
   J floor = at(object("Floor", {component("MeshRenderer", {{"mesh", "plane"}, {"materials", J::array({"#1d2a4d"})}})}), {0, 0, 0}, 80);
   J disc = object("Stand", {component("MeshRenderer", {{"mesh", "cylinder"}, {"materials", J::array({"#3a4a78"})}})});
   disc["position"] = J::array({0, 0.15, 0});
