@@ -9,6 +9,7 @@
 #include "app/play.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
+#include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
 #include "game/shell/settings_panel.h"
@@ -58,7 +59,7 @@ std::string contentLocation(const std::string& given) {
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = contentLocation(o.contentDir);
-  wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.dataDir = o.savesInMemory ? std::string() : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
@@ -103,6 +104,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (o.uiAudit) return runUiAudit(o, out, err);
   // Said before anything loads, so a shell without a display gets its answer at once.
   const bool window = !o.headless && !o.printSaves && !o.printAnalytics && !o.checkContent && o.scenario.empty();
   if (window) {

@@ -4,10 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/ui_audit.h"
 #include "game/shell/key_layout.h"
 #include "game/shell/progress_record.h"
 
 namespace rh {
+
+namespace {
+// "800x480, 1024x768 ... and 2400x1080"
+std::string uiAuditSizeList() {
+  const auto& sizes = uiAuditSizes();
+  std::string out;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == sizes.size() ? " and " : ", ") + std::to_string(sizes[i].first) + "x" +
+           std::to_string(sizes[i].second);
+  return out;
+}
+}  // namespace
 
 std::string usage() {
   return R"(usage: roadhaul [options]
@@ -42,6 +55,11 @@ fixed frame time, for tests, bots and benchmarks.
   --saves                print every saved entry (key, type, value) and exit
   --analytics            print the queued analytics events and exit
   --check-content        load every scene and template and report broken files
+  --ui-audit             open every panel of every scene (or of --scene) with the local ads showing
+                         and check each screen at )" + uiAuditSizeList() + R"(
+                         (or at --size): covered buttons and texts, overflowing or overlapping
+                         texts, ad art outside its frame, buttons off the screen; one line a
+                         finding, exits 1 on any (see docs/ui-audit.md)
   --content-dir DIR      use another content folder
   --verbose              echo the debug log
   --help, --version
@@ -103,6 +121,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--saves") o.printSaves = true;
     else if (a == "--analytics") o.printAnalytics = true;
     else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--ui-audit") o.uiAudit = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--fps") o.fps = true;
     else if (a == "--msaa") {
@@ -165,6 +184,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return bad(*v, "a size such as 1280x720 (at least 320x240)");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--network") {
       auto v = value("none, carrier or local");
       if (!v) return std::nullopt;
@@ -198,6 +218,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.record.empty() && (!o.scenario.empty() || !o.sceneFile.empty())) {
     error = "--record records a played session: it cannot be combined with --scenario or --scene-file";
+    return std::nullopt;
+  }
+  if (o.uiAudit && (!o.scenario.empty() || !o.play.empty() || !o.record.empty() || !o.screenshot.empty() ||
+                    !o.sceneFile.empty() || o.checkContent)) {
+    error = "--ui-audit opens the scenes itself: it cannot be combined with --scenario, --play, --record, "
+            "--screenshot, --scene-file or --check-content";
     return std::nullopt;
   }
   if (pilotGiven && o.play.empty()) {

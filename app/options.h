@@ -14,6 +14,7 @@ struct Options {
   bool printSaves = false;
   bool printAnalytics = false;
   bool checkContent = false;
+  bool uiAudit = false;     // check every reachable screen at the supported sizes
   bool fullscreen = false;
   bool fps = false;   // the frame-time overlay
   int msaa = -1;      // samples per pixel; -1: chosen by the renderer
@@ -21,6 +22,7 @@ struct Options {
   bool autopilot = false;     // --autopilot, or --pilot auto
   bool humanPilot = false;    // --pilot human
   std::string dataDir;        // empty: the player's data folder
+  bool savesInMemory = false; // not a flag: a world that keeps nothing (the UI audit's)
   std::string contentDir;     // empty: the shipped content/
   std::string scene;          // a scene of the build list
   std::string sceneFile;      // any scene file
@@ -34,6 +36,7 @@ struct Options {
   double after = 3.0;              // seconds of game time before the screenshot
   double frameTime = 1.0 / 60.0;   // headless frame duration
   int width = 1280, height = 720;
+  bool sizeGiven = false;          // --size was on the command line
   std::optional<std::string> network;  // none, carrier, local
   std::optional<long long> memoryMB;
 };

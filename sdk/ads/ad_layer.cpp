@@ -79,6 +79,14 @@ void AdLayer::Earn() {
   if (auto s = sdk.lock()) s->finishWatching();
 }
 
+std::vector<GameObject*> AdLayer::frames() const {
+  std::vector<GameObject*> out;
+  for (const auto& [id, h] : banners_)
+    if (GameObject* o = h.get()) out.push_back(o);
+  if (GameObject* p = panel_.get()) out.push_back(p);
+  return out;
+}
+
 void AdLayer::update() {
   auto s = sdk.lock();
   if (!s) return;
@@ -151,6 +159,7 @@ void AdLayer::syncFullScreen(const ads::Presentation& p) {
     if (GameObject* c = card_.get()) world().destroy(c);
     card_ = nullptr;
     countdown_ = nullptr;
+    panel_ = nullptr;
     return;
   }
   World& w = world();
@@ -174,6 +183,7 @@ void AdLayer::syncFullScreen(const ads::Presentation& p) {
     Text* count = label(w, panel, "Countdown", "", 26, kAdYellow);
     rect(&count->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {-40, 40});
     countdown_ = &count->gameObject();
+    panel_ = panel;
     GameObject* close = w.createObject("Close", c);
     rect(close, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {190, 70});
     close->addComponent<Image>()->color = {1, 1, 1, 0.92f};
