@@ -191,8 +191,7 @@ void Garage::Open() {
     if (GameObject* o = h.get()) o->setActive(false);
   need(panel, "panel").setActive(true);
   if (GameObject* s = stand.get()) s->setActive(true);
-  say("");
-  refresh();
+  ShowSlot(slot_);  // on what that slot has on
 }
 
 void Garage::Close() {
