@@ -31,6 +31,7 @@ WindowOptions windowOptions(const Options& o) {
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
+  wo.sizeGiven = o.sizeGiven;
   wo.fullscreen = o.fullscreen;
   wo.msaa = o.msaa;
   wo.fps = o.fps;
@@ -50,7 +51,9 @@ std::string contentLocation(const std::string& given) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "content"})
+    // Installed (bin/ and share/roadhaul/, or games/ and share/games/roadhaul/), or in the build folder.
+    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "share" / "games" / "roadhaul",
+                                      dir.parent_path() / "content"})
       if (fs::is_regular_file(candidate / "build.json", ec)) return candidate.string();
   }
   return std::string(RH_SOURCE_DIR) + "/content";
@@ -60,6 +63,7 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = contentLocation(o.contentDir);
   wo.dataDir = o.savesInMemory ? std::string() : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.cacheDir = o.savesInMemory ? std::string() : cacheDirFor(o.dataDir);
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
@@ -97,6 +101,10 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
 int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.help) {
     out << usage();
+    return 0;
+  }
+  if (o.manPage) {
+    out << manPage();
     return 0;
   }
   if (o.version) {

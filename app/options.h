@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool version = false;
+  bool manPage = false;
   bool printSaves = false;
   bool printAnalytics = false;
   bool checkContent = false;
@@ -44,7 +45,17 @@ struct Options {
 // Parses argv. On a bad value returns nullopt and sets `error` to a message naming the option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
-// $XDG_DATA_HOME/roadhaul, else ~/.local/share/roadhaul.
+// The manual page, roadhaul(6), from the same table as usage().
+std::string manPage();
+// The player's folders, as the XDG base directories say: $XDG_DATA_HOME/roadhaul (else
+// ~/.local/share/roadhaul) for saves, $XDG_CACHE_HOME/roadhaul (else ~/.cache/roadhaul) for what
+// can be made again. A relative XDG variable is ignored; the home folder is $HOME when that is an
+// absolute path, else the user's entry in the password database. Empty when there is no home at
+// all: the game then keeps everything in memory rather than write into the working folder.
 std::string defaultDataDir();
+std::string defaultCacheDir();
+// The cache of a run: beside the saves when --data-dir names their folder (so a run with its own
+// data folder touches nothing else), else the player's cache folder.
+std::string cacheDirFor(const std::string& dataDirOption);
 
 }  // namespace rh

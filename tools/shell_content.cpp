@@ -2,8 +2,8 @@
 // pictures and the buttons laid over them agree:
 //   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked
 //   shipped/UserSplash.jpg                 the splash with the game's title
-//   pictures/ui/*                          menu background, icons, lock, coin, promotion icons, the
-//                                          program's icon (icon.png, also installed for desktop menus)
+//   pictures/ui/*                          menu background, icons, lock, coin, promotion icons (the
+//                                          program's own icon.png comes from scripts/icons.sh)
 //   scenes/startup.json, scenes/main_menu.json
 //
 // usage: shell_content CONTENT_DIR [--scenes-only]
@@ -503,18 +503,6 @@ bool flatFace(const fs::path& file, int w, int h, float r) {
 }
 
 // The program's icon for desktop menus: a truck under the evening sky on a rounded square.
-bool appIcon(const fs::path& file) {
-  Picture p(256, 256);
-  const Shape square = roundRect(8, 8, 248, 248, 52);
-  draw(p, square, [](float, float y) { return mix(hex("#1b2f7a"), hex("#ff8e4a"), (y - 8) / 240); });
-  draw(p, circle(176, 116, 34), hex("#ffd37a"));
-  // The road stays inside the rounded square.
-  draw(p, {{8, 170, 248, 248}, [&](float x, float y) { return y >= 170 && square.in(x, y); }}, hex("#262a40"));
-  for (float x = 30; x < 220; x += 52) draw(p, roundRect(x, 204, x + 30, 209, 2.5f), hex("#ffd23f", 0.9f));
-  drawTruck(p, 30, 190, 0.44f, hex("#0b1026"), hex("#ffcf7a"), true);
-  return writePng(file, p);
-}
-
 bool backdrop(const fs::path& file) {
   Picture p(8, 256);
   vertical(p, consentSky);
@@ -527,7 +515,7 @@ bool pictures(const fs::path& content) {
   const fs::path ui = content / "pictures/ui";
   bool ok = consentPicture(content / "shipped/ConsentS1.jpg", false) && consentPicture(content / "shipped/ConsentS2.jpg", true) &&
             splash(content / "shipped/UserSplash.jpg") && writeJpg(ui / "menu_background.jpg", landscape(1600, 1010, 0.75f, 420, 7)) &&
-            backdrop(ui / "backdrop.png") && appIcon(ui / "icon.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
+            backdrop(ui / "backdrop.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
             buttonFace(ui / "card.png", 224, 380, 30) && buttonFace(ui / "tile.png", 100, 84, 18) &&
             buttonFace(ui / "tile_wide.png", 160, 96, 20) && flatFace(ui / "sheet.png", 780, 520, 40) &&
             flatFace(ui / "chip.png", 240, 68, 30) && flatFace(ui / "bar.png", 900, 44, 22);
