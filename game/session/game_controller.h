@@ -47,7 +47,7 @@ class GameController : public Component {
   void UIReleaseEffect(GameObject* ob);
 
   // The anchored Y the gauge's moving part reaches when full.
-  static constexpr float kGaugeFull = 350;
+  static constexpr float kGaugeFull = 260;
   // The night preset's light: a sky dark to the horizon and a dim, cold moon high up.
   static constexpr Color kNightHorizon{0.07f, 0.09f, 0.2f, 1};
   static constexpr Color kMoonlight{0.2f, 0.24f, 0.36f, 1};
