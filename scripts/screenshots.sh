@@ -1,9 +1,9 @@
 #!/bin/sh
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
-# display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
-# a truck's cab view at night, the lifter and the oil cut-scene, the win and fail panels, and the
-# best runs (stars on the grid, the ghost, a new best), and take a screenshot of each. The local ad
-# network is on, so the pictures show what a player sees, ads included.
+# display walk to the consent card, the menu, a level grid, the garage, level 0 of every mode that is
+# built, a truck's cab view at night, the lifter and the oil cut-scene, the win and fail panels, and
+# the best runs (stars on the grid, the ghost, a new best), and take a screenshot of each. The local
+# ad network is on, so the pictures show what a player sees, ads included.
 #
 #   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
 #
@@ -65,6 +65,16 @@ tap Canvas/MainMenu/Play
 tap Canvas/ModePanel/Modes/TruckParking
 wait 0.5
 screenshot "$out/level_grid.png"
+EOF_SCRIPT
+
+# The garage, with enough coins for some of it: the truck paint on sale that is still out of reach.
+windowed garage <<EOF_SCRIPT
+options size 1280x720 int ConsentAd 1 int Coins 1250
+load MainMenuVedUvaved
+tap Canvas/MainMenu/Garage
+tap Canvas/GaragePanel/Chips/Chip5
+wait 2.2
+screenshot "$out/garage.png"
 EOF_SCRIPT
 
 for entry in 1:truck_transport 2:offroad 3:bike_transport 4:truck_parking 5:bike_parking; do

@@ -1014,6 +1014,61 @@ MeshData truckChassisOnly() {
   return b.take();
 }
 
+// A box van body on the bed behind the cab: white panels with a red and yellow livery stripe and
+// dark rear doors. Takes the trim material, so the cab keeps the paint.
+void vanBox(MeshBuilder& b) {
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, -4.0f}, {1.25f, 3.45f, 1.6f});
+  boxMinMax(b, kDark, {-1.2f, 3.45f, -3.9f}, {1.2f, 3.5f, 1.5f});  // roof rim
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side), x = fs * 1.253f;
+    panel(b, kKerbRed, {{x, 1.75f, -3.8f}, {x, 1.75f, 1.4f}, {x, 2.15f, 1.4f}, {x, 2.15f, -3.8f}}, {fs, 0, 0});
+    panel(b, kYellow, {{x, 2.2f, -3.8f}, {x, 2.2f, 1.4f}, {x, 2.3f, 1.4f}, {x, 2.3f, -3.8f}}, {fs, 0, 0});
+  }
+  panel(b, kDark, {{-1.15f, 1.45f, -4.012f}, {1.15f, 1.45f, -4.012f}, {1.15f, 3.35f, -4.012f}, {-1.15f, 3.35f, -4.012f}},
+        {0, 0, -1});
+  panel(b, kSteel, {{-0.03f, 1.45f, -4.02f}, {0.03f, 1.45f, -4.02f}, {0.03f, 3.35f, -4.02f}, {-0.03f, 3.35f, -4.02f}},
+        {0, 0, -1});
+}
+
+// A tipper's open steel bin on the bed, ribbed along its sides, with hazard stripes at the tail.
+void tipperBin(MeshBuilder& b) {
+  boxMinMax(b, kWhite, {-1.2f, 1.35f, -4.0f}, {1.2f, 1.5f, 1.5f});  // floor
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side);
+    boxSpanX(b, kWhite, fs * 1.1f, fs * 1.25f, 1.35f, 2.6f, -4.0f, 1.5f);  // side walls
+    for (float z = -3.6f; z < 1.3f; z += 0.8f) boxSpanX(b, kSteel, fs * 1.25f, fs * 1.3f, 1.4f, 2.55f, z - 0.06f, z + 0.06f);
+  }
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, 1.35f}, {1.25f, 3.0f, 1.6f});   // headboard over the cab's back
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, -4.05f}, {1.25f, 2.5f, -3.9f});  // tailgate
+  hazard(b, {-1.2f, 1.5f, -4.06f}, {1.2f, 1.5f, -4.06f}, 0.04f, 0.2f, 0.3f);
+  boxMinMax(b, kDark, {-1.1f, 1.5f, -3.85f}, {1.1f, 1.52f, 1.3f});  // the bin's inside
+}
+
+MeshData truckVan() {
+  MeshBuilder b;
+  truckCab(b);
+  truckChassis(b);
+  vanBox(b);
+  return b.take();
+}
+MeshData truckTipper() {
+  MeshBuilder b;
+  truckCab(b);
+  truckChassis(b);
+  tipperBin(b);
+  return b.take();
+}
+MeshData vanBoxOnly() {
+  MeshBuilder b;
+  vanBox(b);
+  return b.take();
+}
+MeshData tipperBinOnly() {
+  MeshBuilder b;
+  tipperBin(b);
+  return b.take();
+}
+
 MeshData tankerBody() {
   MeshBuilder b;
   const float r = 0.95f, cy = 2.3f, z0 = -3.7f, z1 = 1.5f;
@@ -1299,6 +1354,30 @@ const std::vector<Entry>& table() {
          "truck_wheel",
          {0, 0.85f, -4.3f}},
         truckChassisOnly);
+    add({"truck_van",
+         {2.5f, 3.5f, 8},
+         false,
+         "cab",
+         "the truck with a box van body on its bed (livery in its own colours, on the trim material)",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truckVan);
+    add({"truck_tipper",
+         {2.6f, 3.2f, 8},
+         false,
+         "cab",
+         "the truck with a ribbed tipper bin on its bed (bin on the trim material)",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truckTipper);
+    add({"van_body", {2.5f, 3.5f, 5.6f}, false, "panels", "box van body for the truck's bed, mounted", {}, 0, "", {}},
+        vanBoxOnly);
+    add({"tipper_body", {2.6f, 3.0f, 5.65f}, false, "bin", "tipper bin for the truck's bed, mounted", {}, 0, "", {}},
+        tipperBinOnly);
     add({"tanker_body",
          {1.95f, 3.37f, 5.7f},
          false,
@@ -1431,7 +1510,8 @@ const std::vector<Entry>& table() {
     add({"coin", {1, 1, 0.12f}, true, "none", "gold, faces -Z", {}, 0, "", {}}, coin);
     add({"star", {1, 0.95f, 0.46f}, true, "none", "yellow, faces -Z", {}, 0, "", {}}, star);
     for (Entry& x : e)
-      for (std::string_view m : {"truck_cab", "truck_cab_interior", "car_cab_interior", "tanker_body", "transporter_body", "rider"})
+      for (std::string_view m : {"truck_cab", "truck_cab_interior", "car_cab_interior", "tanker_body", "transporter_body",
+                                 "van_body", "tipper_body", "rider"})
         if (x.info.name == m) x.info.mounted = true;
     return e;
   }();

@@ -23,6 +23,8 @@ struct Part {
 };
 const std::map<std::string, std::vector<Part>, std::less<>> kComposites = {
     {"truck", {{"truck_chassis", 1}, {"truck_cab", 0}}},
+    {"truck_van", {{"truck_chassis", 1}, {"truck_cab", 0}, {"van_body", 1}}},
+    {"truck_tipper", {{"truck_chassis", 1}, {"truck_cab", 0}, {"tipper_body", 1}}},
 };
 }  // namespace
 

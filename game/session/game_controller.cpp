@@ -1,4 +1,5 @@
 #include "game/session/game_controller.h"
+#include "game/shell/garage.h"
 
 #include "game/missions/parking_collider1st.h"
 #include "game/missions/parking_collider2nd.h"
@@ -24,6 +25,7 @@ void GameController::start() {
   world().device().setScreenNeverSleeps(true);
   world().time().setTimeScale(1);
   LevelsDecision(UiManager::instance->LevelIndex);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
