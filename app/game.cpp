@@ -12,6 +12,7 @@
 #include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
+#include "game/shell/language.h"
 #include "game/session/best_run.h"
 #include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
@@ -84,6 +85,16 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   }
   if (o.memoryMB) world->device().overrideSystemMemoryMB(*o.memoryMB);
   SettingsPanel::applySaved(*world);
+  if (!o.lang.empty() && !language::show(*world, o.lang)) {
+    std::string have;
+    for (const std::string& c : language::available(world->contentDir())) have += (have.empty() ? "" : ", ") + c;
+    err << "roadhaul: --lang " << o.lang << ": no catalogue " << world->contentDir() << "/lang/" << o.lang
+        << ".json (there are " << have << ")\n";
+    return nullptr;
+  }
+  // Scripted runs (scenarios, the audit) read the same in every shell: they follow the saves and
+  // --lang, never the environment.
+  if (o.lang.empty()) language::show(*world, language::chosen(*world, "", o.scenario.empty() && !o.uiAudit));
   // The content check reports a broken build list with every other broken file.
   if (!o.checkContent && !WorldInternals::loader(*world).readBuildList()) {
     err << "roadhaul: the content has no readable build list\n";

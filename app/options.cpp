@@ -60,6 +60,7 @@ const std::vector<OptionHelp>& optionHelp() {
     {"--ui-audit", "open every panel of every scene (or of --scene) with the local ads showing\nand check each screen at " +
                        uiAuditSizeList() + "\n(or at --size): covered buttons and texts, overflowing or overlapping\ntexts, ad art outside its frame, buttons off the screen; one line a\nfinding, exits 1 on any (see docs/ui-audit.md)"},
     {"--content-dir DIR", "use another content folder"},
+    {"--lang CODE", "show the interface in this language for the run: en, de or es (default: the\none chosen in the settings, else from LC_ALL, LC_MESSAGES or LANG, else en)"},
     {"--verbose", "echo the debug log"},
     {"--help", "print this text and exit"},
     {"--version", "print the version and exit"},
@@ -237,6 +238,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
     else if (a == "--content-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }
+    else if (a == "--lang") {
+      auto v = value("a language code");
+      if (!v) return std::nullopt;
+      if (v->size() < 2 || v->size() > 3 || v->find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+        return bad(*v, "a language code such as en, de or es");
+      o.lang = *v;
+    }
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
     else if (a == "--scene-file") { auto v = value("a file"); if (!v) return std::nullopt; o.sceneFile = *v; }
     else if (a == "--scenario") { auto v = value("a file"); if (!v) return std::nullopt; o.scenario = *v; }

@@ -33,6 +33,7 @@ struct Options {
   std::string record;         // write what the player did as a scenario script
   std::string vehicleTest;    // truck, tanker, car or bike
   std::string play;           // MODE:LEVEL as given
+  std::string lang;           // the interface language for this run (a catalogue's code); empty: saved or LANG
   std::string ghost;          // --ghost FILE: the ghost to race
   int playMode = 0, playLevel = 0;
   std::optional<double> seconds;   // game seconds to run, then exit

@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/ui_image.h"
+#include "platform/ui_language.h"
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
@@ -198,6 +199,13 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
       if (const FieldInfo* f = c->type().field("text"); f && f->type.kind == FieldKind::String)
         return textCheck("text of " + plain(w[1]), 2, *static_cast<std::string*>(f->address(c.get())));
     failure = plain(w[1]) + ": expected a text label, found none";
+    return false;
+  }
+  if (what == "shown" && n >= 3) {
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    if (const Text* t = o->getComponent<Text>()) return textCheck("shown text of " + plain(w[1]), 2, ui::shownText(*t));
+    failure = plain(w[1]) + ": expected a Text, found none on that object";
     return false;
   }
   if (what == "field" && n >= 4) {

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/play.h"
 #include "app/scenario.h"
+#include "game/shell/language.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_session.h"
 #include "platform/prefs.h"
@@ -80,6 +81,8 @@ int runScenarioProgram(const Options& given, std::ostream& out, std::ostream& er
       if (e.isInt) w.prefs().setInt(e.key, static_cast<int>(e.number));
       else w.prefs().setString(e.key, e.text);
     }
+    // The language may be one of the entries.
+    if (o.lang.empty()) language::show(w, language::chosen(w, "", false));
     if (so->size)
       if (UiSystem* ui = w.system<UiSystem>()) ui->setScreenSize(o.width, o.height);
   }

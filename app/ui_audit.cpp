@@ -214,7 +214,13 @@ bool inDropdown(const GameObject& o) {
   return false;
 }
 
-void checkTexts(const Screen& s, UiAuditResult& r) {
+std::string shownLines(const UiElement& e) {
+  std::string out;
+  for (const UiTextLine& l : e.lines) out += (out.empty() ? "" : " ") + l.text;
+  return out;
+}
+
+void checkTexts(const UiSystem& ui, const Screen& s, UiAuditResult& r) {
   std::vector<const Screen::Drawn*> texts;
   for (const Screen::Drawn& d : s.drawn) {
     const UiElement& e = *d.element;
@@ -224,8 +230,13 @@ void checkTexts(const Screen& s, UiAuditResult& r) {
     texts.push_back(&d);
     const UiRect used = bounds(e.lines);
     if (!within(used, e.rect))
-      r.findings.push_back("text overflows " + quotedPath(e.object) + ": \"" + excerpt(e.text()->text) + "\" takes " +
+      r.findings.push_back("text overflows " + quotedPath(e.object) + ": \"" + excerpt(shownLines(e)) + "\" takes " +
                            rectText(used) + ", its box is " + rectText(e.rect));
+    // Every text the player reads is in the catalogues, so that every language has it (a sentence
+    // being typed out is the start of one). Content without catalogues is not checked.
+    if (const std::string& t = e.text()->text; ui.catalogue() && TextCatalogue::hasWords(t) && !ui.catalogue()->knowsStartOf(t))
+      r.findings.push_back("text not in the catalogue " + quotedPath(e.object) + ": \"" + excerpt(t) + "\" (lang/" +
+                           ui.language() + ".json)");
   }
   // A text is hidden where an image drawn over it covers a good part of a line; the parts of one
   // button may lie over each other (a lock over a level's number).
@@ -409,7 +420,7 @@ UiAuditResult auditScreen(World& world) {
   if (!ui) return r;
   const Screen s(*ui, world);
   checkButtons(*ui, s, world, r);
-  checkTexts(s, r);
+  checkTexts(*ui, s, r);
   checkFrames(*ui, s, r);
   return r;
 }

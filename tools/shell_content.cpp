@@ -1,6 +1,7 @@
 // shell_content: makes the start-up and menu content from one set of layout figures, so the
 // pictures and the buttons laid over them agree:
-//   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked
+//   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked (and in
+//                                          shipped/lang/CODE/ in each language of content/lang/)
 //   shipped/UserSplash.jpg                 the splash with the game's title
 //   pictures/ui/*                          menu background, icons, lock, coin, promotion icons (the
 //                                          program's own icon.png comes from scripts/icons.sh)
@@ -200,22 +201,41 @@ class Font {
     return !data_.empty() && stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
   }
 
-  float width(const std::string& s, float size) const {
+  // The code points of UTF-8 text (a broken byte stands for itself).
+  static std::vector<int> codepoints(const std::string& s) {
+    std::vector<int> out;
+    for (size_t i = 0; i < s.size();) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      const int n = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+      int cp = n == 0 ? b : b & (0x3F >> n);
+      size_t j = 1;
+      for (; j <= static_cast<size_t>(n) && i + j < s.size() && (static_cast<unsigned char>(s[i + j]) & 0xC0) == 0x80; ++j)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+      if (j != static_cast<size_t>(n) + 1) cp = b, j = 1;
+      out.push_back(cp);
+      i += j;
+    }
+    return out;
+  }
+
+  float width(const std::string& text, float size) const {
+    const std::vector<int> s = codepoints(text);
     float scale = stbtt_ScaleForPixelHeight(&info_, size), x = 0;
     for (size_t i = 0; i < s.size(); ++i) {
       int ax = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&info_, static_cast<unsigned char>(s[i]), &ax, &lsb);
+      stbtt_GetCodepointHMetrics(&info_, s[i], &ax, &lsb);
       x += ax * scale;
-      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, static_cast<unsigned char>(s[i]), static_cast<unsigned char>(s[i + 1]));
+      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, s[i], s[i + 1]);
     }
     return x;
   }
 
-  // One line of ASCII text from `x` on the baseline `y`.
-  void draw(Picture& p, const std::string& s, float x, float y, float size, Rgba c) const {
+  // One line of UTF-8 text from `x` on the baseline `y`.
+  void draw(Picture& p, const std::string& text, float x, float y, float size, Rgba c) const {
+    const std::vector<int> s = codepoints(text);
     float scale = stbtt_ScaleForPixelHeight(&info_, size);
     for (size_t i = 0; i < s.size(); ++i) {
-      int cp = static_cast<unsigned char>(s[i]);
+      int cp = s[i];
       int ax = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       stbtt_GetCodepointHMetrics(&info_, cp, &ax, &lsb);
       float shift = x - std::floor(x);
@@ -229,7 +249,7 @@ class Font {
           for (int gx = 0; gx < gw; ++gx) p.blend(ox + gx, oy + gy, c, glyph[static_cast<size_t>(gy) * gw + gx] / 255.0f);
       }
       x += ax * scale;
-      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, cp, static_cast<unsigned char>(s[i + 1]));
+      if (i + 1 < s.size()) x += scale * stbtt_GetCodepointKernAdvance(&info_, cp, s[i + 1]);
     }
   }
 
@@ -371,7 +391,19 @@ struct ConsentLayout {
 };
 const ConsentLayout kConsent;
 
-bool consentPicture(const fs::path& file, bool ticked) {
+// What the consent picture says, in the language of a catalogue (content/lang/CODE.json; English
+// as written without one).
+using Say = std::function<std::string(const std::string&)>;
+
+const char* const kConsentTitle = "Before you hit the road";
+const char* const kConsentBody =
+    "roadhaul is free to play because it shows ads. With your consent our advertising partners may "
+    "use your device's advertising identifier to show ads that suit you. Without it you still see "
+    "ads, only less relevant ones. You can change your choice at any time.";
+const char* const kConsentAgree1 = "I agree to personalised ads and accept";
+const char* const kConsentAgree2 = "the Privacy Policy.";
+
+bool consentPicture(const fs::path& file, bool ticked, const Say& say) {
   Picture p(1280, 720);
   vertical(p, consentSky);
   const ConsentLayout& L = kConsent;
@@ -379,12 +411,8 @@ bool consentPicture(const fs::path& file, bool ticked) {
   draw(p, roundRect(L.card.x0, L.card.y0, L.card.x1, L.card.y1, 40), hex("#ffffff"));
   // A small truck over the title.
   drawTruck(p, 575, 150, 0.3f, hex("#1b2a4a"), hex("#ffd23f"));
-  gBold.centred(p, "Before you hit the road", 640, 205, 44, hex("#1b2a4a"));
-  gRegular.wrapped(p,
-                   "roadhaul is free to play because it shows ads. With your consent our advertising partners may "
-                   "use your device's advertising identifier to show ads that suit you. Without it you still see "
-                   "ads, only less relevant ones. You can change your choice at any time.",
-                   262, 262, 756, 25, 36, hex("#3a4660"));
+  gBold.centred(p, say(kConsentTitle), 640, 205, 44, hex("#1b2a4a"));
+  gRegular.wrapped(p, say(kConsentBody), 262, 262, 756, 25, 36, hex("#3a4660"));
   const Box& b = L.tickBox;
   draw(p, roundRect(b.x0, b.y0, b.x1, b.y1, 12), hex("#2d8cff"));
   if (ticked) {
@@ -394,8 +422,8 @@ bool consentPicture(const fs::path& file, bool ticked) {
   } else {
     draw(p, roundRect(b.x0 + 5, b.y0 + 5, b.x1 - 5, b.y1 - 5, 8), hex("#ffffff"));
   }
-  gBold.draw(p, "I agree to personalised ads and accept", 352, 449, 26, hex("#1b2a4a"));
-  gBold.draw(p, "the Privacy Policy.", 352, 483, 26, hex("#1b2a4a"));
+  gBold.draw(p, say(kConsentAgree1), 352, 449, 26, hex("#1b2a4a"));
+  gBold.draw(p, say(kConsentAgree2), 352, 483, 26, hex("#1b2a4a"));
   return writeJpg(file, p);
 }
 
@@ -513,7 +541,27 @@ bool pictures(const fs::path& content) {
   fs::create_directories(content / "shipped");
   fs::create_directories(content / "pictures/ui");
   const fs::path ui = content / "pictures/ui";
-  bool ok = consentPicture(content / "shipped/ConsentS1.jpg", false) && consentPicture(content / "shipped/ConsentS2.jpg", true) &&
+  // The consent pictures in English, and in each other language of the catalogues under
+  // shipped/lang/CODE/ (the game shows those in that language).
+  bool ok = true;
+  for (const auto& e : fs::directory_iterator(content / "lang")) {
+    const std::string code = e.path().stem().string();
+    if (e.path().extension() != ".json" || code == "en") continue;
+    std::ifstream in(e.path());
+    const J doc = J::parse(in, nullptr, false, true);  // comments allowed
+    const J texts = doc.is_object() ? doc.value("texts", J::object()) : J::object();
+    for (const char* t : {kConsentTitle, kConsentBody, kConsentAgree1, kConsentAgree2})
+      if (!texts.contains(t) || !texts[t].is_string()) {
+        std::cerr << "shell_content: " << e.path().string() << " has no translation of \"" << t << "\"\n";
+        return false;
+      }
+    Say say = [texts](const std::string& english) { return texts[english].get<std::string>(); };
+    const fs::path dir = content / "shipped/lang" / code;
+    fs::create_directories(dir);
+    ok = ok && consentPicture(dir / "ConsentS1.jpg", false, say) && consentPicture(dir / "ConsentS2.jpg", true, say);
+  }
+  const Say english = [](const std::string& t) { return t; };
+  ok = ok && consentPicture(content / "shipped/ConsentS1.jpg", false, english) && consentPicture(content / "shipped/ConsentS2.jpg", true, english) &&
             splash(content / "shipped/UserSplash.jpg") && writeJpg(ui / "menu_background.jpg", landscape(1600, 1010, 0.75f, 420, 7)) &&
             backdrop(ui / "backdrop.png") && lockIcon(ui / "lock.png") && coinIcon(ui / "coin.png") &&
             buttonFace(ui / "card.png", 224, 380, 30) && buttonFace(ui / "tile.png", 100, 84, 18) &&
@@ -572,6 +620,16 @@ J text(const std::string& s, int size, const std::string& colour = "#ffffff", co
   return component("Text", f);
 }
 
+// A one-line label that shrinks to fit its box (down to 55 % of its size) where a language's words
+// are longer than the English ones; where the text fits it is drawn at `size`.
+J fitText(const std::string& s, int size, const std::string& colour = "#ffffff") {
+  J t = text(s, size, colour);
+  t["resizeTextForBestFit"] = true;
+  t["resizeTextMinSize"] = std::max(6, size * 55 / 100);
+  t["resizeTextMaxSize"] = size;
+  return t;
+}
+
 J shadow(double dx = 2, double dy = -3, double alpha = 0.45) {
   return component("Shadow", {{"effectColor", J::array({0, 0, 0, alpha})}, {"effectDistance", vec(dx, dy)}});
 }
@@ -598,7 +656,7 @@ std::vector<J> canvasComponents() {
 
 // A label filling its parent.
 J label(const std::string& s, int size, const std::string& colour = "#ffffff") {
-  return object("Label", {stretch(), text(s, size, colour), shadow()});
+  return object("Label", {stretch(), fitText(s, size, colour), shadow()});
 }
 
 // The keys and controller buttons that work a button, from the game's one table of keys.
@@ -686,7 +744,7 @@ J startupScene() {
                         {label("NO, THANKS", 32)}),
                  {"back"}),
         object("Privacy", {at(L.privacy, 220, 44), image(nullptr, "#ffffff00"), button({startup("PrivacyOpen")})},
-               {object("Label", {stretch(), text("Privacy Policy", 24, "#2d8cff")})}),
+               {object("Label", {stretch(), fitText("Privacy Policy", 24, "#2d8cff")})}),
         object("MoreGames", {at(L.moreGames, 220, 44), image(nullptr, "#ffffff00"), button({startup("OnMoreButtonClicked")})},
                {object("Label", {stretch(), text("More Games", 24, "#2d8cff")})}),
     };
@@ -765,11 +823,11 @@ J modePanel() {
     cards.push_back(object(
         m.card, {rectAt((m.mode - 3) * step, 0, 224, 380), image("ui_card", m.colour), button(onClick), shadow(0, -7, 0.35)},
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
-         object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
+         object("Label", {rectAt(0, -40, 210, 96), fitText(m.title, 30), shadow()}),
          object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
          object("Stars", {rectAt(0, -164, 200, 30), text("\u2605 0 / " + std::to_string(3 * m.levels()), 22, "#ffd23f"), shadow()}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
-                {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
+                {object("Label", {stretch(), fitText("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
   const std::string modes = "Canvas/ModePanel/Modes/";
   J fields = {{"flare1", modes + "TruckTransport/Flare"}, {"falre2", modes + "Offroad/Flare"}, {"flare3", modes + "BikeTransport/Flare"},
@@ -812,7 +870,7 @@ J levelGrid(const ModeStyle& m) {
     J lockObject = object(lock, {stretch(), image(face, "#3a4266"), button({click(), call(".", "LockDecision", "UnlockLevel", J::array({objectRef(".")}))}),
                                  component("LockedLevel"), component("LockDecision")},
                           {object("Icon", {rectAt(0, 9, 42, 42), image("ui_lock", "#ffffff", false)}),
-                           object("Hint", {rectAt(0, -27, 96, 20), text("WATCH AD", 13, "#ffd23f")})});
+                           object("Hint", {rectAt(0, -27, 96, 20), fitText("WATCH AD", 13, "#ffd23f")})});
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
                              // A won level's best time above its number and its stars below; shown once won.
                              {object("Number", {rectAt(0, 0, w, 48), text(std::to_string(i + 1), 40), shadow()}),
@@ -850,7 +908,7 @@ J mainPanel() {
                    {rectAt(104, 112, 136, 136, 0, 0), image(kPromos[0].sprite),
                     button({click(), call("Canvas/MainMenu/CrossPromoButton", "CrossPromo", "OpenCrossPromoLink")}), shadow(0, -5, 0.35),
                     component("CrossPromo", {{"Icons", icons}, {"IconURLs", urls}})},
-                   {object("Tag", {rectAt(0, 8, 150, 34, 0.5, 1), image("ui_chip", "#ff4d4f", false)}, {object("Label", {stretch(), text("MORE FUN", 18)})})});
+                   {object("Tag", {rectAt(0, 8, 150, 34, 0.5, 1), image("ui_chip", "#ff4d4f", false)}, {object("Label", {stretch(), fitText("MORE FUN", 18)})})});
   return object("MainMenu", {stretch()},
                 {object("Title", {rectAt(0, -118, 1000, 150, 0.5, 1), text("ROADHAUL", 112), shadow(4, -6, 0.5)}),
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
@@ -970,8 +1028,8 @@ J garageComponent() {
                               {"equipLabel", p + "Item/Equip/Label"}, {"message", p + "Message"}});
 }
 
-// Music and sound volume, the steering mode, the advertising consent and the ghost of the best
-// drive, changeable at any time.
+// Music and sound volume, the steering mode, the advertising consent, the ghost of the best drive
+// and the language, changeable at any time.
 J settingsPanel() {
   const std::string self = "Canvas/SettingsPanel";
   const std::string card = self + "/Card/";
@@ -996,20 +1054,23 @@ J settingsPanel() {
   };
   // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
   J steeringRow = choiceRow("Steering", 0, "STEERING", "ChangeSteering", "#2d8cff");
-  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), text("", 15, "#ffffff80", "MiddleLeft", false)}));
+  J tiltNote = text("", 15, "#ffffff80", "MiddleLeft", false);
+  tiltNote.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 8}, {"resizeTextMaxSize", 15}});  // longer words elsewhere
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), tiltNote}));
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
               {"consentText", card + "Ads/Button/Label"}, {"ghostText", card + "Ghost/Button/Label"},
-              {"PrivacyLink", kPrivacyLink}};
+              {"languageText", card + "Language/Button/Label"}, {"PrivacyLink", kPrivacyLink}};
   // Between the top bar's coins and the banner's strip along the bottom.
   J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
                    sliderRow("Music", 128, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
                    steeringRow,
-                   choiceRow("Ads", -76, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Ghost", -138, "GHOST", "ToggleGhost", "#22a6b3"),
-                   object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
+                   choiceRow("Ads", -70, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -130, "GHOST", "ToggleGhost", "#22a6b3"),
+                   choiceRow("Language", -190, "LANGUAGE", "ChangeLanguage", "#e0822d"),
+                   object("Privacy", {rectAt(0, 24, 300, 30, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
   return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);

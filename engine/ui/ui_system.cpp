@@ -245,13 +245,32 @@ void UiSystem::addElements(GameObject& object, const UiFrame& frame, UiCanvasLay
   }
 }
 
-int UiSystem::fontSizeFor(const Text& text, Vec2 box) const {
+bool UiSystem::setLanguage(const std::string& code) {
+  std::string error;
+  auto c = textCatalogue(world().contentDir(), code, error);
+  if (!c) {
+    world().log().warn("ui: language " + code + ": " + error + "; texts stay in " +
+                       (language_.empty() ? std::string("English") : language_));
+    return false;
+  }
+  language_ = code;
+  catalogue_ = std::move(c);
+  return true;
+}
+
+std::string UiSystem::translate(std::string_view english) const {
+  return catalogue_ ? catalogue_->translate(english) : std::string(english);
+}
+
+std::string UiSystem::shownText(const Text& text) const { return translate(text.text); }
+
+int UiSystem::fontSizeFor(const Text& text, const std::string& shown, Vec2 box) const {
   if (!text.resizeTextForBestFit) return text.fontSize;
-  return bestFitSize(measurerFor(text.font), text.text, box, text.resizeTextMinSize, text.resizeTextMaxSize);
+  return bestFitSize(measurerFor(text.font), shown, box, text.resizeTextMinSize, text.resizeTextMaxSize);
 }
 
 int UiSystem::resolvedFontSize(const Text& text) const {
-  return fontSizeFor(text, frameOf(text.gameObject()).local.size());
+  return fontSizeFor(text, shownText(text), frameOf(text.gameObject()).local.size());
 }
 
 UiElement UiSystem::textElement(const Text& text, const UiFrame& frame, float scale) const {
@@ -262,9 +281,10 @@ UiElement UiSystem::textElement(const Text& text, const UiFrame& frame, float sc
   e.color = text.color;
   e.raycastTarget = text.raycastTarget;
   const UiRect box = frame.local;
-  e.fontSize = fontSizeFor(text, box.size());
+  const std::string shown = shownText(text);
+  e.fontSize = fontSizeFor(text, shown, box.size());
   e.pixelFontSize = static_cast<float>(e.fontSize) * scale * std::fabs(frame.scale.y);
-  const WrappedText wrapped = wrapText(measurerFor(text.font), text.text, e.fontSize, box.width);
+  const WrappedText wrapped = wrapText(measurerFor(text.font), shown, e.fontSize, box.width);
 
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/ui/text_catalogue.h"
 #include "engine/ui/text_metrics.h"
 #include "platform/input.h"
 #include "platform/particle_system.h"
@@ -103,6 +104,17 @@ class UiSystem final : public System {
   void setFontMeasurer(std::string font, std::shared_ptr<const TextMeasurer> measurer);
   const TextMeasurer& measurerFor(std::string_view font) const;
 
+  // The language texts are shown in: its catalogue from the content's lang/ folder ("en" unless
+  // set). False, with the reason in the log, when the catalogue cannot be read; the language stays.
+  bool setLanguage(const std::string& code);
+  const std::string& language() const { return language_; }
+  // The catalogue of the language (null until one is set: texts are shown as written).
+  const TextCatalogue* catalogue() const { return catalogue_.get(); }
+  // What the player reads for a Text: its text in the shown language (the component keeps what the
+  // code or the scene set, in English). Layout, best fit and drawing use this.
+  std::string shownText(const Text& text) const;
+  std::string translate(std::string_view english) const;
+
   // ---- for the renderer ----
   // Every active canvas in drawing order (bottom first), each with its visible elements.
   std::vector<UiCanvasLayout> layout() const;
@@ -165,10 +177,12 @@ class UiSystem final : public System {
   void visit(GameObject& object, const UiFrame& frame, size_t canvas, std::vector<UiCanvasLayout>& out) const;
   void addElements(GameObject& object, const UiFrame& frame, UiCanvasLayout& into) const;
   UiElement textElement(const Text& text, const UiFrame& frame, float scale) const;
-  int fontSizeFor(const Text& text, Vec2 box) const;
+  int fontSizeFor(const Text& text, const std::string& shown, Vec2 box) const;
 
   Vec2 screen_{1280, 720};
   std::shared_ptr<const TextMeasurer> measurer_;
+  std::string language_ = "en";  // shown as written until a catalogue is set
+  std::shared_ptr<const TextCatalogue> catalogue_;
   std::map<std::string, std::shared_ptr<const TextMeasurer>, std::less<>> fontMeasurers_;
   std::map<int, Press> pressed_;  // by pointer id
   void workShortcuts();

@@ -7,6 +7,7 @@
 #include "platform/asset_library.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "platform/ui_language.h"
 #include "platform/ui_image.h"
 #include "platform/world.h"
 
@@ -39,7 +40,14 @@ void AdsConsentFirstController::start() {
 std::string AdsConsentFirstController::pictureLocation(std::string_view file) const {
   // An absolute folder, so the location reads "file:///...".
   std::string folder = std::filesystem::absolute(world().device().shippedFilesPath()).string();
-  return "file://" + folder + "/" + world().prefs().getString(progress::kGameId) + std::string(file);
+  const std::string name = world().prefs().getString(progress::kGameId) + std::string(file);
+  // A picture with words has one in each language the content has it for (shipped/lang/CODE/).
+  std::error_code ec;
+  if (const std::string code = ui::language(world()); code != "en") {
+    const std::string translated = folder + "/lang/" + code;
+    if (std::filesystem::is_regular_file(translated + "/" + name, ec)) folder = translated;
+  }
+  return "file://" + folder + "/" + name;
 }
 
 void AdsConsentFirstController::On_tickbutton() {

@@ -10,6 +10,7 @@
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "platform/ui_language.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -99,8 +100,10 @@ Routine GameManagerOffroad::Chating() {
     return ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr;
   };
   if (AudioSource* s = sound()) s->Play();
-  const std::vector<std::string> chars = typewriter::characters(statement);
-  if (Text* t = ObjectiveTxt.get()) typedText_ = t->text + statement;
+  // Typed in the language shown: a half-typed sentence has no translation of its own.
+  const std::string shown = ui::translate(world(), statement);
+  const std::vector<std::string> chars = typewriter::characters(shown);
+  if (Text* t = ObjectiveTxt.get()) typedText_ = t->text + shown;
   for (size_t i = 0; i < chars.size(); ++i) {
     if (Text* t = ObjectiveTxt.get()) t->text += chars[i];
     co_await seconds(TypingSpeed);

@@ -5,6 +5,7 @@
 #include "game/session/ui_manager.h"
 #include "game/session/ui_manager_bike.h"
 #include "platform/audio_source.h"
+#include "platform/ui_language.h"
 
 namespace rh {
 
@@ -26,7 +27,8 @@ void ObjectiveStatement::start() {
 }
 
 void ObjectiveStatement::showPages(const std::string& text) {
-  pages_ = typewriter::pages(text);
+  // Paged and typed in the language shown: a half-typed page has no translation of its own.
+  pages_ = typewriter::pages(ui::translate(world(), text));
   page_ = 0;
 }
 

@@ -1,6 +1,8 @@
 #include "game/offroad/typing.h"
 
+#include "game/offroad/typewriter.h"
 #include "platform/object.h"
+#include "platform/ui_language.h"
 
 namespace rh {
 
@@ -12,11 +14,17 @@ void Typing::Typer(const std::string& msg, float startTime) {
   startRoutine("TypeIn", TypeIn());
 }
 
+// Typed in the language shown, whole characters at a time.
+std::vector<std::string> Typing::prefixes() const {
+  std::vector<std::string> out{""};
+  for (const std::string& ch : typewriter::characters(ui::translate(world(), message))) out.push_back(out.back() + ch);
+  return out;
+}
+
 Routine Typing::TypeIn() {
   co_await seconds(startdelay);
-  const std::string msg = message;
-  for (size_t i = 0; i <= msg.size(); ++i) {
-    if (Text* label = textComp.get()) label->text = msg.substr(0, i);
+  for (const std::string& shown : prefixes()) {
+    if (Text* label = textComp.get()) label->text = shown;
     co_await seconds(typingDelay);
   }
   // One clear at a time: a later message restarts the hold.
@@ -25,9 +33,9 @@ Routine Typing::TypeIn() {
 }
 
 Routine Typing::TypeOff() {
-  const std::string msg = message;
-  for (size_t i = msg.size() + 1; i-- > 0;) {
-    if (Text* label = textComp.get()) label->text = msg.substr(0, i);
+  const std::vector<std::string> shown = prefixes();
+  for (size_t i = shown.size(); i-- > 0;) {
+    if (Text* label = textComp.get()) label->text = shown[i];
     co_await seconds(typingDelay);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ui_text.h"
@@ -25,6 +26,10 @@ class Typing : public Component {
 
  protected:
   void awake() override;
+
+ private:
+  // The message as it is typed: "", its first character, ... the whole of it.
+  std::vector<std::string> prefixes() const;
 };
 
 }  // namespace rh

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/ads/ads_consent_first_controller.h"
+#include "platform/ui_language.h"
+#include "game/shell/language.h"
 #include "game/controls/steering_choice.h"
 #include "game/shell/progress_record.h"
 #include "platform/audio_listener.h"
@@ -45,6 +47,7 @@ void SettingsPanel::show() {
   if (steeringText) steeringText->text = steering::name(VehicleSettings::steering);
   if (tiltText) tiltText->text = steering::tiltAvailable(world()) ? "" : steering::kNoTiltReason;
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
+  if (languageText) languageText->text = ui::languageName(world());
   if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
 }
 
@@ -70,6 +73,11 @@ void SettingsPanel::ToggleConsent() {
   show();
 }
 
+void SettingsPanel::ChangeLanguage() {
+  language::next(world());
+  show();
+}
+
 void SettingsPanel::ToggleGhost() {
   Prefs& prefs = world().prefs();
   prefs.setInt(progress::kGhostOff, prefs.getInt(progress::kGhostOff) != 0 ? 0 : 1);
@@ -89,12 +97,14 @@ RH_COMPONENT(SettingsPanel) {
   t.field("steeringText", &SettingsPanel::steeringText);
   t.field("tiltText", &SettingsPanel::tiltText);
   t.field("consentText", &SettingsPanel::consentText);
+  t.field("languageText", &SettingsPanel::languageText);
   t.field("ghostText", &SettingsPanel::ghostText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
   t.method("ChangeSteering", &SettingsPanel::ChangeSteering);
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
+  t.method("ChangeLanguage", &SettingsPanel::ChangeLanguage);
   t.method("ToggleGhost", &SettingsPanel::ToggleGhost);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }

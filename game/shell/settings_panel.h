@@ -1,5 +1,5 @@
-// The menu's settings: music and sound volume, the steering mode of the on-screen controls and the
-// advertising consent, each changeable at any time. Volumes are kept in the preference store
+// The menu's settings: music and sound volume, the steering mode of the on-screen controls, the
+// advertising consent and the interface language, each changeable at any time. Volumes are kept in the preference store
 // ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the
 // game starts (applySaved). The steering mode is the player's choice, kept in the store too
 // ("SteeringMode", see steering_choice.h), and every level starts from it; tilt is passed over,
@@ -30,6 +30,7 @@ class SettingsPanel : public Component {
   Handle<Text> steeringText;   // the steering mode now
   Handle<Text> tiltText;       // why tilt is not offered, where it is not
   Handle<Text> consentText;    // whether ads are personalised
+  Handle<Text> languageText;   // the language shown, by its own name
   Handle<Text> ghostText;      // whether the ghost of the best drive shows
   std::string PrivacyLink;
 
@@ -40,6 +41,8 @@ class SettingsPanel : public Component {
   void ChangeSteering();
   // Personalised ads on or off.
   void ToggleConsent();
+  // The next language of the content's catalogues, shown at once and saved.
+  void ChangeLanguage();
   // The ghost of the best drive on or off ("GhostOff").
   void ToggleGhost();
   void PrivacyOpen();

@@ -139,13 +139,14 @@ void AdLayer::syncBanners(const ads::Presentation& p) {
       rect(&t->gameObject(), {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 4}, {-24, -16});
     } else {
       // A strip: the picture on the left, the line between it and the "Ad" chip on the right.
-      const float picWidth = h * 1.6f, left = picWidth + 12, right = 40;
+      const float picWidth = h * 1.6f, left = picWidth + 12, right = 66;
       rect(pic, {0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {picWidth, -8});
       lineRect->anchoredPosition = {(left - right) / 2, 0};
       lineRect->sizeDelta = {-(left + right), 0};
     }
     GameObject* chip = w.createObject("AdChip", o);
-    rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {34, 20});
+    // Wide enough for the word in the longer languages ("Anzeige", "Anuncio").
+    rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 20});
     chip->addComponent<Image>()->color = kAdYellow;
     label(w, chip, "Label", "Ad", 14, kAdBlue);
     kept[b.id] = o;

@@ -99,6 +99,27 @@ TEST(UiAudit, BadInputExitsWithTwoAndSaysWhy) {
   }
 }
 
+// The audit checks the screens in the language asked for: a translation too long for its box is a
+// finding in that language only, and a text the English catalogue lacks is a finding in any.
+TEST(UiAudit, RunsInTheLanguageAskedForAndFindsTextsMissingFromTheCatalogue) {
+  const GameRun de = audit("--scene Clean --size 1280x720 --lang de");
+  EXPECT_EQ(de.exitCode, 1) << de.output;
+  EXPECT_TRUE(has(de.output, "Clean screen 1280x720: text overflows \"Canvas/Card/Title\": \"Eine saubere Karte, deren"))
+      << de.output;
+  EXPECT_TRUE(has(de.output, "ui audit: 1 screens, 1 buttons, 2 texts, 1 findings\n")) << de.output;
+  EXPECT_EQ(audit("--scene Clean --size 1280x720 --lang en").exitCode, 0);
+  EXPECT_EQ(audit("--scene Clean --size 1280x720 --lang es").exitCode, 2) << "no such catalogue";
+
+  TempDir dir;
+  fs::copy(kFixtures, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  writeFile(dir.file("lang/en.json"), R"({"name": "English", "texts": {"OK": "OK"}})");
+  const GameRun missing = runGame("--ui-audit --content-dir " + dir.path() + " --scene Clean --size 1280x720");
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
+  EXPECT_TRUE(has(missing.output, "Clean screen 1280x720: text not in the catalogue \"Canvas/Card/Title\": \"A clean card\" "
+                                  "(lang/en.json)"))
+      << missing.output;
+}
+
 TEST(UiAudit, APanelThatDoesNotOpenIsAFindingNamingItsStep) {
   TempDir dir;
   fs::copy(kFixtures, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
