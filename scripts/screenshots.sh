@@ -9,6 +9,9 @@
 #
 # Exits 77 (skipped, with a message) when no virtual display server can start.
 set -eu
+# The README's pictures are in English, whatever language this shell is set to.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LC_MESSAGES
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=$root/build/roadhaul
 out=$root/docs/screenshots
