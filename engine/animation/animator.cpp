@@ -245,7 +245,9 @@ void Animator::awake() {
     const auto& st = ctrl_->states.at(state_);
     time_ = std::max(0.0f, startTime);
     if (st.length > 0 && time_ >= st.length) time_ = st.loop ? std::fmod(time_, st.length) : st.length;
-    apply();
+    // A switched-off animator leaves its object as the scene has it (the cab's indicator arrows
+    // stay white until an indicator is on); it poses the object once it advances.
+    if (enabled()) apply();
   }
 }
 

@@ -93,6 +93,13 @@ TEST(CabControls, IndicatorsDriveTheLampsAndTheHudArrows) {
 // Starting touches neither the lamps nor the arrows: they begin as the scene has them, and only a
 // press of an indicator button sets them.
 TEST(CabControls, StartingLeavesTheLampsAndArrowsAsTheSceneSetsThem) {
+  {
+    // The scene has the arrows white and their blink switched off: a switched-off animator does
+    // not pose them in its first state's green.
+    Cab c;
+    EXPECT_EQ(c.arrowImage("IndicatorLeft").color, Color::white());
+    EXPECT_EQ(c.arrowImage("IndicatorRight").color, Color::white());
+  }
   ParkingScene s(false, 0);  // woken, not yet started
   s.get<Animator>("Canvas/CabControls/IndicatorLeft").setEnabled(true);
   s.at("PlayerTruck/CabKit/LeftIndicators")->setActive(true);
