@@ -9,6 +9,7 @@
 #include "app/play.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
+#include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
 #include "game/shell/settings_panel.h"
@@ -30,6 +31,7 @@ WindowOptions windowOptions(const Options& o) {
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
+  wo.sizeGiven = o.sizeGiven;
   wo.fullscreen = o.fullscreen;
   wo.msaa = o.msaa;
   wo.fps = o.fps;
@@ -49,7 +51,9 @@ std::string contentLocation(const std::string& given) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "content"})
+    // Installed (bin/ and share/roadhaul/, or games/ and share/games/roadhaul/), or in the build folder.
+    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "share" / "games" / "roadhaul",
+                                      dir.parent_path() / "content"})
       if (fs::is_regular_file(candidate / "build.json", ec)) return candidate.string();
   }
   return std::string(RH_SOURCE_DIR) + "/content";
@@ -58,7 +62,8 @@ std::string contentLocation(const std::string& given) {
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = contentLocation(o.contentDir);
-  wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.dataDir = o.savesInMemory ? std::string() : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.cacheDir = o.savesInMemory ? std::string() : cacheDirFor(o.dataDir);
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
@@ -98,11 +103,16 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     out << usage();
     return 0;
   }
+  if (o.manPage) {
+    out << manPage();
+    return 0;
+  }
   if (o.version) {
     out << "roadhaul " << RH_VERSION << "\n";
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (o.uiAudit) return runUiAudit(o, out, err);
   // Said before anything loads, so a shell without a display gets its answer at once.
   const bool window = !o.headless && !o.printSaves && !o.printAnalytics && !o.checkContent && o.scenario.empty();
   if (window) {

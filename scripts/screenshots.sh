@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
 # display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
-# and the win and fail panels, and take a screenshot of each.
+# and the win and fail panels, and take a screenshot of each. The local ad network is on, so the
+# pictures show what a player sees, ads included.
 #
 #   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
 #
@@ -28,10 +29,11 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs a script (given on stdin) in a window; a failed check stops the whole run.
+# Runs a script (given on stdin) in a window, with the ads of the local network; a failed check stops
+# the whole run.
 windowed() {
   cat >"$work/$1.scenario"
-  if ! SDL_AUDIODRIVER=dummy sh $display "$game" --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
+  if ! SDL_AUDIODRIVER=dummy sh $display "$game" --network local --scenario "$work/$1.scenario" >"$work/$1.log" 2>&1; then
     echo "screenshots: $1 failed:" >&2
     grep -v '^ALSA' "$work/$1.log" >&2
     exit 1

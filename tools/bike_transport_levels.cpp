@@ -569,7 +569,8 @@ json canvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   json timer = object("Timer");
   timer["active"] = false;
@@ -590,7 +591,7 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "PauseButton")}, 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  levels::withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePannel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "ResetPosition")}, 44);
   withKeys(reset, {"reset"});
@@ -600,17 +601,14 @@ json canvas() {
   parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}), image("gen:panel", "#22b35ef2", false),
                                 shadow(true)};
   parkingImage["children"] = {label("Text", "PARKED!", 60, "#ffffff", fill())};
+  // The objective card makes way while it shows, and comes back naming the next vehicle.
+  parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false),
-                          shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
   hudObj["children"] = {timer, coins, pause, reset, controlSet("CarControls", true), controlSet("BikeControls", false),
-                        parkingImage, timeUp, levels::objectivePanel(kKit)};
+                        parkingImage, levels::objectivePanel(kKit)};
 
   json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
@@ -621,9 +619,13 @@ json canvas() {
   json failBody = buttonRow("FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(
       label("Hint", "Every vehicle to its bay, in time!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  failBody.push_back(levels::timeUpLine());
 
   pauseBody.push_back(levels::keysButton(kKit, "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = levels::panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  // The steering buttons go while paused: the medium rectangle takes their corner.
+  levels::hideWhileShown(pausePanel, {"Canvas/Hud/CarControls/Steer/Left", "Canvas/Hud/CarControls/Steer/Right",
+                                      "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
   json completePanel = levels::panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
   json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());
@@ -729,7 +731,7 @@ json scene(const std::vector<int>& times) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeControllerBike"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
                               {"timeToCompleteLevels", times}}};
   objects.push_back(timer);

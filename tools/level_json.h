@@ -185,6 +185,10 @@ inline json pedal(const HudKit& kit, const std::string& controls, const std::str
   return o;
 }
 
+// A card moves over (or shrinks) while an ad would cover it: the medium rectangle of a pause panel,
+// the banner.
+inline json keepClearOfAds() { return json{{"type", "KeepClearOfAds"}}; }
+
 // A pause or result panel: a dimmed screen with a card and its title.
 struct CardStyle {
   const char* colour = "#1d2b53f2";
@@ -194,10 +198,10 @@ inline json panel(const std::string& name, const std::string& title, const char*
                   CardStyle style = {}) {
   json o = object(name);
   o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
+  o["components"] = {fill(), image(nullptr, "#00000099"), json{{"type", "CoversHud"}}};
   json card = object("Card");
   card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {style.width, style.height}),
-                        image("gen:panel", style.colour), shadow(true)};
+                        image("gen:panel", style.colour), shadow(true), keepClearOfAds()};
   json header = object("Header");
   header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {style.width - 60, 96}, {0.5f, 1}),
                           image("gen:panel", titleColour)};
@@ -206,6 +210,24 @@ inline json panel(const std::string& name, const std::string& title, const char*
   for (auto& b : body) cardChildren.push_back(b);
   card["children"] = cardChildren;
   o["children"] = {card};
+  return o;
+}
+
+// The HUD objects a panel made by panel() hides while it shows (see CoversHud).
+inline json& hideWhileShown(json& panel, const std::vector<std::string>& paths) {
+  for (json& c : panel["components"])
+    if (c["type"] == "CoversHud") c["hide"] = paths;
+  return panel;
+}
+
+// The time-up message, a line of the fail panel's card under its header (the countdown shows it and
+// its parent when time runs out; a crash leaves it hidden). The countdown's TimeUptext is
+// `failPanel`/Card/TimeUp/TimeUpText.
+inline json timeUpLine(CardStyle style = {}) {
+  json o = object("TimeUp");
+  o["active"] = false;
+  o["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -116}, {style.width - 80, 56}, {0.5f, 1})};
+  o["children"] = {label("TimeUpText", "", 38, "#ffd0d0", fill())};
   return o;
 }
 
@@ -282,7 +304,7 @@ inline json keysCard(const HudKit& kit, const std::string& canvas, std::initiali
   o["components"] = {fill(), image(nullptr, "#000000b3")};
   json card = object("Card");
   card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, cardHeight}), image("gen:panel", "#1d2b53f7"),
-                        shadow(true)};
+                        shadow(true), keepClearOfAds()};
   json header = object("Header");
   header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
   header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
@@ -312,12 +334,23 @@ inline json keysCard(const HudKit& kit, const std::string& canvas, std::initiali
   return o;
 }
 
-// The pause panel's button that opens the keys card at `canvas`/KeysCard.
-inline json keysButton(const HudKit& kit, const std::string& pausePanelPath, const std::string& canvas, float y) {
+// The pause panel's button that opens the keys card at `canvas`/KeysCard. It pauses first, so the
+// keys card's key (see withKeysCardKey) brings it up while driving too, over the pause panel.
+inline json keysButton(const HudKit& kit, const std::string& pausePanelPath, const std::string& canvas, float y,
+                       const std::string& pauseMethod = "PauseButton") {
   json b = button(kit, pausePanelPath + "/Card/Keys", "KEYS", "#5b6b8c",
                   rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {220, 100}),
-                  {binding(kit.hudObject, "PanelSwitch", "Open", {levels::ref(canvas + "/KeysCard")})}, 26);
+                  {binding(kit.hudObject, kit.hudComponent, pauseMethod),
+                   binding(kit.hudObject, "PanelSwitch", "Open", {levels::ref(canvas + "/KeysCard")})}, 26);
   return withKeys(b, {"keys"});
+}
+// The keys card's keys on the HUD's pause button, working the pause panel's KEYS button while the
+// player drives: K (or D-pad up) pauses and shows the card.
+inline json& withKeysCardKey(json& pause, const std::string& pausePanelPath) {
+  pause["components"].push_back(json{{"type", "KeyShortcut"},
+                                     {"keys", rh::keys::keysFor({"keys"})},
+                                     {"button", pausePanelPath + "/Card/Keys"}});
+  return pause;
 }
 
 // ---- what every driving HUD and player vehicle carries ----
@@ -349,37 +382,35 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
                              rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
   json kids = json::array(
       {steer,
-       pedal(kit, base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
+       pedal(kit, base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {170, 170}, {1, 0}), "GasDown",
              "GasUp"),
-       pedal(kit, base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
+       pedal(kit, base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-226, 40}, {150, 150}, {1, 0}),
              "BrakeDown", "BrakeUp")});
   if (handbrake)
     kids.push_back(withKeys(pedal(kit, base, base + "/Handbrake", "P", "#8a56e8",
-                                  rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
+                                  rt({1, 0}, {1, 0}, {-226, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
                             {"handbrake"}));
   if (wheel) kids.push_back(steeringWheel());
   c["children"] = kids;
   return c;
 }
-// The objective panel of a chain mode's HUD at Canvas/Hud/ObjectivePanel, under the coins: the typed
-// text, NEXT (the rest of a page, the next page, then closed) and the close button.
+// The objective panel of a chain mode's HUD at Canvas/Hud/ObjectivePanel: the title on top, the
+// typed lines below it and the buttons under them (NEXT: the rest of a page, the next page, then
+// closed; X), each inside the card; under the timer, right of the cab panel's room on the left.
 inline json objectivePanel(const HudKit& kit) {
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  // Below the timer's bottom edge (it reaches across on 4:3 screens), clear of it beside it on wider
-  // ones, and above the cab panel's button.
-  objective["components"] = {rt({0, 1}, {0, 1}, {20, -114}, {460, 170}, {0, 1}),
+  objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
-  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
+  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  // Above NEXT, so no line of a long page runs under it.
-  body["components"] = {rt({0, 0}, {1, 1}, {0, 10}, {-48, -116}), text("", 26, "#ffffff", "UpperLeft")};
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button(kit, "Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
-                     rt({1, 0}, {1, 0}, {-16, 12}, {140, 50}, {1, 0}),
+                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
-  json close = button(kit, "Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-6, -6}, {40, 40}, {1, 1}),
+  json close = button(kit, "Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-8, -6}, {56, 56}, {1, 1}),
                       {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
   withKeys(next, {"line"});
   withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up

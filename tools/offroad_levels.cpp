@@ -720,7 +720,8 @@ json canvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   json timer = object("Timer");
@@ -745,7 +746,7 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       "PauseButton", 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePanel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       "ResetPosition", 44);
   withKeys(reset, {"reset"});
@@ -758,11 +759,6 @@ json canvas() {
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "DELIVERED!", 56, "#ffffff", fill())};
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false),
-                          shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json fuelPanel = object("FuelPanel");
   fuelPanel["active"] = false;
@@ -784,7 +780,7 @@ json canvas() {
 
   json hud = object("Hud");
   hud["components"] = {fill()};
-  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, timeUp, fuelPanel};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, fuelPanel};
 
   // The objective panel: the sentence typed out, and the button that starts the drive.
   json objective = object("ObjectivePanel");
@@ -826,6 +822,7 @@ json canvas() {
   json failBody = row("FailPanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(label("Hint", "Out of time! Try a steadier line.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  failBody.push_back(timeUpLine());
   json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
 
   // An interstitial when a result panel opens; the medium rectangle while paused.
@@ -881,7 +878,7 @@ json scene(const std::vector<int>& times) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeControllerOffroad"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/FailPanel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
                               {"timeToCompleteLevels", times}}};
   objects.push_back(timer);

@@ -319,7 +319,8 @@ json cutSceneCanvas(json children) {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   c["children"] = children;
   return c;
@@ -1325,7 +1326,8 @@ json hudCanvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   json timer = object("Timer");
@@ -1346,7 +1348,7 @@ json hudCanvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "PauseButton")}, 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "PanelsCanvas/PausePannel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "ResetPosition")}, 44);
   withKeys(reset, {"reset"});
@@ -1355,15 +1357,13 @@ json hudCanvas() {
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 170}, {520, 90}, {0.5f, 0}),
+  // Under the timer, clear of the tanker the cut-scene fills in the middle of the screen.
+  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -128}, {520, 90}, {0.5f, 1}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
+  // The objective card makes way while it shows, and comes back for the next leg.
+  parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}),
-                          image("gen:panel", "#e23b3bf2", false), shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   // The refuel button of the filling bays.
   json fillBtn = button("Canvas/Hud/FillButton", "FILL", "#22b35e", rt({1, 0}, {1, 0}, {-60, 260}, {170, 170}, {1, 0}),
@@ -1373,17 +1373,19 @@ json hudCanvas() {
   fillBtn["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kAutopilotPress}});
   withKeys(fillBtn, {"fill"});
 
-  // The fuel gauge: a tube with a marker rising to the top, and the percentage.
+  // The fuel gauge: a tube with a marker rising to the top (GameController::kGaugeFull), and the
+  // percentage. It stands beside the cab panel's button and above the steering buttons, clear of
+  // both and of the tanker in the middle of the screen.
   json filler = object("Filler");
   filler["active"] = false;
-  filler["components"] = {rt({0, 0}, {0, 0}, {30, 20}, {96, 450}, {0, 0}),
+  filler["components"] = {rt({0, 0}, {0, 0}, {124, 206}, {96, 392}, {0, 0}),
                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
   json tube = object("Tube");
-  tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
+  tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 18}, {30, 310}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
   json level = object("FuelLevel");
-  level["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 0}, {70, 50}, {0.5f, 0}), image("gen:round", "#ffb020", false)};
+  level["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 0}, {50, 50}, {0.5f, 0}), image("gen:round", "#ffb020", false)};
   tube["children"] = {level};
-  filler["children"] = {tube, label("Percent", "0%", 28, "#ffffff", rt({0, 1}, {1, 1}, {0, 6}, {40, 40}, {0.5f, 0}))};
+  filler["children"] = {tube, label("Percent", "0%", 26, "#ffffff", rt({0, 1}, {1, 1}, {0, -8}, {-8, 44}, {0.5f, 1}))};
 
   json objective = levels::objectivePanel(kKit);
 
@@ -1391,7 +1393,7 @@ json hudCanvas() {
   hud["components"] = {fill()};
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
+  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, fillBtn, filler, gauge, objective};
   c["children"] = {hud, cabControls()};
   return c;
 }
@@ -1403,7 +1405,8 @@ json panelsCanvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   json pauseBody = buttonRow("PanelsCanvas/PausePannel",
                              {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}}, false);
@@ -1433,6 +1436,7 @@ json panelsCanvas() {
   json failBody = buttonRow("PanelsCanvas/FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}}, true);
   failBody.push_back(label("Hint", "The oil did not arrive in time.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 80})));
+  failBody.push_back(levels::timeUpLine());
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(mediumRectangleAd());
@@ -1530,7 +1534,7 @@ json scene(const int times[10]) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeController"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "PanelsCanvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "PanelsCanvas/CompletePannel/Card/WinTime"},
                               {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
   objects.push_back(timer);

@@ -1,5 +1,6 @@
 // Device services on desktop Linux.
 #include "platform/device.h"
+#include "platform/prefs.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -18,6 +19,16 @@
 extern char** environ;
 
 namespace rh {
+
+namespace {
+constexpr const char* kFullscreenKey = kWindowStateKeys[4];
+}  // namespace
+
+bool isWindowStateKey(std::string_view key) {
+  for (const char* k : kWindowStateKeys)
+    if (key == k) return true;
+  return false;
+}
 
 namespace fs = std::filesystem;
 
@@ -78,6 +89,10 @@ bool Device::openUrl(std::string_view url) {
   openers_.push_back({pid, u});
   return true;
 }
+
+void Device::setFullscreen(bool on) { world_.prefs().setInt(kFullscreenKey, on ? 1 : 0); }
+
+bool Device::fullscreen() const { return world_.prefs().getInt(kFullscreenKey) != 0; }
 
 void Device::setLinkOpener(std::string program) {
   opener_ = std::move(program);

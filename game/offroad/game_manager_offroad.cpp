@@ -130,6 +130,8 @@ void GameManagerOffroad::OffSetMove() {
 }
 
 void GameManagerOffroad::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePanel && PausePanel->activeSelf()) return;
   FollowCamera* cam = followCameraOf(VehicleCamera.get());
   paused_.silence(session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources"));
   session::playClick(soundFX.get());

@@ -56,6 +56,8 @@ class ParkingHud : public Component {
   static constexpr const char* kCrashMessage = "Mind the cones and barriers!";
 
   void PauseButton() {
+    // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+    if (PausePannel && PausePannel->activeSelf()) return;
     paused_.silence(self().vehicleSounds());
     session::playClick(soundFx.get());
     PausePannel->setActive(true);

@@ -41,6 +41,8 @@ std::string UiManager::eventSuffix() const {
 }
 
 void UiManager::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePannel && PausePannel->activeSelf()) return;
   paused_.silence(vehicleSounds());
   session::playClick(soundFx.get());
   world().time().setTimeScale(0);

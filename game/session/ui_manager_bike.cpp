@@ -55,6 +55,8 @@ std::vector<GameObject*> UiManagerBike::drivenSounds() const {
 }
 
 void UiManagerBike::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePannel && PausePannel->activeSelf()) return;
   paused_.silence(drivenSounds());
   session::playClick(SoundFx.get());
   PausePannel->setActive(true);
