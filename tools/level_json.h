@@ -406,7 +406,8 @@ inline json objectivePanel(const HudKit& kit) {
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
+  // Below the close button's corner, above NEXT: no line runs under either.
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 7}, {-48, -138}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button(kit, "Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);

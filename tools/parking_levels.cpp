@@ -931,9 +931,8 @@ json canvas(const Mode& m) {
   json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
                                         {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
                                         true, rowShape);
+  // Its Earned label shows the win's coins (winEarnedText).
   json coinRow = levels::coinRow(70);
-  coinRow["children"].push_back(
-      label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60})));
   json timeRow = levels::winTime(-16);
   completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
                                rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
