@@ -22,6 +22,7 @@ struct Options {
   bool verbose = false;
   bool autopilot = false;     // --autopilot, or --pilot auto
   bool humanPilot = false;    // --pilot human
+  bool newcomerPilot = false;  // --pilot newcomer
   std::string dataDir;        // empty: the player's data folder
   bool savesInMemory = false; // not a flag: a world that keeps nothing (the UI audit's)
   std::string contentDir;     // empty: the shipped content/
@@ -32,6 +33,7 @@ struct Options {
   std::string record;         // write what the player did as a scenario script
   std::string vehicleTest;    // truck, tanker, car or bike
   std::string play;           // MODE:LEVEL as given
+  std::string ghost;          // --ghost FILE: the ghost to race
   int playMode = 0, playLevel = 0;
   std::optional<double> seconds;   // game seconds to run, then exit
   double after = 3.0;              // seconds of game time before the screenshot

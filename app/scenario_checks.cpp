@@ -478,6 +478,20 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     std::swap(w, v);
     return ok;
   }
+  if (what == "distance" && n >= 4) {
+    GameObject* a = object(plain(w[1]));
+    if (!a) return false;
+    GameObject* b = object(plain(w[2]));
+    if (!b) return false;
+    return numberCheck("distance from " + plain(w[1]) + " to " + plain(w[2]), 3,
+                       distance(a->transform().position(), b->transform().position()), 0.001, " m");
+  }
+  if (what == "colliders" && n >= 3) {
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    const size_t count = o->getComponentsInChildren<Collider>(true).size() + o->getComponentsInChildren<Rigidbody>(true).size();
+    return numberCheck("colliders and rigid bodies in " + plain(w[1]), 2, static_cast<double>(count), 0);
+  }
   failure = "unknown check \"" + what + "\" or wrong number of words (see docs/scenarios.md)";
   return false;
 }

@@ -249,7 +249,9 @@ struct Builder {
       o = object("Cone" + n);
       o["tag"] = "Hurdles";
       o["position"] = vec(at);
-      o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}), box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
+      // Light and loose: a vehicle that runs wide knocks a cone over rather than sticking on it.
+      o["components"] = {json{{"type", "Rigidbody"}, {"mass", 4}}, mesh("traffic_cone", {"#ff6a13", "#ffffff"}),
+                         box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
     } else {
       o = object("ParkedCar" + n);
       o["tag"] = "Hurdles";
@@ -606,9 +608,9 @@ json canvas() {
 
 
   json hudObj = object("Hud");
-  hudObj["components"] = {fill()};
-  hudObj["children"] = {timer, coins, pause, reset, controlSet("CarControls", true), controlSet("BikeControls", false),
-                        parkingImage, levels::objectivePanel(kKit)};
+  hudObj["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hudObj["children"] = {timer, coins, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controlSet("CarControls", true),
+                        controlSet("BikeControls", false), parkingImage, levels::objectivePanel(kKit)};
 
   json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
@@ -689,7 +691,7 @@ json policeCar() {
   return p;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   json ground = object("Ground");
   ground["scale"] = vec({900, 1, 900});
@@ -733,7 +735,8 @@ json scene(const std::vector<int>& times) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   std::vector<std::string> sentences;
@@ -779,9 +782,10 @@ int main(int argc, char** argv) {
     fs::path file = content / "templates" / "BikeTransportLevels" / ("Level" + std::to_string(i + 1) + ".json");
     ok &= levels::writeFile(file, banner, Builder(kLevels[i], i).level());
   }
-  std::vector<double> slowest(10, 0);
+  std::vector<double> slowest(10, 0), drives;
   for (int i = 0; i < 20 && ok; ++i) {
     double used = drive(content.string(), i);
+    drives.push_back(used);
     if (used < 0) {
       std::cerr << "bike_transport_levels: the autopilot could not win level " << i << "\n";
       ok = false;
@@ -791,9 +795,19 @@ int main(int argc, char** argv) {
     slowest[static_cast<size_t>(i % 10)] = std::max(slowest[static_cast<size_t>(i % 10)], used);
   }
   std::vector<int> times;
-  for (int s = 0; s < 10; ++s)
-    times.push_back(5 * static_cast<int>(std::ceil(slowest[static_cast<size_t>(s)] * marginFactor(s) / 5.0)));
-  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times));
+  for (int s = 0; s < 10; ++s) {
+    // And the newcomer's reading of the objective's pages, at the start and at every hand-over (the
+    // autopilot drives on while they type).
+    float reading = 0;
+    for (int i = s; i < 20; i += 10) {
+      float level = levels::objectiveReadingSeconds(objectiveText(i));
+      for (size_t k = 1; k < std::char_traits<char>::length(kLevels[i].chain); ++k)
+        level += levels::objectiveReadingSeconds(handOverText(i, k), false);
+      reading = std::max(reading, level);
+    }
+    times.push_back(5 * static_cast<int>(std::ceil((slowest[static_cast<size_t>(s)] * marginFactor(s) + reading) / 5.0)));
+  }
+  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times, levels::starTimes(drives, times)));
   std::cout << (ok ? "bike_transport_levels: wrote 20 levels and the scene under " : "bike_transport_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/play.h"
+#include "game/offroad/objective_statement.h"
+#include "game/offroad/typewriter.h"
 #include "game/shell/key_layout.h"
 #include "platform/math.h"
 
@@ -131,6 +134,23 @@ inline json label(const std::string& name, const std::string& s, int size, const
   return o;
 }
 
+// ---- stars of a route level ----
+
+// The countdown's "starTimes" of a route mode: for each level, the seconds left at a win that earn
+// 3 stars and 2 stars, from the autopilot's drive of it. A drive up to a quarter slower than the
+// autopilot's earns 3, up to 60 % slower 2, any later win 1. `used[i]` is the autopilot's seconds on
+// level i, `slots` the countdown's seconds per slot (level index % 10).
+inline std::vector<double> starTimes(const std::vector<double>& used, const std::vector<int>& slots) {
+  std::vector<double> out;
+  for (size_t i = 0; i < used.size(); ++i) {
+    const double allowed = slots.empty() ? 0 : slots[i % slots.size()];
+    const double three = std::max(0.0, allowed - used[i] * 1.25), two = std::max(0.0, allowed - used[i] * 1.6);
+    out.push_back(std::round(three * 10) / 10);
+    out.push_back(std::round(std::min(two, three) * 10) / 10);
+  }
+  return out;
+}
+
 // ---- a driving HUD's widgets ----
 
 // A HUD's coin label that shows the wallet as it changes (CoinsLabel).
@@ -167,6 +187,19 @@ inline json button(const HudKit& kit, const std::string& path, const std::string
   o["components"] = {rect, image(sprite, colour), b, shadow(false)};
   o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
   return o;
+}
+
+// The way back to the road on the HUD object at `hud` (Canvas/Hud): the BackToRoad component the
+// HUD carries, and its button, hidden until the vehicle is lost, below the clock.
+inline json backToRoadWatch(const std::string& hud) {
+  return json{{"type", "BackToRoad"}, {"button", hud + "/BackToRoad"}, {"clock", "TimeController"}};
+}
+inline json backToRoadButton(const HudKit& kit, const std::string& hud) {
+  json b = button(kit, hud + "/BackToRoad", "BACK TO ROAD", "#f28c1c", rt({0.5f, 1}, {0.5f, 1}, {0, -150}, {380, 86}, {0.5f, 1}),
+                  {binding(hud, "BackToRoad", "Recover")}, 34);
+  withKeys(b, {"back_to_road"});
+  b["active"] = false;
+  return b;
 }
 
 // A driving pedal of the VehicleControls at `controls`: held while pressed.
@@ -400,6 +433,8 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
 inline json objectivePanel(const HudKit& kit) {
   json objective = object("ObjectivePanel");
   objective["active"] = false;
+  // The title on top, the typed lines below it and the buttons under them, each inside the card;
+  // under the timer, right of the cab panel's room on the left.
   objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
@@ -418,13 +453,27 @@ inline json objectivePanel(const HudKit& kit) {
   objective["children"] = {head, body, next, close};
   return objective;
 }
+// How fast the objective panels of the chain modes type, s a character.
+inline constexpr float kObjectiveTyping = 0.04f;
+// Seconds a newcomer spends on an objective of `text`, page after page (the first page starts
+// typing after a pause as the panel opens; not when the objective changes on the way, `opening`
+// false): what level times allow for its reading.
+inline float objectiveReadingSeconds(const std::string& text, bool opening = true) {
+  double total = 0;
+  bool first = opening;
+  for (const std::string& page : rh::typewriter::pages(text)) {
+    total += rh::newcomerPageSeconds(page, kObjectiveTyping, first ? rh::ObjectiveStatement::kTypingStarts : 0);
+    first = false;
+  }
+  return static_cast<float>(total);
+}
 // The scene object that types the objective panel's text: `sentences` indexed by level.
 inline json objectiveStatement(const std::vector<std::string>& sentences) {
   json objective = object("ObjectiveStatement");
   objective["components"] = {json{{"type", "ObjectiveStatement"},
                                   {"ObjectiveTxt", "Canvas/Hud/ObjectivePanel/ObjectiveText"},
                                   {"sentences", sentences},
-                                  {"TypingSpeed", 0.04f},
+                                  {"TypingSpeed", kObjectiveTyping},
                                   {"nextBtn", "Canvas/Hud/ObjectivePanel/Next"},
                                   {"ObjectivePanel", "Canvas/Hud/ObjectivePanel"}}};
   return objective;

@@ -163,6 +163,9 @@ struct Bank {
   }
 };
 
+// Metres from the route's middle to the band of hills that edges the open ground.
+const float kEdgeOffset = 36;
+
 double r3(float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; }
 
 // ---- the pieces of a level ---------------------------------------------------------------------
@@ -240,7 +243,8 @@ struct Level {
       o["components"] = {mesh("ridge", {"#e4dcae"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
       list.push_back(o);
     }
-    // Rough ground beside the track: rocks and bushes near it, trees further out.
+    // Rough ground beside the track: rocks and bushes near it, trees further out. Nothing of it
+    // stops a vehicle.
     const Sample& end = path.back();
     int rocks = 0, trees = 0;
     for (float a = 8; a < end.along; a += 9) {
@@ -253,8 +257,8 @@ struct Level {
         rock["position"] = vec(onGround(q) + Vec3{0, size * 0.2f, 0});
         rock["rotation"] = vec({0, 360 * rnd(), 0});
         rock["scale"] = vec({size * 1.3f, size * 0.7f, size});
-        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"}),
-                              json{{"type", "SphereCollider"}, {"radius", 0.5f}}};
+        // Scenery: a flattened rock beside the track must not hold up a truck that runs wide.
+        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"})};
         list.push_back(rock);
         Vec3 far = s.p + rightOf(s.heading) * (side * (16 + 14 * rnd()));
         if (offRoute(far) < 14 || next() % 3 == 0) continue;
@@ -265,6 +269,23 @@ struct Level {
         tree["scale"] = vec({ts, ts, ts});
         tree["components"] = {mesh(next() % 2 ? "tree_pine" : "tree", {"#ffffff"}, true)};
         list.push_back(tree);
+      }
+    }
+    // A soft edge: a band of hills on both sides beyond the trees, so a truck that leaves the track
+    // meets rising ground within sight of it rather than endless grass.
+    int hills = 0;
+    for (float a = 0; a <= end.along; a += 9) {
+      const Sample& s = at(path, a);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 q = s.p + rightOf(s.heading) * (side * kEdgeOffset);
+        if (offRoute(q) < kEdgeOffset - 4) continue;  // the inside of a bend: the band there stands further out
+        json hill = object("EdgeHill" + std::to_string(++hills));
+        hill["position"] = vec(onGround(q));
+        hill["rotation"] = vec({0, s.heading, 0});
+        const float h = 2.6f + 0.8f * rnd();
+        hill["scale"] = vec({18, h, 18});
+        hill["components"] = {mesh("hill", {"#8fbf5a"}), json{{"type", "MeshCollider"}, {"mesh", "hill"}}};
+        list.push_back(hill);
       }
     }
     t["children"] = list;
@@ -779,8 +800,9 @@ json canvas() {
                            gaugeBack, gauge};
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
-  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, fuelPanel};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"),
+                     controls, parkingImage, fuelPanel};
 
   // The objective panel: the sentence typed out, and the button that starts the drive.
   json objective = object("ObjectivePanel");
@@ -838,7 +860,7 @@ json canvas() {
   return c;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   objects.push_back(object("LevelParent"));
   json originals = object("Originals");
@@ -880,7 +902,8 @@ json scene(const std::vector<int>& times) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "Canvas/FailPanel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   json sfx = object("SoundFx");
@@ -943,21 +966,27 @@ int main(int argc, char** argv) {
                     levelTemplate(i));
   }
   // Drive every level with all the time in the world, then give each slot the slowest of its
-  // levels' drives, half as much again and 15 s more: room for a careful player.
+  // levels' drives, half as much again and 15 s more: room for a careful player and a newcomer's
+  // reading. Each level's stars by the time left come from its own drive.
   ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
   std::vector<int> times(10, 0);
+  std::vector<double> drives;
   for (int i = 0; i < 15 && ok; ++i) {
     float used = drive(content.string(), i);
+    drives.push_back(used);
     std::cout << "offroad_levels: level " << i << " driven in " << used << " s\n";
     if (used < 0) {
       std::cerr << "offroad_levels: the autopilot could not win level " << i << "\n";
       ok = false;
       break;
     }
-    int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
+    // And the time a newcomer reads the objective beyond the autopilot's own read.
+    const float reading = std::max(
+        0.0f, static_cast<float>(rh::newcomerPageSeconds(kLevels[i].statement, kTypingSpeed, 0)) - kReadSeconds);
+    int want = static_cast<int>(std::ceil((used * 1.5f + 15 + reading) / 5)) * 5;
     times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
   }
-  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times));
+  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times, starTimes(drives, times)));
   std::cout << (ok ? "offroad_levels: wrote 15 offroad levels and the scene under " : "offroad_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

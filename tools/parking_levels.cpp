@@ -931,8 +931,7 @@ json canvas(const Mode& m) {
   json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
                                         {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
                                         true, rowShape);
-  // Its Earned label shows the win's coins (winEarnedText).
-  json coinRow = levels::coinRow(70);
+  json coinRow = levels::coinRow(70);  // the wallet and what the win earned ("+100")
   json timeRow = levels::winTime(-16);
   completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
                                rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
@@ -1324,7 +1323,7 @@ int main(int argc, char** argv) {
   ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, roomy));
   ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, roomy));
   using Pilot = rh::PlaySession::Pilot;
-  std::vector<float> truckHuman(50, 0), bikeHuman(50, 0);
+  std::vector<float> truckHuman(50, 0), bikeHuman(50, 0), truckNewcomer(50, 0), bikeNewcomer(50, 0);
   for (int i = 0; i < 50 && ok; ++i) {
     const LevelDesc& d = levels[static_cast<size_t>(i)];
     fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
@@ -1355,8 +1354,15 @@ int main(int argc, char** argv) {
     }
     std::vector<Pose> driven;
     for (int mode : {4, 5})
-      for (Pilot pilot : {Pilot::Auto, Pilot::Human}) {
+      for (Pilot pilot : {Pilot::Auto, Pilot::Human, Pilot::Newcomer}) {
         Drive r = drive(content.string(), mode, i, pilot);
+        // The newcomer's rougher line widens the lane where it wins the bare yard; where it does
+        // not, the yard is still lined for the other two.
+        if (pilot == Pilot::Newcomer) {
+          if (r.won) (mode == 5 ? bikeNewcomer : truckNewcomer)[static_cast<size_t>(i)] = r.parkedAfter;
+          driven.insert(driven.end(), r.poses.begin(), r.poses.end());
+          continue;
+        }
         if (!r.won) {
           std::cerr << "parking_levels: " << rh::PlaySession::pilotName(pilot) << " could not park the "
                     << (mode == 5 ? "bike" : "truck") << " in level " << i + 1 << " (\"" << d.route << "\")\n";
@@ -1374,19 +1380,20 @@ int main(int argc, char** argv) {
     ok &= writeFile(file, banner, level);
   }
   // Each slot's time leaves the human-like pilot the slot's share to spare on the slowest of its
-  // five levels.
-  auto times = [](const std::vector<float>& used) {
+  // five levels, and the newcomer a tenth of its own drive.
+  auto times = [](const std::vector<float>& used, const std::vector<float>& newcomer) {
     std::vector<int> t(10, 0);
     for (int i = 0; i < 50; ++i) {
       int slot = i % 10;
-      t[static_cast<size_t>(slot)] = std::max(
-          t[static_cast<size_t>(slot)],
-          static_cast<int>(std::ceil(used[static_cast<size_t>(i)] / (1.0f - kSpareBySlot[slot]))));
+      const size_t k = static_cast<size_t>(i);
+      t[static_cast<size_t>(slot)] =
+          std::max({t[static_cast<size_t>(slot)], static_cast<int>(std::ceil(used[k] / (1.0f - kSpareBySlot[slot]))),
+                    static_cast<int>(std::ceil(newcomer[k] * 1.1f))});
     }
     return t;
   };
   if (ok) {
-    const std::vector<int> truckTimes = times(truckHuman), bikeTimes = times(bikeHuman);
+    const std::vector<int> truckTimes = times(truckHuman, truckNewcomer), bikeTimes = times(bikeHuman, bikeNewcomer);
     ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, truckTimes));
     ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, bikeTimes));
     for (int i = 0; i < 50; ++i) {

@@ -766,12 +766,16 @@ J modePanel() {
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
          object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
          object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
+         object("Stars", {rectAt(0, -164, 200, 30), text("\u2605 0 / " + std::to_string(3 * m.levels()), 22, "#ffd23f"), shadow()}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
                 {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
   const std::string modes = "Canvas/ModePanel/Modes/";
   J fields = {{"flare1", modes + "TruckTransport/Flare"}, {"falre2", modes + "Offroad/Flare"}, {"flare3", modes + "BikeTransport/Flare"},
               {"flare4", modes + "TruckParking/Flare"}, {"flare5", modes + "BikeParking/Flare"}};
+  J starTotals = J::array();
+  for (const ModeStyle& m : kModes) starTotals.push_back(modes + m.card + "/Stars");
+  fields["starTotals"] = starTotals;
   J animators = J::object();
   for (const ModeStyle& m : kModes) animators["mode" + std::to_string(m.mode)] = modes + m.card + "/Icon";
   animators["mode6"] = "Canvas/ModePanel/Header";
@@ -794,7 +798,7 @@ J levelGrid(const ModeStyle& m) {
   const char* face = wide ? "ui_tile" : "ui_tile_wide";
   const int rows = (m.levels() + m.columns - 1) / m.columns;
   std::vector<J> buttons;
-  J levels = J::array(), locks = J::array();
+  J levels = J::array(), locks = J::array(), stars = J::array(), bests = J::array();
   for (int i = 0; i < m.levels(); ++i) {
     const int col = i % m.columns, row = i / m.columns;
     const double x = (col - (m.columns - 1) / 2.0) * sx, y = ((rows - 1) / 2.0 - row) * sy;
@@ -802,18 +806,24 @@ J levelGrid(const ModeStyle& m) {
     const std::string path = self + "/Grid/" + name;
     levels.push_back(path);
     locks.push_back(path + "/" + lock);
+    stars.push_back(path + "/Stars");
+    bests.push_back(path + "/Best");
     J lockObject = object(lock, {stretch(), image(face, "#3a4266"), button({click(), call(".", "LockDecision", "UnlockLevel", J::array({objectRef(".")}))}),
                                  component("LockedLevel"), component("LockDecision")},
                           {object("Icon", {rectAt(0, 9, 42, 42), image("ui_lock", "#ffffff", false)}),
                            object("Hint", {rectAt(0, -27, 96, 20), text("WATCH AD", 13, "#ffd23f")})});
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
-                             {object("Number", {stretch(), text(std::to_string(i + 1), 40), shadow()}), lockObject}));
+                             // A won level's best time above its number and its stars below; shown once won.
+                             {object("Number", {rectAt(0, 0, w, 48), text(std::to_string(i + 1), 40), shadow()}),
+                              object("Best", {rectAt(0, h / 2 - 9, w - 8, 18), text("", 14, "#ffffffe6"), shadow()}, {}, false),
+                              object("Stars", {rectAt(0, -h / 2 + 9, w - 8, 18), text("", 15, "#ffd23f"), shadow()}, {}, false),
+                              lockObject}));
   }
   // On the newest level's top right corner, mostly inside it: it stays off the neighbouring buttons.
   J marker = object("Marker", {component("RectTransform", {{"anchorMin", vec(1, 1)}, {"anchorMax", vec(1, 1)}, {"pivot", vec(0.8, 0.8)}, {"sizeDelta", vec(46, 46)}}),
                                image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
                     {object("Label", {stretch(), text("GO", 18, "#1b2a4a")})}, false);
-  return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"flare", self + "/Marker"}})},
+  return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"stars", stars}, {"bestTimes", bests}, {"flare", self + "/Marker"}})},
                 {heading(m.heading), object("Subtitle", {rectAt(0, -116, 600, 34, 0.5, 1), text("SELECT A LEVEL", 24, "#ffd23f")}),
                  backButton({panels("Close", self), menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}),
                  object("Grid", {rectAt(0, -50, 1200, 520)}, buttons), marker},
@@ -873,7 +883,8 @@ J shopPanel() {
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
-// Music and sound volume, the steering mode and the advertising consent, changeable at any time.
+// Music and sound volume, the steering mode, the advertising consent and the ghost of the best
+// drive, changeable at any time.
 J settingsPanel() {
   const std::string self = "Canvas/SettingsPanel";
   const std::string card = self + "/Card/";
@@ -894,22 +905,23 @@ J settingsPanel() {
                    object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
   };
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
-    return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
+    return object(name, {rectAt(0, y, 680, 60)}, {caption(title), bigButton("Button", 100, 0, 380, 56, colour, "", 26, {settings(method)})});
   };
   // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
-  J steeringRow = choiceRow("Steering", -44, "STEERING", "ChangeSteering", "#2d8cff");
-  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -34, 230, 24), text("", 16, "#ffffff80", "MiddleLeft", false)}));
+  J steeringRow = choiceRow("Steering", 0, "STEERING", "ChangeSteering", "#2d8cff");
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), text("", 15, "#ffffff80", "MiddleLeft", false)}));
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
-              {"consentText", card + "Ads/Button/Label"},
+              {"consentText", card + "Ads/Button/Label"}, {"ghostText", card + "Ghost/Button/Label"},
               {"PrivacyLink", kPrivacyLink}};
   // Between the top bar's coins and the banner's strip along the bottom.
   J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 120, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 40, "SOUND", "SetSoundVolume"),
+                   sliderRow("Music", 128, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
                    steeringRow,
-                   choiceRow("Ads", -134, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ads", -76, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -138, "GHOST", "ToggleGhost", "#22a6b3"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});

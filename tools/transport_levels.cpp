@@ -10,7 +10,8 @@
 // family is a new kind in the plan and a new function in kFamilies, nothing more.
 // The time table is measured: the scene is first written with open time, the autopilot drives
 // every level to its marker, and each of the ten slots gets the longest drive of its levels with a
-// careful player's margin (tools/level_check checks the result).
+// careful player's margin (tools/level_check checks the result); the stars of each level by the
+// time left come from its own drive (levels::starTimes).
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "engine/core/scene_loader.h"
 #include "tools/store_links.h"
 #include "engine/core/world_internals.h"
+#include "game/offroad/objective_statement.h"
 #include "game/session/time_controller.h"
 #include "platform/world.h"
 #include "tools/level_json.h"
@@ -1178,7 +1180,8 @@ json traffic(Level& lv) {
     for (size_t k = (i > 12 ? i - 12 : 0); k < std::min(lv.route.size(), i + 13); ++k) nearBend |= lv.route[k].arc;
     if (nearBend || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 25) continue;
     nextAt = along + spacing;
-    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f - 0.2f));
+    // On the verge, its inner side at the road's edge: a truck that wanders in its lane passes it.
+    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 1.0f));
     // Nothing that reaches back towards the road on another part of the route.
     if (distanceToPath(lv.route, at) < lv.d.road * 0.5f - 0.5f) continue;
     json car = object("ParkedCar" + std::to_string(out.size() + 1));
@@ -1390,10 +1393,10 @@ json hudCanvas() {
   json objective = levels::objectivePanel(kKit);
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, fillBtn, filler, gauge, objective};
+  hud["children"] = {coins, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controls, parkingImage, fillBtn, filler, gauge, objective};
   c["children"] = {hud, cabControls()};
   return c;
 }
@@ -1460,7 +1463,7 @@ json particles(const std::string& name, bool active, Vec3 at, json ps) {
   return o;
 }
 
-json scene(const int times[10]) {
+json scene(const int times[10], const std::vector<double>& stars = {}) {
   json objects = json::array();
   json env = object("Environment");
   env["components"] = {json{{"type", "SceneEnvironment"},
@@ -1536,7 +1539,8 @@ json scene(const int times[10]) {
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
                               {"TimeUptext", "PanelsCanvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "PanelsCanvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   std::vector<std::string> sentences;
@@ -1653,6 +1657,7 @@ int main(int argc, char** argv) {
   std::fill(open, open + 10, 600);
   if (!writeFile(file, banner, scene(open))) return 1;
   float longest[10] = {};
+  std::vector<double> drives;
   for (int i = 0; i < 37; ++i) {
     float used = driveToMarker(content.string(), i);
     std::printf("level %2d (%s): %5.1f s to the marker\n", i, kindOf(kLevels[i].family).name, used);
@@ -1661,11 +1666,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     longest[i % 10] = std::max(longest[i % 10], used);
+    drives.push_back(used);
   }
-  // A careful player drives slower than the autopilot: half as long again, plus a start.
+  // A careful player drives slower than the autopilot: half as long again, plus a start, plus the
+  // time a newcomer reads the objective (the autopilot drives on while it types).
   int times[10];
-  for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
-  bool ok = writeFile(file, banner, scene(times));
+  for (int s = 0; s < 10; ++s) {
+    float reading = 0;
+    for (int i = s; i < 37; i += 10) reading = std::max(reading, objectiveReadingSeconds(kLevels[i].sentence));
+    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + reading) / 5) * 5);
+  }
+  bool ok = writeFile(file, banner, scene(times, starTimes(drives, std::vector<int>(times, times + 10))));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
   return ok ? 0 : 1;
 }

@@ -183,6 +183,13 @@ void CarController::resetPosition() {
   if (Car* car = carOf(*this)) car->reset();
 }
 
+Vec3 CarController::putBack(Vec3 position, float yaw) {
+  Car* car = carOf(*this);
+  if (!car) return transform().position();
+  car->resetAt(position, yaw);
+  return car->position();
+}
+
 // ---- MotorbikeController ----
 
 MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
@@ -229,6 +236,13 @@ bool MotorbikeController::crashed() const { return bikeOf(*this) && bikeOf(*this
 int MotorbikeController::crashCount() const { return bikeOf(*this) ? bikeOf(*this)->crashCount() : 0; }
 void MotorbikeController::resetBike() {
   if (Motorbike* bike = bikeOf(*this)) bike->reset();
+}
+
+Vec3 MotorbikeController::putBack(Vec3 position, float yaw) {
+  Motorbike* bike = bikeOf(*this);
+  if (!bike) return transform().position();
+  bike->resetAt(position, yaw);
+  return bike->position();
 }
 
 // ---- cameras ----
@@ -603,6 +617,9 @@ void HumanDriver::start() {
     d.line.cruiseSpeedKmh = std::min(d.line.cruiseSpeedKmh, 30.0f);
     d.line.lookaheadTime = 0.4f;  // and steers more smoothly, looking further ahead
   }
+  if (reactionSeconds > 0) d.reactionSeconds = d.anticipation = reactionSeconds;
+  d.aimErrorDeg = aimErrorDeg;
+  d.seed = seed;
   auto* p = new HumanPilot(d);
   p->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = p;
@@ -617,6 +634,10 @@ void HumanDriver::update() {
   sinceAll_ += world().time().deltaTime();
   if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
   sinceLook_ = 0;
+  if (paused) {
+    release();
+    return;
+  }
   // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
   // buttons, which now drive the next vehicle: it forgets what it held and presses nothing.
   auto* ownCar = gameObject().getComponent<CarController>();
@@ -674,6 +695,11 @@ void HumanDriver::update() {
   if (b.brake != brake_) (b.brake ? controls->BrakeDown() : controls->BrakeUp()), brake_ = b.brake;
   if (b.handbrake != handbrake_)
     (b.handbrake ? controls->HandbrakeDown() : controls->HandbrakeUp()), handbrake_ = b.handbrake;
+}
+
+float HumanDriver::progress() const {
+  auto* p = static_cast<const HumanPilot*>(driver);
+  return p ? p->line().progress() : 0.0f;
 }
 
 void HumanDriver::forget() {

@@ -1,5 +1,6 @@
 #include "game/offroad/game_manager_offroad.h"
 
+#include "game/session/best_run.h"
 #include "game/offroad/level_manager.h"
 #include "game/offroad/time_controller_offroad.h"
 #include "game/offroad/typewriter.h"
@@ -181,7 +182,7 @@ void GameManagerOffroad::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
   world().analytics().logEvent(eventName(world(), "Success_Mode_"));
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   show(CompletePanel, true);
   coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   TimeControllerOffroad::isGameOver = true;

@@ -38,7 +38,7 @@ GameObject* ObjectiveStatement::clickSound() const {
 
 void ObjectiveStatement::OnPanelOn() {
   ObjectivePanel->setActive(true);
-  invoke("StartConversation", 1);
+  invoke("StartConversation", kTypingStarts);
 }
 
 void ObjectiveStatement::StartConversation() { startRoutine("Chating", Chating()); }

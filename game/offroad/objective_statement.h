@@ -23,7 +23,8 @@ class ObjectiveStatement : public Component {
 
   Handle<Text> ObjectiveTxt;
   std::vector<std::string> sentences;  // indexed by level index; pages separated by an empty line
-  float TypingSpeed = 0.05f;           // seconds after each character
+  static constexpr float kTypingSpeed = 0.05f, kTypingStarts = 1;  // s a character; s before the first
+  float TypingSpeed = kTypingSpeed;    // seconds after each character
   Handle<Button> nextBtn;
   Handle<GameObject> ObjectivePanel;   // carries the typing sound
 

@@ -95,6 +95,14 @@ GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
   return level;
 }
 
+GameObject* playerVehicle(bool bikeMode) {
+  MotorbikeController* bike = MotorbikeController::activePlayer();
+  CarController* car = CarController::activePlayer();
+  GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
+  GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
+  return bikeMode ? (bikeObject ? bikeObject : carObject) : (carObject ? carObject : bikeObject);
+}
+
 void placeAt(GameObject* vehicle, GameObject* spawn) {
   if (!vehicle || !spawn) return;
   vehicle->transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());

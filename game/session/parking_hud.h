@@ -1,7 +1,8 @@
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
-// level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins and shows the complete panel
-// with the stars kept; time-up and failure show the fail panel with a message that fits the cause
+// level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins,
+// keeps the level's best and shows the complete panel with the coins earned and the stars kept;
+// time-up and failure show the fail panel with a message that fits the cause
 // and take the controls away. A level's first result is final: later result calls are ignored.
 //
 // `Hud` is the mode's HUD class (CRTP), which holds what carries the mode's own names and says how
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "game/session/best_run.h"
 #include "game/controls/steering_choice.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
@@ -85,11 +87,10 @@ class ParkingHud : public Component {
   }
   void SuccessPannel() {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
-    Prefs& prefs = world().prefs();
-    progress::unlockAfterWin(prefs, mode());
-    progress::creditCoins(prefs, progress::kCoinsParkingWin);
-    coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
-    if (Text* stars = winStarsText.get()) stars->text = starsLine(starsKept());
+    // The unlock, the coins and the level's best in one write.
+    BestRun::recordWin(world(), Hud::kMode, starsKept(), progress::kCoinsParkingWin);
+    coins_.showResult(world().prefs(), wincoinstxt.get(), winEarnedText.get());
+    if (Text* stars = winStarsText.get()) stars->text = progress::starsLine(starsKept());
     CompletePannel->setActive(true);
     Hud::gameOver() = true;
     if (GameObject* level = self().spawnerLevel()) level->setActive(false);
@@ -106,11 +107,6 @@ class ParkingHud : public Component {
 
   // Stars the vehicle still has: 3 less one per counted hit, at least 0.
   int starsKept() { return std::max(0, 3 - self().hitsCounted()); }
-  static std::string starsLine(int kept) {
-    std::string s;
-    for (int i = 0; i < 3; ++i) s += i < kept ? "\u2605" : "\u2606";
-    return s;
-  }
 
  protected:
   void awake() override {

@@ -1,5 +1,6 @@
 #include "game/session/ui_manager.h"
 
+#include "game/session/best_run.h"
 #include "game/session/game_controller.h"
 #include "game/session/time_controller.h"
 #include "game/shell/progress_record.h"
@@ -92,7 +93,7 @@ void UiManager::SuccessPannel() {
     canvas->worldCamera = canvas_camera;
   }
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   TimeController::isGameOver = true;
   coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   CompletePannel->setActive(true);

@@ -1,5 +1,6 @@
 #include "game/session/ui_manager_bike.h"
 
+#include "game/session/best_run.h"
 #include "game/session/game_controller_bike.h"
 #include "game/session/time_controller_bike.h"
 #include "game/shell/progress_record.h"
@@ -92,7 +93,7 @@ void UiManagerBike::ResetPosition() { session::resetDrivenVehicle(); }
 void UiManagerBike::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
   coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());

@@ -26,6 +26,7 @@ inline constexpr Action kActions[] = {
     {"next", "Next level", {"n", "enter", "pad_a"}},
     {"line", "Next line of the objective", {"n", "enter", "pad_a"}},
     {"reset", "Reset the vehicle", {"f", "pad_x"}},
+    {"back_to_road", "Back to the road", {"b", "pad_right"}},
     {"camera", "Change the camera", {"c", "pad_rightstick"}},
     {"horn", "Horn", {"h", "pad_leftstick"}},
     {"indicator_left", "Left indicator", {"q", "pad_leftshoulder"}},

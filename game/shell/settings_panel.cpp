@@ -45,6 +45,7 @@ void SettingsPanel::show() {
   if (steeringText) steeringText->text = steering::name(VehicleSettings::steering);
   if (tiltText) tiltText->text = steering::tiltAvailable(world()) ? "" : steering::kNoTiltReason;
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
+  if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
 }
 
 void SettingsPanel::setVolume(const char* key, Slider* slider) {
@@ -69,6 +70,12 @@ void SettingsPanel::ToggleConsent() {
   show();
 }
 
+void SettingsPanel::ToggleGhost() {
+  Prefs& prefs = world().prefs();
+  prefs.setInt(progress::kGhostOff, prefs.getInt(progress::kGhostOff) != 0 ? 0 : 1);
+  show();
+}
+
 void SettingsPanel::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
 }  // namespace rh
@@ -82,10 +89,12 @@ RH_COMPONENT(SettingsPanel) {
   t.field("steeringText", &SettingsPanel::steeringText);
   t.field("tiltText", &SettingsPanel::tiltText);
   t.field("consentText", &SettingsPanel::consentText);
+  t.field("ghostText", &SettingsPanel::ghostText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
   t.method("ChangeSteering", &SettingsPanel::ChangeSteering);
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
+  t.method("ToggleGhost", &SettingsPanel::ToggleGhost);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }
