@@ -773,7 +773,8 @@ double drive(const std::string& content, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "bike_transport_levels", content)) return 2;
   const std::string banner = "// Made by tools/bike_transport_levels.cpp: change the description there and run it again.\n";
   const fs::path sceneFile = content / "scenes" / "bike_transport_mode.json";
   // A long time for every slot first, so the measuring drives never run out of it.

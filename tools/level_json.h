@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -76,6 +77,18 @@ inline void print(std::ostream& out, const json& j, int indent) {
 }
 
 // Writes `header` (a comment naming the generator) and the JSON; false, with a message, on failure.
+// The content folder a generator writes into: its one argument, else the source tree's. An
+// option or a folder that is not there is refused with a usage line (nothing is written).
+inline bool contentFolder(int argc, char** argv, const char* tool, std::filesystem::path& out) {
+  out = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(RH_SOURCE_DIR) / "content";
+  std::error_code ec;
+  if (argc > 2 || (argc > 1 && argv[1][0] == '-') || !std::filesystem::is_directory(out / "scenes", ec)) {
+    std::fprintf(stderr, "usage: %s [CONTENT_DIR]   (a content folder with scenes/; default: the source tree's)\n", tool);
+    return false;
+  }
+  return true;
+}
+
 inline bool writeFile(const std::filesystem::path& file, const std::string& header, const json& j) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file);

@@ -346,8 +346,9 @@ struct Level {
     json f = object("FuelStop" + std::to_string(n));
     f["position"] = vec(onGround(s.p));
     f["rotation"] = vec({0, s.heading, 0});
+    // Well clear of the track, so that no chase camera trailing the truck passes its canopy.
     json building = object("Station");
-    building["position"] = vec({6.2f, 0, 0});
+    building["position"] = vec({9.5f, 0, 0});
     building["components"] = {mesh("fuel_station", {"#d8343a", "#ffffff"}, true)};
     // The stop itself: a pad on the track; the marker goes when the truck arrives.
     json marker = object("FuelMarker");
@@ -938,7 +939,8 @@ float drive(const std::string& content, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "offroad_levels", content)) return 2;
   const std::string banner = "// Made by tools/offroad_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
   ok &= writeFile(content / "templates" / "OffroadLevels" / "Environment.json", banner, environmentTemplate());

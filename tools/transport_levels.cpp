@@ -864,38 +864,52 @@ json depotGate(const Level& lv, const Sample& s) {
 }
 
 // The lifting truck's models: the lifter, whose lift rises, and the loaded dumper it becomes.
+// The mast is stretched upright so that the lift's rise (local Y 0.35 to 1.15) carries the crate
+// 2 m up, clear above the cab; what stands on the lift is shrunk back by the same factor.
+constexpr float kMastStretch = 2.5f;
 json lifterBody() {
   json b = truckBody("LifterBody", "#f5b400", json::array());
   json mast = object("Mast");
   mast["position"] = vec({0, 1.0f, -1.4f});
+  mast["scale"] = vec({1, kMastStretch, 1});
   json frame = object("Frame");
-  frame["scale"] = vec({0.62f, 0.62f, 0.62f});
+  frame["scale"] = vec({0.62f, 1.0f / kMastStretch, 0.62f});
   frame["components"] = {mesh("lift_frame", {"#5a5f66"}, true)};
   json lift = object("Lift");
   lift["position"] = vec({0, 0.35f, 0});
   lift["components"] = {json{{"type", "Animator"}, {"controller", "lift_idle"}}};
   json deck = object("Deck");
-  deck["scale"] = vec({0.62f, 1, 0.62f});
+  deck["scale"] = vec({0.62f, 1.0f / kMastStretch, 0.62f});
   deck["components"] = {mesh("lift", {"#f5b400"}, true)};
   json crate = object("Crate");
-  crate["position"] = vec({0, 0.9f, 0});
-  crate["scale"] = vec({1.8f, 1.5f, 3.2f});
+  crate["position"] = vec({0, 0.9f / kMastStretch, 0});
+  crate["scale"] = vec({1.8f, 1.5f / kMastStretch, 3.2f});
   crate["components"] = {mesh("box", {"#9b6a3c"}, true)};
   lift["children"] = {deck, crate};
   mast["children"] = {frame, lift};
   b["children"] = {mast};
   return b;
 }
+// The dumper tips as it comes (animation "dumper_tip", 2.6 s, inside the 3 s before the level is
+// won): its bed swings up about the rear hinge, the load slides out and a heap grows behind.
 json loadedDumper() {
-  json tipper = object("Tipper");
-  tipper["position"] = vec({0, 2.0f, -1.4f});
-  tipper["scale"] = vec({2.4f, 1.3f, 5.2f});
-  tipper["components"] = {mesh("box", {"#f2c81f"}, true)};
+  json hinge = object("Tipper");  // the bed's pivot at its rear edge
+  hinge["position"] = vec({0, 1.4f, -4.0f});
+  json bed = object("Bed");
+  bed["position"] = vec({0, 0.6f, 2.6f});
+  bed["scale"] = vec({2.4f, 1.2f, 5.2f});
+  bed["components"] = {mesh("box", {"#f2c81f"}, true)};
   json pile = object("Load");
-  pile["position"] = vec({0, 2.9f, -1.4f});
+  pile["position"] = vec({0, 1.4f, 2.6f});
   pile["scale"] = vec({2.1f, 0.9f, 4.6f});
   pile["components"] = {mesh("sphere", {"#6b4a2b"}, true)};
-  json d = truckBody("LoadedDumper", "#f5b400", json::array({tipper, pile}));
+  hinge["children"] = {bed, pile};
+  json heap = object("Heap");
+  heap["position"] = vec({0, 0, -6.2f});
+  heap["scale"] = vec({0.01f, 0.01f, 0.01f});
+  heap["components"] = {mesh("sphere", {"#6b4a2b"}, true)};
+  json d = truckBody("LoadedDumper", "#f5b400", json::array({hinge, heap}));
+  d["components"].push_back(json{{"type", "Animator"}, {"controller", "dumper_tip"}});
   d["active"] = false;
   return d;
 }
@@ -940,7 +954,15 @@ void lifterDumper(Level& lv) {
                                      {"dumperCar", t + "/LoadedDumper"},
                                      {"liftercar", t + "/LifterBody"},
                                      {"lifter", t + "/LifterBody/Mast/Lift"},
-                                     {"Controlls", "Canvas/Hud/Controls"}});
+                                     {"Controlls", "Canvas/Hud/Controls"},
+                                     {"liftView", t + "/LiftView"}});
+  // From behind, the follow camera would see the tip end on: this one watches from the side.
+  json view = object("LiftView");
+  view["active"] = false;
+  view["position"] = vec({-15, 7, -2.5f});
+  view["rotation"] = vec({18, 80, 0});
+  view["components"] = {json{{"type", "Camera"}, {"fieldOfView", 55}, {"depth", 1}, {"farClip", 600}}};
+  truck["children"].push_back(view);
   json stop = object("GateStop");
   json glow = object("Glow");
   glow["position"] = vec(g.p + Vec3{0, 0.03f, 0});
@@ -1196,6 +1218,28 @@ json traffic(Level& lv) {
   return out;
 }
 
+// At night a street lamp is lit: its lamp glows and throws a pool of light on the road below.
+json lampLight() {
+  json bulb = object("Bulb");
+  bulb["position"] = vec({0, 5.96f, 1.3f});
+  bulb["scale"] = vec({0.26f, 0.06f, 0.5f});
+  bulb["components"] = {mesh("box", {"LampGlow"})};
+  json pool = object("Pool");
+  pool["position"] = vec({0, 0.06f, 2.2f});
+  pool["scale"] = vec({10, 1, 10});
+  pool["components"] = {mesh("plane", {"LightPool"})};
+  return json::array({bulb, pool});
+}
+
+// A vehicle's headlights at night: the light they throw on the road ahead.
+json headlightBeams() {
+  json beams = object("HeadlightBeams");
+  beams["position"] = vec({0, 0.15f, 11});  // the body rides a little low on its springs
+  beams["scale"] = vec({7, 1, 14});
+  beams["components"] = {mesh("plane", {"HeadlightBeam"})};
+  return beams;
+}
+
 // Trees, lamp posts and buildings beside the road, barriers on the outside of bends.
 json scenery(Level& lv) {
   json out = json::array();
@@ -1248,6 +1292,7 @@ json scenery(Level& lv) {
         l["position"] = vec(at);
         l["rotation"] = vec({0, s.heading + (side > 0 ? -90.0f : 90.0f), 0});
         l["components"] = {mesh("lamp_post", {"#5a5f66", night ? "LampGlow" : "#fff4c2"})};
+        if (night) l["children"] = lampLight();
         out.push_back(l);
         placed.push_back(at);
       } else {
@@ -1299,6 +1344,9 @@ json levelObject(int index) {
   lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
+  if (d.weather == Weather::Night)
+    for (json& o : lv.children)
+      if (o.value("tag", "") == "Player") o["children"].push_back(headlightBeams());
   root["children"] = lv.children;
   return root;
 }
@@ -1647,7 +1695,8 @@ json fuelStationTemplate() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "transport_levels", content)) return 2;
   const std::string banner =
       "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
   fs::path file = content / "scenes" / "transport_mode.json";

@@ -1,4 +1,5 @@
 #include "game/offroad/game_manager_offroad.h"
+#include "game/shell/garage.h"
 
 #include "game/session/best_run.h"
 #include "game/offroad/level_manager.h"
@@ -47,6 +48,7 @@ void GameManagerOffroad::start() {
   world().device().setScreenNeverSleeps(true);
   VehicleSettings::handling = HandlingPreset::SemiArcade;
   GenerateLevels(LevelIndex);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
