@@ -603,6 +603,8 @@ json canvas() {
   parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}), image("gen:panel", "#22b35ef2", false),
                                 shadow(true)};
   parkingImage["children"] = {label("Text", "PARKED!", 60, "#ffffff", fill())};
+  // The objective card makes way while it shows, and comes back naming the next vehicle.
+  parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
 
   json hudObj = object("Hud");

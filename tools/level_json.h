@@ -440,8 +440,9 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
   c["children"] = kids;
   return c;
 }
-// The objective panel of a chain mode's HUD at Canvas/Hud/ObjectivePanel, under the coins: the typed
-// text, NEXT (the rest of a page, the next page, then closed) and the close button.
+// The objective panel of a chain mode's HUD at Canvas/Hud/ObjectivePanel: the title on top, the
+// typed lines below it and the buttons under them (NEXT: the rest of a page, the next page, then
+// closed; X), each inside the card; under the timer, right of the cab panel's room on the left.
 inline json objectivePanel(const HudKit& kit) {
   json objective = object("ObjectivePanel");
   objective["active"] = false;
@@ -453,8 +454,8 @@ inline json objectivePanel(const HudKit& kit) {
   json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  // Above NEXT, so no line of a long page runs under it.
-  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
+  // Below the close button's corner, above NEXT: no line runs under either.
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 7}, {-48, -138}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button(kit, "Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
