@@ -14,5 +14,13 @@ int main(int argc, char** argv) {
     std::cerr << "roadhaul: " << error << "\n";
     return 2;
   }
-  return rh::runGame(*options, std::cout, std::cerr);
+  const int code = rh::runGame(*options, std::cout, std::cerr);
+  // What was printed (the help, --saves, --analytics, a report) must have reached its reader: a full
+  // disk or a closed pipe is a failure, not a success.
+  std::cout.flush();
+  if (!std::cout && code == 0) {
+    std::cerr << "roadhaul: could not write the output\n";
+    return 1;
+  }
+  return code;
 }

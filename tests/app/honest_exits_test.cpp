@@ -120,6 +120,10 @@ TEST(HonestExits, FailuresAreReportedAsFailures) {
       {"--headless --check-content --content-dir " + empty + " --data-dir " + dir, 1, "the build list names no scene"},
       {"--headless --check-content --content-dir " + twice + " --data-dir " + dir, 1, "\"A\" is the name of an earlier scene too"},
       {"-u DISPLAY --scene MainMenuVedUvaved --screenshot /dev/full --after 0.1 --data-dir " + dir, 1, "could not write PNG, on /dev/full"},
+      // Printed output that cannot be written (a full disk): the message goes the same way, so only
+      // the exit code can tell.
+      {"--help >/dev/full", 1, ""},
+      {"--saves --data-dir " + dir + " >/dev/full", 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -132,7 +136,9 @@ TEST(HonestExits, FailuresAreReportedAsFailures) {
     }
     GameRun r = runWith(env, args);
     EXPECT_EQ(r.exitCode, c.code) << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    if (*c.message) {
+      EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "took its time";
   }
   struct stat st {};
