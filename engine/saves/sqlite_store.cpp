@@ -1,6 +1,7 @@
 // SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
 // Needs libsqlite3, std::filesystem and rh::Log.
 #include "engine/saves/sqlite_store.h"
+#include "engine/saves/storage_sync.h"
 
 #include <chrono>
 #include <cstdio>
@@ -264,6 +265,7 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
     return false;
   }
   path_ = path;
+  storage::committed();  // a fresh store, or one moved aside, is kept as it now stands
   return true;
 }
 
@@ -437,6 +439,7 @@ bool Store::write(Statement& statement, const std::string& what) {
     if (rc == SQLITE_DONE) {
       if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
       failing_ = false;
+      storage::committed();
       return true;
     }
     why = errorMessage();
