@@ -81,6 +81,13 @@
       this.rhFirstFrameMs = performance.now();
       status.classList.add("gone");
     },
+    // The game quit (its exit dialog): a page cannot close itself, so it offers to start again.
+    rhQuit() {
+      status.classList.remove("gone");
+      status.textContent = "Thanks for playing roadhaul. Tap to play again.";
+      status.style.pointerEvents = "auto";
+      status.addEventListener("click", () => location.reload(), { once: true });
+    },
     onAbort: (what) => {
       status.classList.remove("gone");
       status.textContent = "roadhaul stopped: " + what;
@@ -111,9 +118,13 @@
   }
   for (const type of ["touchend", "mouseup", "keydown"]) window.addEventListener(type, firstTap, { capture: true });
 
-  // What is in memory goes to storage before the page is put away.
+  // Put away, the page stops its frames (the game waits as a phone app in the background does):
+  // the sound holds still too, and what is in memory goes to storage.
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden" && window.FS && !storage.refused) storage.sync();
+    const hidden = document.visibilityState === "hidden";
+    const sdl = window.Module.SDL2;
+    if (sdl && sdl.audioContext) (hidden ? sdl.audioContext.suspend() : sdl.audioContext.resume()).catch(() => {});
+    if (hidden && window.FS) storage.sync();
   });
 
   // Offline play after the first visit.

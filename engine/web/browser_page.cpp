@@ -7,13 +7,16 @@
 
 #include "platform/input.h"
 
-// The page's side: the screen's turn, and its hook for the first frame.
+// The page's side: the screen's turn, and its hooks for the first frame and the end.
 EM_JS(int, rh_page_screen_angle, (), {
   if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
   return typeof window.orientation === "number" ? window.orientation : 0;
 });
 EM_JS(void, rh_page_first_frame, (), {
   if (Module.rhFirstFrame) Module.rhFirstFrame();
+});
+EM_JS(void, rh_page_quit, (), {
+  if (Module.rhQuit) Module.rhQuit();
 });
 
 namespace rh {
@@ -47,5 +50,7 @@ void watchSensors(Input& input) { emscripten_set_deviceorientation_callback(&inp
 
 
 void browserFirstFrame() { rh_page_first_frame(); }
+
+void browserQuit() { rh_page_quit(); }
 
 }  // namespace rh

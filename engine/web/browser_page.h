@@ -1,5 +1,5 @@
 // What the browser backend exchanges with the page around the canvas (app/web/shell.js): the tilt
-// from the device's orientation, and word of the first frame shown.
+// from the device's orientation, and word of the first frame shown and of the game's end.
 #pragma once
 
 namespace rh {
@@ -13,5 +13,7 @@ void watchSensors(Input& input);
 
 // Tells the page that the first frame is on screen (it measures the start and hides its loading text).
 void browserFirstFrame();
+// Tells the page that the game has quit (a page cannot close itself: it offers to start again).
+void browserQuit();
 
 }  // namespace rh

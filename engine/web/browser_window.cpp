@@ -124,8 +124,8 @@ void frame(void* arg) {
     browserFirstFrame();
   }
   if (world.quitRequested()) {
-    // A page cannot close itself; the game's last picture stays.
     emscripten_cancel_main_loop();
+    browserQuit();
   }
 }
 

@@ -255,14 +255,16 @@ async function main() {
     await game.until("active Canvas/Hud/Controls/Gas", 10);
     await game.expect("inactive Canvas/Hud/Controls/Steer");
     const tilt = (beta) => page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma: 0 });
+    // The tilt is smoothed and the wheels take a moment to turn: each tilt is held a little
+    // before the truck's heading is measured over a second of GAS.
     const drive = async (beta) => {
       await tilt(beta);
+      await sleep(700);
       const a = await game.pose("PlayerTruck");
       await game.touch("touchStart", [gas]);
-      await sleep(700);
-      await game.touch("touchEnd", []);
+      await sleep(1000);
       const b = await game.pose("PlayerTruck");
-      await sleep(300);
+      await game.touch("touchEnd", []);
       return angleDelta(a.yaw, b.yaw);
     };
     // Held level (within the neutral zone), then the screen's right side down, then its left.
