@@ -50,7 +50,7 @@ target_link_libraries(roadhaul PRIVATE
   ${web_prefix}/lib/libSDL2.a ${web_prefix}/lib/libsqlite3.a)
 target_link_options(roadhaul PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  --profiling-funcs -sTOTAL_STACK=5242880 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+  -sTOTAL_STACK=5242880 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall']"
   # SDL's audio and its loop call these from their JavaScript; its own build does not say so.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_functions.json"
