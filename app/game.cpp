@@ -9,8 +9,10 @@
 #include "app/play.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
+#include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
+#include "game/session/best_run.h"
 #include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
@@ -30,6 +32,7 @@ WindowOptions windowOptions(const Options& o) {
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
+  wo.sizeGiven = o.sizeGiven;
   wo.fullscreen = o.fullscreen;
   wo.msaa = o.msaa;
   wo.fps = o.fps;
@@ -49,7 +52,9 @@ std::string contentLocation(const std::string& given) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "content"})
+    // Installed (bin/ and share/roadhaul/, or games/ and share/games/roadhaul/), or in the build folder.
+    for (const fs::path& candidate : {dir.parent_path() / "share" / "roadhaul", dir.parent_path() / "share" / "games" / "roadhaul",
+                                      dir.parent_path() / "content"})
       if (fs::is_regular_file(candidate / "build.json", ec)) return candidate.string();
   }
   return std::string(RH_SOURCE_DIR) + "/content";
@@ -58,7 +63,8 @@ std::string contentLocation(const std::string& given) {
 std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
   WorldOptions wo;
   wo.contentDir = contentLocation(o.contentDir);
-  wo.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.dataDir = o.savesInMemory ? std::string() : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  wo.cacheDir = o.savesInMemory ? std::string() : cacheDirFor(o.dataDir);
   // Printing saves or events, or checking content, needs neither a window nor a sound device.
   wo.headless = o.headless || o.printSaves || o.printAnalytics || o.checkContent;
   if (!o.contentDir.empty() && !fs::is_directory(o.contentDir)) {
@@ -98,11 +104,16 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     out << usage();
     return 0;
   }
+  if (o.manPage) {
+    out << manPage();
+    return 0;
+  }
   if (o.version) {
     out << "roadhaul " << RH_VERSION << "\n";
     return 0;
   }
   if (!o.vehicleTest.empty()) return runVehicleTest(o.vehicleTest, out);
+  if (o.uiAudit) return runUiAudit(o, out, err);
   // Said before anything loads, so a shell without a display gets its answer at once.
   const bool window = !o.headless && !o.printSaves && !o.printAnalytics && !o.checkContent && o.scenario.empty();
   if (window) {
@@ -124,17 +135,37 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!world) return 2;
   World& w = *world;
 
+  // Printing a store that could not be opened would print nothing and look like an empty one.
   if (o.printSaves) {
+    if (w.prefs().path().empty()) {
+      err << "roadhaul: --saves: no save store could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     printEntries(w.prefs(), out);
     return 0;
   }
   if (o.printAnalytics) {
+    bool saving = false;
+    w.analytics().checkDependencies([&](bool ok) { saving = ok; });
+    if (!saving) {
+      err << "roadhaul: --analytics: no analytics queue could be opened in " << w.options().dataDir << " (see the message above)\n";
+      return 2;
+    }
     w.analytics().printEvents(out);
     return 0;
   }
   if (o.checkContent) {
     std::string report;
     int broken = WorldInternals::loader(w).checkAll(report);
+    // The simulated ad network's table, where there is one: a plain start only warns about a broken
+    // one and lets every unit fill.
+    ads::NetworkTable table;
+    std::string why;
+    if (const std::string file = w.contentDir() + "/ads/network.json";
+        fs::exists(fs::symlink_status(file)) && !ads::loadNetworkTable(file, table, why)) {
+      report += why + "\n";
+      ++broken;
+    }
     out << report;
     out << (broken ? std::to_string(broken) + " broken file(s)\n" : "content: every scene and template loads\n");
     return broken ? 1 : 0;
@@ -146,6 +177,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return code;
   };
   if (!o.play.empty()) {
+    BestRun::ghostOverride = {o.ghost, o.playMode, o.playLevel};
     if (!o.record.empty()) recorder.emplace(w, o.frameTime, "play " + o.play);
     return finish(runPlay(w, o, out, recorder ? &*recorder : nullptr));
   }

@@ -8,6 +8,7 @@
 #include "app/scenario.h"
 #include "app/scenario_support.h"
 #include "engine/ui/ui_system.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/vehicles.h"
@@ -44,7 +45,7 @@ void collectHuds(GameObject& o, std::vector<Component*>& out) {
 Recorder::Recorder(World& world, double frameTime, std::string start)
     : world_(world), frameTime_(frameTime), start_(std::move(start)) {
   for (const Prefs::Entry& e : world_.prefs().entries())
-    saves_.push_back(e.type + " " + scenarioWord(e.key) + " " + (e.type == "int" ? e.value : scenarioQuoted(e.value)));
+    if (!isWindowStateKey(e.key)) saves_.push_back(e.type + " " + scenarioWord(e.key) + " " + (e.type == "int" ? e.value : scenarioQuoted(e.value)));
 }
 
 void Recorder::beforeFrame() {
@@ -170,6 +171,7 @@ std::string Recorder::script() const {
     }
   }
   for (const Prefs::Entry& e : world_.prefs().entries()) {
+    if (isWindowStateKey(e.key)) continue;  // the window's own, which a headless replay never writes
     if (e.type == "int") {
       s << "expect int " << scenarioWord(e.key) << " " << e.value << "\n";
     } else {

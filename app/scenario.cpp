@@ -16,6 +16,7 @@
 #include "platform/asset_library.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/vehicles.h"
@@ -38,7 +39,17 @@ std::vector<std::string> splitWords(const std::string& line, std::string& error)
       ++i;
       bool closed = false;
       while (i < line.size()) {
-        if (line[i] == '\\' && i + 1 < line.size()) { w += line[i + 1]; i += 2; continue; }
+        if (line[i] == '\\') {
+          // Only \" and \\ are escapes; anything else after a backslash is a slip in the script.
+          if (i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            w += line[i + 1];
+            i += 2;
+            continue;
+          }
+          error = i + 1 < line.size() ? std::string("\\") + line[i + 1] + " is not an escape: inside quotes write \\\" or \\\\"
+                                      : "a quoted text ends in a lone \\";
+          return {};
+        }
         if (line[i] == '"') { closed = true; ++i; break; }
         w += line[i++];
       }
@@ -110,7 +121,7 @@ std::optional<Key> keyNamed(const std::string& n) { return keyByName(n); }
 
 // Where each command names an object, so `first TYPE` there can be read as one address.
 int addressAt(const std::vector<std::string>& w) {
-  static const char* one[] = {"tap", "press", "release", "call", "activate", "deactivate", "add"};
+  static const char* one[] = {"tap", "press", "release", "call", "activate", "deactivate", "add", "enable", "disable", "move"};
   for (const char* c : one)
     if (w[0] == c) return 1;
   if (w[0] == "set" && w.size() > 1 && w[1] == "field") return 2;
@@ -122,7 +133,8 @@ bool checkHasAddress(const std::string& what) {
   static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
                                       "text",     "field",    "material", "colour",   "color",   "sprite",
                                       "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
-                                      "view",     "position", "rotation", "speed",    "facing"};
+                                      "view",     "position", "rotation", "speed",    "facing",  "state",
+                                      "uncovered"};
   for (const char* c : withAddress)
     if (what == c) return true;
   return false;
@@ -222,6 +234,10 @@ std::optional<ScenarioOptions> scenarioOptions(const std::string& text, std::str
         if (!needs(2, "a key and a value")) return o;
         ScenarioOptions::Entry e;
         e.key = plain(w[++i]);
+        if (e.key.empty()) {
+          error = "options: " + k + " needs a save key, got an empty one";
+          return o;
+        }
         e.isInt = k == "int";
         const std::string& v = w[++i];
         if (e.isInt && (!toInt(v, e.number) || e.number < INT_MIN || e.number > INT_MAX)) {
@@ -509,6 +525,17 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
   }
   if (cmd == "call") {
     if (w.size() < 3) { failure = "usage: call PATH TYPE.METHOD [ARGS...]"; return false; }
+    for (size_t i = 3; i < w.size(); ++i) {
+      // A whole number past 32 bits would wrap (2147483648 to -2147483648) or turn into a float.
+      const std::string& a = w[i];
+      const bool whole = !quoted(a) && a.find_first_of("0123456789") != std::string::npos &&
+                         a.find_first_not_of("+-0123456789") == std::string::npos;
+      long long n = 0;
+      if (whole && (!toInt(a, n) || n < INT_MIN || n > INT_MAX)) {
+        failure = "call " + w[2] + ": argument " + a + " does not fit a 32-bit integer";
+        return false;
+      }
+    }
     GameObject* o = findAddressed(world_, plain(w[1]));
     if (!o) { failure = missingObject(plain(w[1])); return false; }
     size_t dot = w[2].find('.');
@@ -610,16 +637,58 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
     if (!sdk) { failure = "no ads SDK in this run"; return false; }
     ads::Fill fill;
+    long long amount = 0;
     if (w.size() == 4 && w[1] == "fill" && ads::parseFill(w[3], fill)) sdk->setFill(plain(w[2]), fill);
     else if (w.size() == 2 && w[1] == "earn") sdk->finishWatching();
+    else if (w.size() == 3 && w[1] == "earn" && toInt(w[2], amount) && amount >= 0 && amount <= INT_MAX)
+      sdk->finishWatching(static_cast<int>(amount));
     else if (w.size() == 2 && w[1] == "close") sdk->closeFullScreen();
-    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn, ads close"; return false; }
+    else { failure = "usage: ads fill UNIT ok|fail|none, ads earn [AMOUNT], ads close"; return false; }
+    return true;
+  }
+  if (cmd == "memory") {
+    long long mb = 0;
+    if (w.size() != 2 || !toInt(w[1], mb) || mb <= 0 || mb > INT_MAX) {
+      failure = "usage: memory MB (the device's memory in megabytes, 1 or more)";
+      return false;
+    }
+    world_.device().overrideSystemMemoryMB(mb);
+    return true;
+  }
+  if (cmd == "enable" || cmd == "disable") {
+    if (w.size() != 3) { failure = "usage: " + cmd + " PATH TYPE"; return false; }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    const TypeInfo* t = Registry::global().find(plain(w[2]));
+    Component* c = t ? o->getComponent(*t) : nullptr;
+    if (!c) { failure = plain(w[1]) + ": expected a " + plain(w[2]) + " component, found none"; return false; }
+    c->setEnabled(cmd == "enable");
+    return true;
+  }
+  if (cmd == "move") {
+    double x = 0, y = 0, z = 0;
+    if (w.size() != 5 || !toNumber(w[2], x) || !toNumber(w[3], y) || !toNumber(w[4], z)) {
+      failure = "usage: move PATH X Y Z (a world position)";
+      return false;
+    }
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    const Vec3 to{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    // A body is moved with its simulation, at rest, so it does not fly off or snap back.
+    if (auto* body = o->getComponent<Rigidbody>()) {
+      body->teleport(to, o->transform().rotation());
+      body->setVelocity({});
+      body->setAngularVelocity({});
+    } else {
+      o->transform().setPosition(to);
+    }
     return true;
   }
   if (cmd == "set" && w.size() >= 2 && w[1] == "field") return setField(w, failure);
   if (cmd == "set") {
     if (!need(4, "set int|string KEY VALUE, or set field PATH TYPE.FIELD VALUE")) return false;
     long long n = 0;
+    if (plain(w[2]).empty()) { failure = "set " + w[1] + ": the save key is empty"; return false; }
     if (w[1] == "int" && toInt(w[3], n) && n >= INT_MIN && n <= INT_MAX)
       world_.prefs().setInt(plain(w[2]), static_cast<int>(n));
     else if (w[1] == "string") world_.prefs().setString(plain(w[2]), plain(w[3]));

@@ -9,7 +9,9 @@
 #include "app/scenario_support.h"
 #include "engine/core/field_text.h"
 #include "engine/media/render_index.h"
+#include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
+#include "platform/animator.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
 #include "platform/mesh_renderer.h"
@@ -21,6 +23,7 @@
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "sdk/ads/simulated_ads.h"
 
 namespace rh {
 
@@ -158,6 +161,30 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
         plain(w[1]) + " " + plain(w[2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
     return false;
   }
+  if (what == "uncovered" && n == 2) {
+    // A tap reaches the object at its centre and at four points inset 10 % from its corners: nothing
+    // drawn above it (an ad, another panel) takes any of them, and none is off the screen.
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    UiSystem* ui = world_.system<UiSystem>();
+    auto r = ui ? ui->screenRectOf(*o) : std::nullopt;
+    if (!r) { failure = plain(w[1]) + ": expected it on screen, found it not active on an active canvas"; return false; }
+    const Vec2 screen = ui->screenSize();
+    for (const auto& [name, p] : UiSystem::probePoints(*r)) {
+      const std::string at = std::string(name) + " (" + num(p.x) + ", " + num(p.y) + ")";
+      if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " off the screen";
+        return false;
+      }
+      auto hit = ui->raycast(p);
+      if (!hit || !UiSystem::reaches(*hit, *o)) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " taken by " +
+                  (hit ? "\"" + hit->object->path() + "\"" : std::string("nothing"));
+        return false;
+      }
+    }
+    return true;
+  }
   if ((what == "exists" || what == "missing") && n == 2) {
     bool found = findAddressed(world_, plain(w[1])) != nullptr;
     if (found == (what == "exists")) return true;
@@ -208,14 +235,46 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
       return true;
     return expectEq(subject, want, got);
   }
-  if ((what == "event" || what == "no-event") && n == 2) {
-    bool found = false;
-    for (const auto& e : world_.analytics().events())
-      if (e.name == plain(w[1])) found = true;
-    if (found == (what == "event")) return true;
-    failure = what == "event" ? "analytics event " + plain(w[1]) + ": expected in the queue, found none"
-                              : "analytics event " + plain(w[1]) + ": expected none, found one in the queue";
+  if ((what == "event" || what == "no-event") && (n == 2 || (n == 3 && w[1] == "contains"))) {
+    // By its whole name, or (contains) by any part of it.
+    const bool part = n == 3;
+    const std::string name = plain(w.back());
+    const Analytics::Event* found = nullptr;
+    const auto events = world_.analytics().events();
+    for (const auto& e : events)
+      if (part ? e.name.find(name) != std::string::npos : e.name == name) found = &e;
+    if ((found != nullptr) == (what == "event")) return true;
+    const std::string subject = part ? "an analytics event containing \"" + name + "\"" : "analytics event " + name;
+    failure = what == "event" ? subject + ": expected in the queue, found none"
+                              : subject + ": expected none, found " + found->name + " in the queue";
     return false;
+  }
+  if (what == "count" && n >= 4 && w[1] == "request") {
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    long long count = 0;
+    for (const std::string& unit : sdk->requests()) count += unit == plain(w[2]);
+    return numberCheck("requests of ad unit " + plain(w[2]), 3, static_cast<double>(count), 0);
+  }
+  if (what == "banner" && n == 4 && w[2] == "at") {
+    auto* sdk = dynamic_cast<ads::SimulatedAds*>(world_.ads());
+    if (!sdk) { failure = "no ads SDK in this run"; return false; }
+    std::string places;
+    for (const auto& b : sdk->presentation().banners) {
+      if (b.unit != plain(w[1])) continue;
+      if (ads::positionName(b.position) == plain(w[3])) return true;
+      places += std::string(places.empty() ? "" : ", ") + ads::positionName(b.position);
+    }
+    failure = "banner " + plain(w[1]) + ": expected on show at " + plain(w[3]) + ", found " +
+              (places.empty() ? std::string("none on show") : "it at " + places);
+    return false;
+  }
+  if (what == "state" && n == 3) {
+    GameObject* o = findAddressed(world_, plain(w[1]));
+    if (!o) { failure = missingObject(plain(w[1])); return false; }
+    auto* a = o->getComponent<Animator>();
+    if (!a) { failure = plain(w[1]) + ": expected an Animator, found none"; return false; }
+    return expectEq("animator state of " + plain(w[1]), plain(w[2]), a->currentState());
   }
   if (what == "log" && (n == 2 || (n == 3 && w[1] == "contains"))) {
     if (world_.log().contains(plain(w.back()))) return true;
@@ -418,6 +477,20 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     bool ok = numberCheck("speed of " + plain(w[1]), 2, speed, tol, " m/s");
     std::swap(w, v);
     return ok;
+  }
+  if (what == "distance" && n >= 4) {
+    GameObject* a = object(plain(w[1]));
+    if (!a) return false;
+    GameObject* b = object(plain(w[2]));
+    if (!b) return false;
+    return numberCheck("distance from " + plain(w[1]) + " to " + plain(w[2]), 3,
+                       distance(a->transform().position(), b->transform().position()), 0.001, " m");
+  }
+  if (what == "colliders" && n >= 3) {
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    const size_t count = o->getComponentsInChildren<Collider>(true).size() + o->getComponentsInChildren<Rigidbody>(true).size();
+    return numberCheck("colliders and rigid bodies in " + plain(w[1]), 2, static_cast<double>(count), 0);
   }
   failure = "unknown check \"" + what + "\" or wrong number of words (see docs/scenarios.md)";
   return false;

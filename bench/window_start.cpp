@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const fs::path data = root / "data", driver = root / "mesa", log = root / "log.txt";
     Start first = start(game, data, driver, log);
     Start warm = start(game, data, driver, log);
-    fs::remove_all(data / "shader-cache");
+    fs::remove_all(data / "cache" / "shader-cache");  // the cache of a run with --data-dir
     Start driverOnly = start(game, data, driver, log);
     if (!first.ok || !warm.ok || !driverOnly.ok) {
       std::fprintf(stderr, "bench_window_start: a start showed no frame (log in %s)\n", log.c_str());

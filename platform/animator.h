@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -46,6 +47,9 @@ class Animator : public Component {
 
   // Engine side: one step of `dt` scaled seconds.
   void advance(float dt);
+  // For the content check, once woken: what is wrong with this animator's controller here (it could
+  // not be read, a track's path finds no object below this one), one message each.
+  std::vector<std::string> problems() const;
 
  protected:
   void awake() override;

@@ -15,6 +15,11 @@ class World;
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
 
+// Save entries that belong to the window rather than to play: where it was left, and full screen.
+// A headless run never writes them, so a recording leaves them out of what its replay must reach.
+inline constexpr const char* kWindowStateKeys[] = {"WindowWidth", "WindowHeight", "WindowX", "WindowY", "Fullscreen"};
+bool isWindowStateKey(std::string_view key);
+
 class Device {
  public:
   explicit Device(World& world) : world_(world) {}
@@ -33,6 +38,14 @@ class Device {
   void setScreenNeverSleeps(bool v) { neverSleep_ = v; }
   bool screenNeverSleeps() const { return neverSleep_; }
 
+  // Full screen, the player's choice: saved (int "Fullscreen") and applied by the window, which
+  // also sets it from F11 and Alt+Enter. Headless it is only kept.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  // Whether the game's window has the keyboard's focus (true headless).
+  void setFocused(bool focused) { focused_ = focused; }
+  bool focused() const { return focused_; }
+
   void vibrate() { ++vibrations_; }
   int vibrations() const { return vibrations_; }
 
@@ -45,7 +58,7 @@ class Device {
   // The program links are handed to (default xdg-open); setting one also opens links headless.
   void setLinkOpener(std::string program);
   // Reaps openers that have finished; one that failed (no browser behind xdg-open) becomes a
-  // notice. Called once a frame by the window.
+  // notice. Called at the start of every frame by the world.
   void collectLinkOpeners();
 
   // What the player should be told on screen (a link that could not be opened). The interface
@@ -74,6 +87,7 @@ class Device {
   mutable int64_t lastReachabilityNs_ = 0;
   mutable std::optional<int64_t> systemMemoryMB_;
   bool neverSleep_ = false;
+  bool focused_ = true;
   int vibrations_ = 0;
   std::vector<std::string> opened_;
   std::string opener_ = "xdg-open";

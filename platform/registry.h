@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,9 @@ struct FieldType {
   std::function<const TypeInfo*()> componentTypeOf;
   std::string assetKind;                    // Asset: "material", "sprite", "texture", "clip"
   std::vector<std::string> enumNames;       // Enum: the names of values 0, 1, 2, ...
+  // Int, Float, Vec2, Vec3: the range every number must lie in (a size, a mass, a field of view).
+  double minimum = -std::numeric_limits<double>::infinity();
+  double maximum = std::numeric_limits<double>::infinity();
   std::function<void(void* field, const void* from)> assign;
   std::function<void(void* field, Object* target)> setRef;     // Object / Component
   std::function<Object*(const void* field)> getRef;
@@ -271,6 +275,14 @@ class TypeBuilder {
     return addAt(std::move(name), describeEnum<E>(std::move(enumNames)), [record, sub, member](Component* c) -> void* {
       return &(static_cast<T*>(c)->*record.*sub.*member);
     });
+  }
+  // The range the last field's numbers must lie in; a content file with a number outside it is
+  // refused with the field's name: t.field("mass", &Rigidbody::mass).atLeast(0).
+  TypeBuilder& atLeast(double minimum) { return within(minimum, std::numeric_limits<double>::infinity()); }
+  TypeBuilder& within(double minimum, double maximum) {
+    info_.fields.back().type.minimum = minimum;
+    info_.fields.back().type.maximum = maximum;
+    return *this;
   }
   // Fields and methods of a registered base type, reached through this type.
   template <class B>

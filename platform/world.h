@@ -36,6 +36,7 @@ class AdsSdk;
 struct WorldOptions {
   std::string contentDir;     // scenes, templates, pictures, settings; empty: the source tree's
   std::string dataDir;        // the player's data folder (saves); empty: in memory only
+  std::string cacheDir;       // what can be made again (linked shader programs); empty: none kept
   bool headless = true;       // no window, no sound
   bool quietLog = false;      // keep warnings off stderr (tests)
   // Parsed scene and template files kept between loads; worlds given the same cache share what

@@ -6,7 +6,7 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libgles-dev libegl-dev
   libsqlite3-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

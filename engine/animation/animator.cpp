@@ -296,6 +296,22 @@ void Animator::advance(float dt) {
   apply();
 }
 
+std::vector<std::string> Animator::problems() const {
+  std::vector<std::string> out;
+  const std::string at = gameObject().path() + ": Animator \"" + controller + "\"";
+  if (controller.empty()) return out;
+  if (!ctrl_) {
+    out.push_back(at + ": the controller cannot be read (content/animations/" + controller + ".json)");
+    return out;
+  }
+  for (const auto& [name, state] : ctrl_->states)
+    for (const auto& tr : state.tracks)
+      if (tr.path != "." && !gameObject().findChild(tr.path))
+        out.push_back(at + ": state " + name + ": track path \"" + tr.path + "\" finds no object below " +
+                      gameObject().name());
+  return out;
+}
+
 void Animator::apply() {
   const auto& s = ctrl_->states.at(state_);
   for (const auto& tr : s.tracks) {

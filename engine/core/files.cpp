@@ -32,10 +32,27 @@ void readAll(std::ifstream& in, Buffer& out) {
 
 }  // namespace
 
+std::string fileKindProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && st.type() != fs::file_type::not_found) return "cannot be examined (" + ec.message() + ")";
+  switch (st.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular: return "";
+    case fs::file_type::directory: return "is a folder, not a file";
+    case fs::file_type::fifo: return "is a named pipe (FIFO), not a file";
+    case fs::file_type::socket: return "is a socket, not a file";
+    case fs::file_type::block:
+    case fs::file_type::character: return "is a device, not a file";
+    default: return "is not a regular file";
+  }
+}
+
 bool readTextFile(const std::string& file, std::string& text, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file + ": cannot be read (it is a folder)";
+  if (const std::string problem = fileKindProblem(file); !problem.empty()) {
+    error = file + ": cannot be read (it " + problem + ")";
     return false;
   }
   std::ifstream in(file, std::ios::binary);
@@ -48,6 +65,7 @@ bool readTextFile(const std::string& file, std::string& text, std::string& error
 }
 
 std::optional<std::vector<uint8_t>> readFileBytes(const std::string& file) {
+  if (!fileKindProblem(file).empty()) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<uint8_t> bytes;
@@ -56,6 +74,7 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::string& file) {
 }
 
 std::unique_ptr<MappedFile> MappedFile::open(const std::string& file) {
+  if (!fileKindProblem(file).empty()) return nullptr;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   std::unique_ptr<MappedFile> m(new MappedFile);

@@ -10,11 +10,17 @@
 
 namespace rh {
 
-// The whole of `file` into `text`. False with `error` set to "file: cannot be read (...)" (a folder,
-// no such file, permission denied).
+// What is wrong with reading or opening `path` as a file, empty when nothing is: through any links it
+// must be a regular file (or not exist yet). A named pipe, a device or a socket would block a reader
+// for good, or never end ("is a named pipe (FIFO), not a file", "cannot be examined (...)").
+std::string fileKindProblem(const std::string& path);
+
+// The whole of `file` into `text`. False with `error` set to "file: cannot be read (...)" or
+// "file: ..." as fileKindProblem() says (a folder, a pipe, a device, a link loop, no such file,
+// permission denied).
 bool readTextFile(const std::string& file, std::string& text, std::string& error);
 
-// The bytes of `file`; nothing when it cannot be opened.
+// The bytes of `file`; nothing when it cannot be opened or is not a regular file.
 std::optional<std::vector<uint8_t>> readFileBytes(const std::string& file);
 
 // A file's bytes mapped read-only: pages come from the disk cache when first read, so a big file of
@@ -22,7 +28,7 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::string& file);
 // in place, while the game runs (the system's fonts): a mapped file cut short under it would fault.
 class MappedFile {
  public:
-  // Nothing when the file cannot be opened or is a folder. One that cannot be mapped (a pipe, an
+  // Nothing when the file cannot be opened or is not a regular file. One that cannot be mapped (an
   // empty file, one that tells no size) is read into memory instead.
   static std::unique_ptr<MappedFile> open(const std::string& file);
   ~MappedFile();

@@ -1,6 +1,7 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -10,9 +11,12 @@
 
 #include "engine/animation/animator_controller.h"
 #include "engine/core/content_cache.h"
+#include "engine/core/files.h"
 #include "engine/core/json_file.h"
 #include "engine/core/world_internals.h"
+#include "platform/animator.h"
 #include "platform/asset_library.h"
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace rh {
@@ -72,6 +76,13 @@ bool outOfFloatRange(const Json& v) {
   for (const Json& e : v)
     if (e.is_number() && !jsonFloat(e, f)) return true;
   return false;
+}
+
+// A range's bound as a content file would write it: 0, 0.5, 179.
+std::string numberText(double d) {
+  std::ostringstream o;
+  o << d;
+  return o.str();
 }
 
 }  // namespace
@@ -268,15 +279,34 @@ struct SceneLoader::Builder {
     auto here = [&] { return where(at) + name; };
     auto wrong = [&] { return fail(v, here(), "expected " + std::string(fieldKindName(t.kind)) + ", found " + describeJson(v)); };
     auto range = [&] { return fail(v, here(), "out of range: " + describeJson(v)); };
+    // A number the field's own range refuses (a negative size or mass, a field of view of 0).
+    auto allowed = [&](std::initializer_list<double> numbers) {
+      for (double n : numbers)
+        if (n < t.minimum || n > t.maximum) return false;
+      return true;
+    };
+    auto outside = [&] {
+      const std::string want = std::isinf(t.maximum) ? numberText(t.minimum) + " or more"
+                                                     : "from " + numberText(t.minimum) + " to " + numberText(t.maximum);
+      return fail(v, here(), "expected " + want + ", found " + describeJson(v));
+    };
     switch (t.kind) {
       case FieldKind::Int: {
         int n = 0;
-        if (jsonInt(v, n)) { *static_cast<int*>(addr) = n; return true; }
+        if (jsonInt(v, n)) {
+          if (!allowed({double(n)})) return outside();
+          *static_cast<int*>(addr) = n;
+          return true;
+        }
         return v.is_number_integer() ? range() : wrong();
       }
       case FieldKind::Float: {
         float f = 0;
-        if (jsonFloat(v, f)) { *static_cast<float*>(addr) = f; return true; }
+        if (jsonFloat(v, f)) {
+          if (!allowed({f})) return outside();
+          *static_cast<float*>(addr) = f;
+          return true;
+        }
         return v.is_number() ? range() : wrong();
       }
       case FieldKind::Bool:
@@ -286,12 +316,14 @@ struct SceneLoader::Builder {
       case FieldKind::Vec2: {
         float n[2];
         if (!readNumbers(v, n, 2)) return outOfFloatRange(v) ? range() : wrong();
+        if (!allowed({n[0], n[1]})) return outside();
         *static_cast<Vec2*>(addr) = {n[0], n[1]};
         return true;
       }
       case FieldKind::Vec3: {
         float n[3];
         if (!readNumbers(v, n, 3)) return outOfFloatRange(v) ? range() : wrong();
+        if (!allowed({n[0], n[1], n[2]})) return outside();
         *static_cast<Vec3*>(addr) = {n[0], n[1], n[2]};
         return true;
       }
@@ -697,7 +729,17 @@ bool SceneLoader::readBuildList(std::string& error) {
               "\" is not a file inside the content folder (give a path relative to it, without ..)";
       return false;
     }
+    for (const Scenes::Entry& before : list)
+      if (before.name == name) {
+        error = f.at(e["name"]) + ": scenes[" + std::to_string(k) + "].name: \"" + name +
+                "\" is the name of an earlier scene too; a scene loads by its name, so each needs its own";
+        return false;
+      }
     list.push_back({name, world_.contentDir() + "/" + rel});
+  }
+  if (list.empty()) {
+    error = f.at(scenes) + ": scenes: the build list names no scene; the game starts in its first";
+    return false;
   }
   world_.scenes().setBuildList(std::move(list));
   return true;
@@ -709,6 +751,14 @@ int SceneLoader::checkAll(std::string& report) {
   o.dataDir.clear();
   o.quietLog = true;
   auto note = [&](const std::string& msg) { report += msg + "\n"; ++broken; };
+  // What building a file made its components say is wrong, and animators whose tracks find nothing:
+  // a file that builds can still be broken in what it names.
+  auto inspect = [&](World& scratch, const std::string& file) {
+    for (const Log::Line& line : scratch.log().lines())
+      if (line.level == LogLevel::Error) note(file + ": " + line.text);
+    for (const Animator* a : animatorsOf(scratch))
+      for (const std::string& problem : a->problems()) note(file + ": " + problem);
+  };
   std::string listError;
   if (!readBuildList(listError)) note(listError);
   for (const Scenes::Entry& e : world_.scenes().buildList()) {
@@ -716,16 +766,28 @@ int SceneLoader::checkAll(std::string& report) {
     std::string err;
     auto p = loaderOf(scratch).parse(e.file, err);
     if (!p || !loaderOf(scratch).build(*p, err)) note(err);
+    else inspect(scratch, e.file);
   }
+  // A name ending in .json that is not a regular file (a folder, a pipe, a device, a link loop)
+  // is broken content, not something to pass over.
+  auto notAFile = [&](const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (entry.path().extension() != ".json" || entry.is_regular_file(ec)) return false;
+    const std::string problem = fileKindProblem(entry.path().string());
+    note(entry.path().string() + ": " + (problem.empty() ? "cannot be read" : problem));
+    return true;
+  };
   auto jsonFiles = [&](const std::string& dir) {
     std::vector<std::string> rels;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return rels;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (notAFile(*it)) continue;
       if (it->is_regular_file(ec) && it->path().extension() == ".json") {
         std::string rel = fs::relative(it->path(), dir).string();
         rels.push_back(rel.substr(0, rel.size() - 5));
       }
+    }
     std::sort(rels.begin(), rels.end());
     return rels;
   };
@@ -736,8 +798,10 @@ int SceneLoader::checkAll(std::string& report) {
     if (!data) { note(err); continue; }
     WorldInternals::holdActivation(scratch, true);
     Builder b(loaderOf(scratch), scratch, *data);
-    if (!b.buildTemplate(nullptr)) note(b.error);
+    const bool built = b.buildTemplate(nullptr);
     WorldInternals::holdActivation(scratch, false);
+    if (!built) note(b.error);
+    else inspect(scratch, world_.contentDir() + "/templates/" + p + ".json");
   }
   for (const std::string& a : jsonFiles(world_.contentDir() + "/animations")) {
     std::string err;
@@ -751,9 +815,10 @@ int SceneLoader::checkAll(std::string& report) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(world_.contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     const std::string top = fs::relative(it->path(), world_.contentDir(), ec).begin()->string();
     if (top == "templates" || top == "animations" || top == "assets" || top == "scenes" || top == "build.json") continue;
+    if (notAFile(*it)) continue;
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     JsonFile f;
     std::string err;
     if (!f.read(it->path().string(), err)) note(err);

@@ -478,6 +478,8 @@ void World::step(float realDt) {
 
   // A save store that could not be written is tried again now and then.
   s.prefs.retryIfFailing();
+  // Link openers that have ended are reaped (and a failed one said) whoever runs the frames.
+  device().collectLinkOpeners();
 
   // Work posted from other threads since the last frame.
   executor_.runPending([this](const std::exception& e) { log_.error(std::string("executor: ") + e.what()); });

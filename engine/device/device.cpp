@@ -1,5 +1,6 @@
 // Device services; what they ask of the system is in device_os.h.
 #include "platform/device.h"
+#include "platform/prefs.h"
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,16 @@
 #include "platform/world.h"
 
 namespace rh {
+
+namespace {
+constexpr const char* kFullscreenKey = kWindowStateKeys[4];
+}  // namespace
+
+bool isWindowStateKey(std::string_view key) {
+  for (const char* k : kWindowStateKeys)
+    if (key == k) return true;
+  return false;
+}
 
 namespace fs = std::filesystem;
 
@@ -55,12 +66,17 @@ bool Device::openUrl(std::string_view url) {
   return true;
 }
 
+void Device::setFullscreen(bool on) { world_.prefs().setInt(kFullscreenKey, on ? 1 : 0); }
+
+bool Device::fullscreen() const { return world_.prefs().getInt(kFullscreenKey) != 0; }
+
 void Device::setLinkOpener(std::string program) {
   opener_ = std::move(program);
   openerSet_ = true;
 }
 
 void Device::collectLinkOpeners() {
+  if (openers_.empty()) return;
   std::erase_if(openers_, [&](const Running& r) {
     bool ok = false;
     if (!os::linkOpenerFinished(r.pid, ok)) return false;

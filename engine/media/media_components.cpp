@@ -129,9 +129,9 @@ RH_COMPONENT(MeshRenderer) {
 }
 
 RH_COMPONENT(Camera) {
-  t.field("fieldOfView", &Camera::fieldOfView);
-  t.field("nearClip", &Camera::nearClip);
-  t.field("farClip", &Camera::farClip);
+  t.field("fieldOfView", &Camera::fieldOfView).within(1, 179);
+  t.field("nearClip", &Camera::nearClip).atLeast(0.0001);
+  t.field("farClip", &Camera::farClip).atLeast(0.001);
   t.field("depth", &Camera::depth);
   t.field("viewportPosition", &Camera::viewportPosition);
   t.field("viewportSize", &Camera::viewportSize);
@@ -145,15 +145,15 @@ RH_COMPONENT(ParticleSystem) {
   t.field("playOnAwake", &ParticleSystem::playOnAwake);
   t.field("looping", &ParticleSystem::looping);
   t.field("duration", &ParticleSystem::duration);
-  t.field("rate", &ParticleSystem::rate);
-  t.field("lifetime", &ParticleSystem::lifetime);
+  t.field("rate", &ParticleSystem::rate).atLeast(0);
+  t.field("lifetime", &ParticleSystem::lifetime).atLeast(0);
   t.field("speed", &ParticleSystem::speed);
   t.field("size", &ParticleSystem::size);
   t.field("color", &ParticleSystem::color);
   t.field("area", &ParticleSystem::area);
   t.field("gravity", &ParticleSystem::gravity);
   t.field("material", &ParticleSystem::material);
-  t.field("maxParticles", &ParticleSystem::maxParticles);
+  t.field("maxParticles", &ParticleSystem::maxParticles).atLeast(0);
   t.method("Play", &ParticleSystem::Play);
   t.method("Stop", &ParticleSystem::Stop);
 }

@@ -42,7 +42,7 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   int width = std::max({o.width, o.minWidth, 1}), height = std::max({o.height, o.minHeight, 1});
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int x = o.x >= 0 ? o.x : SDL_WINDOWPOS_CENTERED, y = o.y >= 0 ? o.y : SDL_WINDOWPOS_CENTERED;
   // Full screen starts at the desktop's own size: without a window manager to resize it, a window
   // made at the requested size would show only part of the screen.
   SDL_DisplayMode desktop{};
@@ -78,6 +78,14 @@ bool GlContext::open(const GlContextOptions& options, Log* log) {
   }
   if (!window_) return fail("could not open an OpenGL ES 3.0 window");
   if (o.minWidth > 0 || o.minHeight > 0) s.SDL_SetWindowMinimumSize(window_, std::max(o.minWidth, 1), std::max(o.minHeight, 1));
+  if (!o.icon.empty()) {
+    SDL_Surface* icon = s.SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.width, o.icon.height,
+                                                            32, o.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      s.SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+      s.SDL_FreeSurface(icon);
+    }
+  }
   if (s.SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
     return fail("could not make the context current");
 
@@ -178,6 +186,22 @@ bool GlContext::savePng(const std::string& path, Log* log) const {
   // A screenshot is opaque whatever the blending left in the alpha channel.
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   return rh::gfx::savePng(path, img, log);
+}
+
+void GlContext::setFullscreen(bool on) {
+  if (window_) sdl().SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GlContext::fullscreen() const {
+  return window_ && (sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+GlContext::Placement GlContext::placement() const {
+  Placement p;
+  if (!window_) return p;
+  sdl().SDL_GetWindowPosition(window_, &p.x, &p.y);
+  sdl().SDL_GetWindowSize(window_, &p.width, &p.height);
+  return p;
 }
 
 }  // namespace rh::gfx

@@ -32,6 +32,8 @@ struct GlContextOptions {
   // graphics card, none on a software rasteriser, where multisampling costs almost half a frame.
   static constexpr int kAuto = -1;
   int msaaSamples = kAuto;
+  int x = -1, y = -1;  // where the window goes on the desktop; -1: centred
+  Image icon;          // the window's icon (RGBA); empty: the system's default
 };
 
 class GlContext {
@@ -65,6 +67,15 @@ class GlContext {
   Image readPixels() const;
   // readPixels() written to a PNG file.
   bool savePng(const std::string& path, Log* log = nullptr) const;
+
+  // Borderless full screen at the desktop's size, or back to the window it was.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  // The window's place and size on the desktop while it is not full screen (for the next start).
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Placement placement() const;
 
   // The SDL window, for the input and platform code that needs it (null when closed).
   SDL_Window* window() const { return window_; }

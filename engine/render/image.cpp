@@ -5,6 +5,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/log.h"
@@ -50,8 +52,23 @@ bool savePng(const std::string& path, const Image& image, Log* log) {
     if (log) log->error("IMAGE: nothing to write, on " + path);
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    if (log) log->error("IMAGE: could not write PNG, on " + path);
+  // Encoded in memory and written here rather than by stb's own writer, which does not check its
+  // writes: a full disk must not leave a cut-off picture behind a success.
+  const std::vector<uint8_t> png = encodePng(image);
+  if (png.empty()) {
+    if (log) log->error("IMAGE: could not encode PNG, on " + path);
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (log) log->error("IMAGE: could not open for writing, on " + path + " (" + std::strerror(errno) + ")");
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    if (log) log->error("IMAGE: could not write PNG, on " + path + " (" + std::strerror(written ? errno : writeErrno) + ")");
     return false;
   }
   return true;

@@ -51,8 +51,8 @@ std::optional<Vec2> worldToScreen(const Camera& camera, Vec2 screen, Vec3 world)
   return Vec2{px, screen.y - pyUp};
 }
 
-std::string programCacheIn(const std::string& dataDir) {
-  return dataDir.empty() ? std::string() : dataDir + "/shader-cache";
+std::string programCacheIn(const std::string& cacheDir) {
+  return cacheDir.empty() ? std::string() : cacheDir + "/shader-cache";
 }
 
 struct Renderer::Impl {

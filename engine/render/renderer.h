@@ -124,8 +124,8 @@ struct FrameStats {
 // y down. Nothing when the point is behind the camera. Same maths as the renderer; needs no GL.
 std::optional<Vec2> worldToScreen(const Camera& camera, Vec2 screenSize, Vec3 world);
 
-// The program cache's folder inside a data folder ("" for none).
-std::string programCacheIn(const std::string& dataDir);
+// The program cache's folder inside a cache folder ("" for none).
+std::string programCacheIn(const std::string& cacheDir);
 
 class Renderer {
  public:
@@ -136,7 +136,7 @@ class Renderer {
 
   // Compiles the shaders and makes the built-in textures. Needs a current GL ES 3.0 context. False (with
   // "RENDER: ..." lines in the log) when a shader fails. With `programCache` (a folder, such as the
-  // player's data folder's "shader-cache"), linked programs are kept there and loaded on the next start
+  // player's cache folder's "shader-cache"), linked programs are kept there and loaded on the next start
   // instead of compiled; a cache file the driver refuses or that is damaged is compiled and rewritten.
   bool init(Log* log = nullptr, const std::string& programCache = {});
   // How the last init came by its programs.

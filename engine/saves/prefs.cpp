@@ -53,6 +53,7 @@ struct Prefs::Impl {
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
+  void writeAll(const std::vector<std::pair<std::string, int>>& values);
   bool retry();
   bool retryIfDue();
   bool persist(const std::string& key, const Value& value);
@@ -75,6 +76,10 @@ int Prefs::Impl::load(sqlite3* db) {
       const sqlite3_int64 n = sqlite3_column_int64(row, 2);
       v.isInt = true;
       v.number = static_cast<int>(n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : n);
+      // A number past 32 bits (edited by hand, or by another program) is clamped, and the clamped
+      // value goes back to the file, so the file says what the game shows and a later write of the
+      // same value is not skipped as unchanged.
+      v.saved = v.number == n;
     } else if (type == "string" && sqlite3_column_type(row, 2) != SQLITE_NULL) {
       v.text = sqlite::columnText(row, 2);
     } else {
@@ -85,6 +90,7 @@ int Prefs::Impl::load(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return rc;
   entries = std::move(fresh);
+  for (const auto& [key, value] : entries) anyUnsaved = anyUnsaved || !value.saved;
   if (skipped > 0)
     log.warn("saves: skipped " + std::to_string(skipped) + " entries that are neither int nor string in " +
              sqlite::quoted(sqlite3_db_filename(db, "main"), std::string::npos));
@@ -112,6 +118,59 @@ void Prefs::Impl::write(std::string_view key, Value value) {
   }
   it->second.saved = true;
   if (anyUnsaved) saveUnsaved();
+}
+
+void Prefs::Impl::writeAll(const std::vector<std::pair<std::string, int>>& values) {
+  std::vector<std::map<std::string, Value, std::less<>>::iterator> changed;
+  for (const auto& [key, number] : values) {
+    Value v;
+    v.isInt = true;
+    v.number = number;
+    auto it = entries.find(key);
+    if (it != entries.end() && it->second.saved && it->second.sameAs(v)) continue;
+    if (it == entries.end()) it = entries.emplace(key, Value{}).first;
+    it->second = std::move(v);
+    changed.push_back(it);
+  }
+  if (changed.empty()) return;
+  if (!store.writable() && retryIfDue()) return;  // saved along with everything else kept in memory
+  if (!store.writable()) {
+    if (!memoryNoted)
+      log.warn(std::string(store.db() ? "saves: the save store cannot be written; " : "saves: no save store is open; ") +
+               sqlite::quoted(changed.front()->first) + " and later changes are kept in memory until saving works");
+    memoryNoted = true;
+    anyUnsaved = true;
+    return;
+  }
+  // Everything unsaved goes into the same transaction, so the batch never lands half way.
+  sqlite3* db = store.db();
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    log.error("saves: could not start saving " + sqlite::quoted(changed.front()->first) + " to " +
+              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping it in memory");
+    anyUnsaved = true;
+    return;
+  }
+  for (auto& [key, value] : entries) {
+    if (value.saved) continue;
+    if (!persist(key, value)) {  // a failed step rolls the whole transaction back
+      ok = false;
+      break;
+    }
+  }
+  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log.error("saves: could not commit " + sqlite::quoted(changed.front()->first) + " and the entries saved with it to " +
+              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping them in memory");
+    ok = false;
+  }
+  if (!ok) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    anyUnsaved = true;
+    return;
+  }
+  storage::committed();
+  for (auto& [key, value] : entries) value.saved = true;
+  anyUnsaved = false;
 }
 
 bool Prefs::Impl::persist(const std::string& key, const Value& value) {
@@ -181,6 +240,7 @@ bool Prefs::open(const std::string& dataDir) {
     m.memoryNoted = true;  // the store already said it works in memory
     return false;
   }
+  if (m.anyUnsaved) m.saveUnsaved();  // numbers clamped on reading
   return true;
 }
 
@@ -219,6 +279,8 @@ void Prefs::setString(std::string_view key, std::string_view value) {
   v.text = std::string(value);
   impl_->write(key, std::move(v));
 }
+
+void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) { impl_->writeAll(values); }
 
 bool Prefs::writesFailing() const {
   return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved || storage::refused());

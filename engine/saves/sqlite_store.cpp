@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -228,7 +229,12 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
   }
   const std::string path = (fs::path(dir) / fileName).string();
   const std::string shown = quoted(path, std::string::npos);
-  std::string why;
+  std::string why = fileKindProblem(path);
+  if (!why.empty()) {
+    // Not moved aside: it is not a store that went bad but something else that was put there.
+    log_.error(module_ + ": " + shown + " " + why + "; leaving it as it is" + inMemory);
+    return false;
+  }
   Outcome outcome = tryOpen(path, shape, load, why);
   if (outcome == Outcome::NotAStore) {
     closeDb();
@@ -271,6 +277,8 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
 
 Store::Outcome Store::tryOpenReadOnly(const std::string& path, const TableShape& shape, const Loader& load,
                                       std::string& why) {
+  why = fileKindProblem(path);
+  if (!why.empty()) return Outcome::Failed;
   // A plain read-only open needs the journal's side files, which an unwritable folder cannot hold; an
   // immutable one reads the file as it lies, without them and without locks.
   std::string uriPath;
@@ -317,6 +325,8 @@ Store::Outcome Store::fail(int rc, std::string& why) {
 Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, const Loader& load,
                               std::string& why) {
   closeDb();
+  why = fileKindProblem(path);
+  if (!why.empty()) return Outcome::Failed;
   int rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, why);
@@ -439,7 +449,8 @@ bool Store::write(Statement& statement, const std::string& what) {
     if (rc == SQLITE_DONE) {
       if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
       failing_ = false;
-      storage::committed();
+      // Inside a caller's transaction the write is kept once the caller commits.
+      if (sqlite3_get_autocommit(db_)) storage::committed();
       return true;
     }
     why = errorMessage();

@@ -85,7 +85,7 @@ void CharacterJoint::onDestroy() { onDisable(); }
 using namespace rh;
 
 RH_COMPONENT(Rigidbody) {
-  t.field("mass", &Rigidbody::mass);
+  t.field("mass", &Rigidbody::mass).atLeast(0);
   t.field("drag", &Rigidbody::drag);
   t.field("angularDrag", &Rigidbody::angularDrag);
   t.field("useGravity", &Rigidbody::useGravity);
@@ -102,18 +102,18 @@ RH_COMPONENT(Collider) {
 
 RH_COMPONENT(BoxCollider) {
   t.inherit<Collider>();
-  t.field("size", &BoxCollider::size);
+  t.field("size", &BoxCollider::size).atLeast(0);
 }
 
 RH_COMPONENT(SphereCollider) {
   t.inherit<Collider>();
-  t.field("radius", &SphereCollider::radius);
+  t.field("radius", &SphereCollider::radius).atLeast(0);
 }
 
 RH_COMPONENT(CapsuleCollider) {
   t.inherit<Collider>();
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
+  t.field("radius", &CapsuleCollider::radius).atLeast(0);
+  t.field("height", &CapsuleCollider::height).atLeast(0);
 }
 
 RH_COMPONENT(MeshCollider) {

@@ -9,13 +9,13 @@ int Text::resolvedFontSize() const { return uiOf(*this).resolvedFontSize(*this);
 RH_COMPONENT(Text) {
   t.field("text", &Text::text);
   t.field("font", &Text::font);
-  t.field("fontSize", &Text::fontSize);
+  t.field("fontSize", &Text::fontSize).atLeast(0);
   t.field("alignment", &Text::alignment,
           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
            "LowerCenter", "LowerRight"});
   t.field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-  t.field("resizeTextMinSize", &Text::resizeTextMinSize);
-  t.field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+  t.field("resizeTextMinSize", &Text::resizeTextMinSize).atLeast(0);
+  t.field("resizeTextMaxSize", &Text::resizeTextMaxSize).atLeast(0);
   t.field("color", &Text::color);
   t.field("raycastTarget", &Text::raycastTarget);
   t.method("setText", &Text::setText);

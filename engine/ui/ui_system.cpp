@@ -282,15 +282,50 @@ UiElement UiSystem::textElement(const Text& text, const UiFrame& frame, float sc
 
 // ---- hit-testing ----------------------------------------------------------------------------------
 
-std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
-  const std::vector<UiCanvasLayout> canvases = layout();
-  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    if (!c->receivesPointer) continue;
+std::optional<UiHit> UiSystem::raycast(Vec2 screenPoint) const { return raycastIn(layout(), screenPoint); }
+
+namespace {
+// The last element drawn (top-most) that `match` takes, with its canvas: one walk for touches and
+// for sight.
+template <class Match>
+std::pair<const UiElement*, const UiCanvasLayout*> topmost(const std::vector<UiCanvasLayout>& canvases, Match match) {
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
     for (auto e = c->elements.rbegin(); e != c->elements.rend(); ++e)
-      if (e->raycastTarget && e->rect.contains(screenPoint))
-        return UiHit{e->object, handlerFor(*e->object), c->canvas};
-  }
-  return std::nullopt;
+      if (match(*c, *e)) return {&*e, &*c};
+  return {nullptr, nullptr};
+}
+}  // namespace
+
+std::optional<UiHit> UiSystem::raycastIn(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint) {
+  const auto [e, c] = topmost(canvases, [&](const UiCanvasLayout& canvas, const UiElement& element) {
+    return canvas.receivesPointer && element.raycastTarget && element.rect.contains(screenPoint);
+  });
+  if (!e) return std::nullopt;
+  return UiHit{e->object, handlerFor(*e->object), c->canvas};
+}
+
+const UiElement* UiSystem::drawnAt(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint) {
+  return topmost(canvases, [&](const UiCanvasLayout&, const UiElement& e) {
+    if (e.color.a <= 0) return false;
+    if (e.kind == UiElement::Kind::Image) return e.rect.contains(screenPoint);
+    if (e.kind == UiElement::Kind::Text)
+      return std::any_of(e.lines.begin(), e.lines.end(), [&](const UiTextLine& l) { return l.rect.contains(screenPoint); });
+    return false;  // particles
+  }).first;
+}
+
+bool UiSystem::reaches(const UiHit& hit, const GameObject& object) {
+  const Selectable* own = handlerFor(object);
+  return isWithin(hit.object, object) || (own && hit.handler == own);
+}
+
+std::array<UiSystem::ProbePoint, 5> UiSystem::probePoints(const UiRect& r) {
+  const float ix = 0.1f * r.width, iy = 0.1f * r.height;
+  return {{{"centre", r.center()},
+           {"top left", {r.x + ix, r.y + iy}},
+           {"top right", {r.x + r.width - ix, r.y + iy}},
+           {"bottom left", {r.x + ix, r.y + r.height - iy}},
+           {"bottom right", {r.x + r.width - ix, r.y + r.height - iy}}}};
 }
 
 std::optional<UiRect> UiSystem::screenRectOf(const GameObject& object) const {
@@ -324,10 +359,7 @@ bool UiSystem::tap(const GameObject& object) {
              " (no image or text with raycastTarget there, or its canvas has no GraphicRaycaster)");
     return false;
   }
-  // The touch counts as reaching the object when something of its own catches it, or when it
-  // ends at the same button (a tap on a label that lets touches through to its button).
-  const Selectable* own = handlerFor(object);
-  if (!isWithin(hit->object, object) && !(own && hit->handler == own)) {
+  if (!reaches(*hit, object)) {
     log.warn(what + " failed: \"" + hit->object->path() + "\" catches the touch at " + point(*center));
     return false;
   }

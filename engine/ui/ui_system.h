@@ -7,6 +7,7 @@
 // font module plugs one in). Runs in the input phase of each frame.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,6 +118,21 @@ class UiSystem final : public System {
   std::optional<Vec2> screenCenterOf(const GameObject& object) const;
   // What a touch at `screenPoint` (pixels, top-left origin) would reach now.
   std::optional<UiHit> raycast(Vec2 screenPoint) const;
+  // The same against a layout already made (many points against one frame's layout).
+  static std::optional<UiHit> raycastIn(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint);
+  // The element drawn last at a point, whatever catches touches: what the player sees there (an
+  // image or a text line with some opacity; particles are left out).
+  static const UiElement* drawnAt(const std::vector<UiCanvasLayout>& canvases, Vec2 screenPoint);
+  // Whether a touch caught as `hit` reaches `object`: something of its own catches it, or it ends
+  // at the same button (a tap on a label that lets touches through to its button).
+  static bool reaches(const UiHit& hit, const GameObject& object);
+  // Where a button is probed for what covers it: its centre and four points 10 % in from its
+  // corners, each with its name ("centre", "top left", ... in screen terms).
+  struct ProbePoint {
+    const char* name;
+    Vec2 at;
+  };
+  static std::array<ProbePoint, 5> probePoints(const UiRect& screenRect);
   // Queues a pointer down and up at the object's centre, handled in the next input phase like any
   // click. False, with the reason in the log (which object would catch the touch instead), when the
   // object is not on screen or something else would catch the touch there; nothing is queued then.

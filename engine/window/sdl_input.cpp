@@ -10,32 +10,33 @@
 namespace rh {
 
 namespace {
-bool keyFor(SDL_Keycode k, Key& out) {
+// Keys by where they sit on the keyboard, not by what the layout prints on them: W A S D drive
+// from the same four keys on a QWERTY, an AZERTY (Z Q S D) or a QWERTZ keyboard.
+bool keyFor(SDL_Scancode k, Key& out) {
   switch (k) {
-    case SDLK_UP: out = Key::Up; return true;
-    case SDLK_DOWN: out = Key::Down; return true;
-    case SDLK_LEFT: out = Key::Left; return true;
-    case SDLK_RIGHT: out = Key::Right; return true;
-    case SDLK_w: out = Key::W; return true;
-    case SDLK_a: out = Key::A; return true;
-    case SDLK_s: out = Key::S; return true;
-    case SDLK_d: out = Key::D; return true;
-    case SDLK_SPACE: out = Key::Space; return true;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
-    case SDLK_RETURN: out = Key::Enter; return true;
-    case SDLK_h: out = Key::H; return true;
-    case SDLK_c: out = Key::C; return true;
-    case SDLK_r: out = Key::R; return true;
-    case SDLK_p: out = Key::P; return true;
-    case SDLK_m: out = Key::M; return true;
-    case SDLK_q: out = Key::Q; return true;
-    case SDLK_e: out = Key::E; return true;
-    case SDLK_x: out = Key::X; return true;
-    case SDLK_f: out = Key::F; return true;
-    case SDLK_n: out = Key::N; return true;
-    case SDLK_k: out = Key::K; return true;
-    case SDLK_g: out = Key::G; return true;
-    case SDLK_KP_ENTER: out = Key::Enter; return true;
+    case SDL_SCANCODE_UP: out = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+    case SDL_SCANCODE_W: out = Key::W; return true;
+    case SDL_SCANCODE_A: out = Key::A; return true;
+    case SDL_SCANCODE_S: out = Key::S; return true;
+    case SDL_SCANCODE_D: out = Key::D; return true;
+    case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: out = Key::Escape; return true;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
+    case SDL_SCANCODE_H: out = Key::H; return true;
+    case SDL_SCANCODE_C: out = Key::C; return true;
+    case SDL_SCANCODE_R: out = Key::R; return true;
+    case SDL_SCANCODE_P: out = Key::P; return true;
+    case SDL_SCANCODE_M: out = Key::M; return true;
+    case SDL_SCANCODE_Q: out = Key::Q; return true;
+    case SDL_SCANCODE_E: out = Key::E; return true;
+    case SDL_SCANCODE_X: out = Key::X; return true;
+    case SDL_SCANCODE_F: out = Key::F; return true;
+    case SDL_SCANCODE_N: out = Key::N; return true;
+    case SDL_SCANCODE_K: out = Key::K; return true;
+    case SDL_SCANCODE_G: out = Key::G; return true;
     default: return false;
   }
 }
@@ -79,7 +80,7 @@ bool feedEvent(const SDL_Event& e, Input& in, int width, int height) {
     case SDL_QUIT: return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat && keyFor(e.key.keysym.sym, k)) in.setKey(k, e.type == SDL_KEYDOWN);
+      if (!e.key.repeat && keyFor(e.key.keysym.scancode, k)) in.setKey(k, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

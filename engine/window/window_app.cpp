@@ -24,10 +24,19 @@
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
+#include "platform/prefs.h"
 #include "platform/ui_components.h"
 #include "platform/world.h"
 
 namespace rh {
+
+namespace {
+// The window's place and size as the player last left it (kWindowStateKeys).
+constexpr const char* kWindowWidth = kWindowStateKeys[0];
+constexpr const char* kWindowHeight = kWindowStateKeys[1];
+constexpr const char* kWindowX = kWindowStateKeys[2];
+constexpr const char* kWindowY = kWindowStateKeys[3];
+}  // namespace
 
 namespace {
 
@@ -113,7 +122,22 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   go.height = o.height;
   go.minWidth = kMinWindowWidth;
   go.minHeight = kMinWindowHeight;
-  go.fullscreen = o.fullscreen;
+  Prefs& prefs = world.prefs();
+  // A window opens where and as large as it was left, unless a size is asked for; a screenshot is
+  // always made at the size asked (or the default), so the same command gives the same picture.
+  if (!o.sizeGiven && !screenshot && prefs.getInt(kWindowWidth) >= kMinWindowWidth &&
+      prefs.getInt(kWindowHeight) >= kMinWindowHeight && prefs.getInt(kWindowWidth) <= 16384 &&
+      prefs.getInt(kWindowHeight) <= 16384) {
+    go.width = prefs.getInt(kWindowWidth);
+    go.height = prefs.getInt(kWindowHeight);
+    if (prefs.hasKey(kWindowX) && prefs.hasKey(kWindowY) && prefs.getInt(kWindowX) >= 0 && prefs.getInt(kWindowY) >= 0) {
+      go.x = prefs.getInt(kWindowX);
+      go.y = prefs.getInt(kWindowY);
+    }
+  }
+  // --fullscreen is for this run; the saved choice (F11, Alt+Enter, the settings) for every run.
+  go.fullscreen = o.fullscreen || (!screenshot && world.device().fullscreen());
+  if (auto icon = gfx::loadImage(world.contentDir() + "/pictures/ui/icon.png")) go.icon = std::move(*icon);
   go.vsync = o.fixedFrameTime <= 0 || o.paced;
   go.msaaSamples = o.msaa;
   if (!ctx.open(go, &log)) {
@@ -132,7 +156,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
   gfx::Renderer renderer;
-  if (!renderer.init(&log, gfx::programCacheIn(world.options().dataDir))) return 2;
+  if (!renderer.init(&log, gfx::programCacheIn(world.options().cacheDir))) return 2;
 
   SDL_DisplayMode mode{};
   const int display = sdl().SDL_GetWindowDisplayIndex(ctx.window());
@@ -159,6 +183,9 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
     double fpsAverage = 60, cpuAverage = 0;
     bool running = true;
     bool wasLimiting = pacer.limiting();
+    bool wantFullscreen = go.fullscreen, savedFullscreen = world.device().fullscreen();
+    bool pauseKeyHeld = false;   // focus went away: the pause key is down for one frame
+    bool mutedForFocus = false, wasPausedBeforeFocus = false;
     bool shown = false;      // a picture is on screen, made of...
     uint64_t shownSignature = 0;
     double shownAt = 0;
@@ -183,10 +210,49 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       }
       int w = ctx.drawableWidth(), h = ctx.drawableHeight();
       SDL_Event e;
+      if (pauseKeyHeld) world.input().setKey(Key::P, false);  // the press of the last frame ends
+      pauseKeyHeld = false;
       while (sdl().SDL_PollEvent(&e)) {
         // The window system lost what was on screen: draw it again even if nothing changed.
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) shown = false;
+        // F11 and Alt+Enter switch full screen; neither reaches the game (Enter would press OK).
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+             ((e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+              (e.key.keysym.mod & KMOD_ALT)))) {
+          wantFullscreen = !wantFullscreen;
+          world.device().setFullscreen(wantFullscreen);
+          savedFullscreen = wantFullscreen;
+          continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !screenshot) {
+          // Away from the window the level stands still, as if the player had pressed pause, and
+          // nothing plays until the player is back.
+          world.device().setFocused(false);
+          if (world.time().timeScale() > 0) {
+            world.input().setKey(Key::P, true);
+            pauseKeyHeld = true;
+          }
+          if (!mutedForFocus) {
+            mutedForFocus = true;
+            wasPausedBeforeFocus = world.audioListener().paused();
+            world.audioListener().setPaused(true);
+          }
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          world.device().setFocused(true);
+          if (mutedForFocus) world.audioListener().setPaused(wasPausedBeforeFocus);
+          mutedForFocus = false;
+        }
         if (!feedEvent(e, world.input(), w, h)) running = false;
+      }
+      if (world.device().fullscreen() != savedFullscreen) {  // chosen in the settings
+        savedFullscreen = world.device().fullscreen();
+        wantFullscreen = savedFullscreen;
+      }
+      if (!screenshot && wantFullscreen != ctx.fullscreen()) {
+        ctx.setFullscreen(wantFullscreen);
+        shown = false;
       }
       if (ui) ui->setScreenSize(w, h);
       // Keep the screen awake while the game asks for it.
@@ -200,7 +266,6 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
       const double cpu0 = threadCpuSeconds();
       world.step(static_cast<float>(dt));
       if (eachFrame) eachFrame();
-      world.device().collectLinkOpeners();
       double t = world.time().realTime();  // equal to game time at time scale 1; never stands still
       // A menu at rest draws the same picture every frame: it is drawn once and left on screen
       // (redrawn now and then all the same, in case the window system lost it).
@@ -252,6 +317,16 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
         }
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
       }
+    }
+  }
+  // Where the window was left, for the next start (not a full-screen one, nor a screenshot's).
+  if (!screenshot && !ctx.fullscreen()) {
+    const gfx::GlContext::Placement p = ctx.placement();
+    if (p.width >= kMinWindowWidth && p.height >= kMinWindowHeight) {
+      prefs.setInt(kWindowWidth, p.width);
+      prefs.setInt(kWindowHeight, p.height);
+      prefs.setInt(kWindowX, p.x);
+      prefs.setInt(kWindowY, p.y);
     }
   }
   renderer.shutdown();

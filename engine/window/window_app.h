@@ -13,6 +13,7 @@ class World;
 
 struct WindowOptions {
   int width = 1280, height = 720;
+  bool sizeGiven = false;     // the size was asked for; else the window opens as it was last left
   bool fullscreen = false;
   std::string screenshot;  // write a PNG of the window after `after` seconds of game time, then stop
   double after = 3;

@@ -47,7 +47,7 @@ bool WindowSession::open() {
   }
   sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   openInputDevices();
-  if (!impl_->renderer.init(&log, gfx::programCacheIn(impl_->world.options().dataDir))) return false;
+  if (!impl_->renderer.init(&log, gfx::programCacheIn(impl_->world.options().cacheDir))) return false;
   impl_->rendererUp = true;
   impl_->scene.emplace(impl_->renderer, impl_->world);
   if (UiSystem* ui = impl_->world.system<UiSystem>())

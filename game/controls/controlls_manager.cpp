@@ -14,9 +14,6 @@ void ControllsManager::awake() {
   if (!instance) instance = this;
 }
 
-// The arrows and lamps start as the indicator states say (all off unless the scene sets them).
-void ControllsManager::start() { Indicator(); }
-
 Camera* ControllsManager::followCameraComponent() const {
   if (Camera* c = followCamera.get()) return c;
   FollowCamera* follow = FollowCamera::instance.get();
@@ -163,9 +160,36 @@ void ControlPanel::DisableControlPanel() {
   });
 }
 
+void ControlPanel::HideControlPanel() {
+  if (GameObject* p = control_panel.get(); !p || !p->activeSelf()) return;
+  if (RectTransform* r = controlPanel.get()) {
+    world().tweens().cancel(r);
+    r->anchoredPosition.x = 0;
+  }
+  if (GameObject* p = control_panel.get()) p->setActive(false);
+  if (GameObject* b = controlBtn.get()) b->setActive(true);
+}
+
+void CoversHud::onEnable() {
+  if (ControlPanel* panel = world().findComponent<ControlPanel>()) panel->HideControlPanel();
+  hidden_.clear();
+  for (const Handle<GameObject>& h : hide)
+    if (GameObject* o = h.get(); o && o->activeSelf()) {
+      o->setActive(false);
+      hidden_.push_back(h);
+    }
+}
+
+void CoversHud::onDisable() {
+  for (const Handle<GameObject>& h : hidden_)
+    if (GameObject* o = h.get()) o->setActive(true);
+  hidden_.clear();
+}
+
 }  // namespace rh
 
 using rh::ControllsManager;
+using rh::CoversHud;
 using rh::ControlPanel;
 RH_COMPONENT(ControllsManager) {
   t.field("followCamera", &ControllsManager::followCamera);
@@ -222,4 +246,7 @@ RH_COMPONENT(ControlPanel) {
   t.field("controlPanel", &ControlPanel::controlPanel);
   t.method("EnableControlPanel", &ControlPanel::EnableControlPanel);
   t.method("DisableControlPanel", &ControlPanel::DisableControlPanel);
+  t.method("HideControlPanel", &ControlPanel::HideControlPanel);
 }
+
+RH_COMPONENT(CoversHud) { t.field("hide", &CoversHud::hide); }

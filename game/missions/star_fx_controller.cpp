@@ -20,8 +20,9 @@ void starFxController::awake() {
 void starFxController::start() { Reset(); }
 
 void starFxController::Reset() {
-  for (const Handle<GameObject>& s : starFX)
-    if (s) s->setActive(false);
+  // The three stars a level can earn; further entries are not the reset's.
+  for (size_t i = 0; i < starFX.size() && i < 3; ++i)
+    if (GameObject* s = starFX[i].get()) s->setActive(false);
   currentEa = 0;
   isEnd = false;
   currentDelay = delay;

@@ -48,6 +48,13 @@ std::vector<CardRow> cardRows(std::initializer_list<std::string_view> actions) {
   return out;
 }
 
+std::vector<CardRow> allRows() {
+  std::vector<CardRow> rows;
+  for (const Driving& d : kDriving) rows.push_back({std::string(d.text), std::string(d.keyboard), std::string(d.pad)});
+  for (const Action& a : kActions) rows.push_back({std::string(a.text), keyboardText(a.action), padText(a.action)});
+  return rows;
+}
+
 std::string helpText() {
   // Columns by characters on screen, not bytes: the arrows take three bytes each.
   auto pad = [](std::string& s, size_t column) {

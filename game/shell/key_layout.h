@@ -60,6 +60,8 @@ struct CardRow {
 };
 std::vector<CardRow> cardRows(std::initializer_list<std::string_view> actions);
 
+// Every row: the driving keys, then every action of kActions (what the manual page lists).
+std::vector<CardRow> allRows();
 // The keys as --help lists them: one line an action, then the driving keys.
 std::string helpText();
 

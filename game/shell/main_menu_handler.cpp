@@ -27,7 +27,7 @@ void MainMenuHandler::awake() {
 void MainMenuHandler::onEnable() { UpdateCoins(); }
 
 void MainMenuHandler::UpdateCoins() {
-  std::string balance = std::to_string(world().prefs().getInt(progress::kCoins));
+  std::string balance = std::to_string(progress::coins(world().prefs()));
   for (const Handle<Text>& label : coinsTxt) need(label, "coin label in coinsTxt").setText(balance);
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "sdk/ads/simulated_ads.h"
@@ -28,6 +29,10 @@ class AdLayer : public Component {
   // The player watches the rewarded ad on screen to its end.
   void Earn();
 
+  // The frames the ads are drawn in: each banner's slot and the full-screen ad's panel. What an ad
+  // draws belongs inside its frame (the UI audit holds them to it).
+  std::vector<GameObject*> frames() const;
+
   int shownBanners = 0;       // banners on screen now
   std::string fullScreen;     // "", "Interstitial", "Rewarded" or "RewardedInterstitial"
 
@@ -41,6 +46,7 @@ class AdLayer : public Component {
   std::map<uint64_t, Handle<GameObject>> banners_;
   Handle<GameObject> card_;
   Handle<GameObject> countdown_;
+  Handle<GameObject> panel_;
 };
 
 }  // namespace rh

@@ -156,13 +156,13 @@ struct SimulatedAds::Ad final : BannerView, InterstitialAd, RewardedAd, Rewarded
   void onDismissed(std::function<void()> h) override { set(closedHandler, std::move(h)); }
   void onFailedToPresent(std::function<void(const AdError&)> h) override { set(failedToPresentHandler, std::move(h)); }
 
-  void load(const AdRequest&) override {
+  void load(const AdRequest& request) override {
     {
       std::lock_guard lock(m);
       if (destroyed) return;
       loaded = false;
     }
-    sdk.request(shared_from_this());
+    sdk.request(shared_from_this(), request);
   }
   bool isLoaded() const override {
     std::lock_guard lock(m);
@@ -318,11 +318,12 @@ void SimulatedAds::loadRewardedInterstitial(
   ad->load(request);
 }
 
-void SimulatedAds::request(const std::shared_ptr<Ad>& ad) {
+void SimulatedAds::request(const std::shared_ptr<Ad>& ad, const AdRequest& request) {
   UnitBehaviour b;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(ad->unit);
+    personalized_.push_back(request.personalized);
     b = table_.behaviourOf(ad->unit);
   }
   if (b.fill == Fill::None) return;  // the network never answers
@@ -396,7 +397,7 @@ void SimulatedAds::finishFullScreen(bool earnedNow) {
 
 void SimulatedAds::closeFullScreen() { finishFullScreen(false); }
 
-void SimulatedAds::finishWatching() {
+void SimulatedAds::finishWatching(int amount) {
   std::shared_ptr<Ad> ad;
   {
     std::lock_guard lock(mutex_);
@@ -407,8 +408,8 @@ void SimulatedAds::finishWatching() {
     watched_ = std::max<double>(watched_, table_.rewardedSeconds);
     ad = fullScreen_;
   }
-  raise([ad] {
-    if (auto h = ad->get(ad->earnedHandler)) h(10, "coins");
+  raise([ad, amount] {
+    if (auto h = ad->get(ad->earnedHandler)) h(amount, "coins");
   });
 }
 
@@ -458,6 +459,11 @@ void SimulatedAds::setFill(const std::string& unit, Fill fill, std::optional<int
 std::vector<std::string> SimulatedAds::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
+}
+
+std::vector<bool> SimulatedAds::personalizedRequests() const {
+  std::lock_guard lock(mutex_);
+  return personalized_;
 }
 
 int SimulatedAds::pendingEvents() const {

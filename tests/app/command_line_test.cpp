@@ -39,11 +39,19 @@ TEST(CommandLine, BadValuesAreRefusedWithAMessage) {
       {{"--scene-file", ""}, "--scene-file needs a file, got an empty value"},
       {{"--screenshot", ""}, "--screenshot needs a file name, got an empty value"},
       {{"--network", ""}, "--network needs none, carrier or local, got an empty value"},
+      {{"--seconds", "0x10"}, "--seconds expects a number of seconds from 0 to 1000000, got \"0x10\""},
+      {{"--after", "inf"}, "--after expects"},
+      {{"--autopilot"}, "--autopilot chooses who drives a level: it needs --play MODE:LEVEL"},
+      {{"--pilot", "human"}, "--pilot chooses who drives a level: it needs --play"},
+      {{"--play", "4:0", "--pilot", "auto", "--pilot", "human"}, "--pilot: the pilot is already chosen by --pilot"},
+      {{"--play", "4:0", "--autopilot", "--pilot", "human"}, "--pilot: the pilot is already chosen by --autopilot"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0] << " " << c.args[1];
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << " " << c.args[1] << "\n  got: " << error;
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_FALSE(parseOptions(c.args, error)) << line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << line << "\n  got: " << error;
   }
   std::string error;
   auto ok = parseOptions({"--frame-time", "0.0001", "--memory-mb", "9223372036854775807"}, error);
@@ -99,6 +107,12 @@ TEST(CommandLine, ScenarioLinesPastTheirBoundsFailAtOnce) {
       {"until scene X within 1e308", "within 1e308: at most 3600 seconds"},
       {"set int Coins 4294967296", "a whole number that fits 32 bits"},
       {"set int Coins 99999999999999999999", "set int|string KEY VALUE"},
+      {"set int \"\" 1", "set int: the save key is empty"},
+      {"set string \"\" x", "set string: the save key is empty"},
+      {"call Canvas UiManager.Pause 2147483648", "argument 2147483648 does not fit a 32-bit integer"},
+      {"call Canvas UiManager.Pause -99999999999999999999", "does not fit a 32-bit integer"},
+      {"log \"\\q\"", "\\q is not an escape"},
+      {"log \"a\\", "a quoted text"},
   };
   for (const auto& c : cases) {
     Scenario s(w, [&] { ++frames; w.step(1 / 60.0f); }, 1 / 60.0f);

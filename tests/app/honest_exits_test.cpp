@@ -3,7 +3,11 @@
 // headless run does not even load the window library.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/game/shell/shell_test_support.h"
@@ -75,6 +79,65 @@ TEST(HonestExits, AHeadlessRunNeverLoadsTheWindowOrGlLibraries) {
   ASSERT_NE(r.output.find("libBulletDynamics"), std::string::npos) << "the loader lists what it loads";
   EXPECT_EQ(r.output.find("libSDL2"), std::string::npos) << "SDL was loaded";
   EXPECT_EQ(r.output.find("libepoxy"), std::string::npos) << "the GL loader was loaded";
+}
+
+// What could not be done is never reported as done: each case fails with a message and the exit
+// code that says so, quickly, and nothing hangs.
+TEST(HonestExits, FailuresAreReportedAsFailures) {
+  TempDir data;
+  const std::string dir = data.path();
+  // Something that is not a file where the save store belongs: SQLite would wait on a FIFO for good.
+  const std::string fifoDir = data.file("fifo");
+  fs::create_directories(fifoDir);
+  ASSERT_EQ(mkfifo((fifoDir + "/saves.sqlite3").c_str(), 0600), 0);
+  const std::string folderDir = data.file("folder");
+  fs::create_directories(folderDir + "/analytics.sqlite3");
+  // A data folder that cannot be made: its parent is a file.
+  const std::string blocked = data.file("blocked");
+  std::ofstream(blocked) << "x";
+  // A content folder whose build list names no scene, or one name twice.
+  const auto contentWith = [&](const std::string& name, const std::string& list) {
+    const std::string c = data.file(name);
+    fs::create_directories(c + "/scenes");
+    std::ofstream(c + "/scenes/a.json") << R"({"objects": []})";
+    std::ofstream(c + "/build.json") << list;
+    return c;
+  };
+  const std::string empty = contentWith("empty", R"({"scenes": []})");
+  const std::string twice = contentWith("twice", R"({"scenes": [{"name": "A", "file": "scenes/a.json"}, {"name": "A", "file": "scenes/a.json"}]})");
+  const struct {
+    std::string args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"--saves --data-dir " + fifoDir, 2, "is a named pipe (FIFO), not a file"},
+      {"--headless --seconds 0.2 --data-dir " + fifoDir, 0, "is a named pipe (FIFO), not a file"},
+      {"--analytics --data-dir " + folderDir, 2, "no analytics queue could be opened"},
+      {"--saves --data-dir " + blocked + "/d", 2, "no save store could be opened"},
+      {"--analytics --data-dir " + blocked + "/d", 2, "no analytics queue could be opened"},
+      {"--headless --content-dir " + empty + " --data-dir " + dir, 2, "the build list names no scene"},
+      {"--headless --play 4:0 --content-dir " + empty + " --data-dir " + dir, 2, "the build list names no scene"},
+      {"--headless --check-content --content-dir " + empty + " --data-dir " + dir, 1, "the build list names no scene"},
+      {"--headless --check-content --content-dir " + twice + " --data-dir " + dir, 1, "\"A\" is the name of an earlier scene too"},
+      {"-u DISPLAY --scene MainMenuVedUvaved --screenshot /dev/full --after 0.1 --data-dir " + dir, 1, "could not write PNG, on /dev/full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto start = std::chrono::steady_clock::now();
+    std::string env = "SDL_AUDIODRIVER=dummy";
+    std::string args = c.args;
+    if (args.rfind("-u ", 0) == 0) {  // environment words go before the program
+      env = "-u DISPLAY -u WAYLAND_DISPLAY " + env;
+      args = args.substr(args.find(' ', 3) + 1);
+    }
+    GameRun r = runWith(env, args);
+    EXPECT_EQ(r.exitCode, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "took its time";
+  }
+  struct stat st {};
+  ASSERT_EQ(stat((fifoDir + "/saves.sqlite3").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "what the player put there is left as it is";
 }
 
 }  // namespace

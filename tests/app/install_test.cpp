@@ -29,9 +29,15 @@ TEST(Install, TheInstalledGameRunsHeadlessFromAnotherFolder) {
                           prefix.path() + "\" --strip");
   ASSERT_EQ(install.exitCode, 0) << install.output;
   const fs::path root = prefix.path();
-  for (const char* file : {"bin/roadhaul", "share/roadhaul/build.json", "share/roadhaul/scenes/main_menu.json",
-                           "share/roadhaul/shipped/ConsentS1.jpg", "share/applications/roadhaul.desktop",
-                           "share/icons/hicolor/256x256/apps/roadhaul.png"})
+  // bin/ and share/roadhaul/, or the Debian package's games/ and share/games/roadhaul/.
+  const std::string bin = RH_INSTALL_BINDIR, content = RH_INSTALL_CONTENTDIR;
+  for (const std::string& file : {bin + "/roadhaul", content + "/build.json", content + "/scenes/main_menu.json",
+                                  content + "/shipped/ConsentS1.jpg"})
+    EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+  for (const char* file : {"share/applications/roadhaul.desktop",
+                           "share/icons/hicolor/256x256/apps/roadhaul.png", "share/icons/hicolor/48x48/apps/roadhaul.png",
+                           "share/icons/hicolor/scalable/apps/roadhaul.svg", "share/man/man6/roadhaul.6",
+                           "share/metainfo/example.roadhaul.Roadhaul.metainfo.xml"})
     EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
   uintmax_t size = 0;
   for (const auto& f : fs::recursive_directory_iterator(root))
@@ -40,11 +46,11 @@ TEST(Install, TheInstalledGameRunsHeadlessFromAnotherFolder) {
   EXPECT_LT(size, 25u * 1024 * 1024) << "installed size";
 #endif
 
-  const std::string game = "cd \"" + elsewhere.path() + "\" && \"" + (root / "bin/roadhaul").string() + "\" --headless";
+  const std::string game = "cd \"" + elsewhere.path() + "\" && \"" + (root / bin / "roadhaul").string() + "\" --headless";
   GameRun play = shell(game + " --verbose --play 4:0 --autopilot --data-dir \"" + data.path() + "\"");
   EXPECT_EQ(play.exitCode, 0) << play.output;
   EXPECT_NE(play.output.find("result: success"), std::string::npos) << play.output;
-  EXPECT_NE(play.output.find("game: content from " + (root / "share/roadhaul").string()), std::string::npos)
+  EXPECT_NE(play.output.find("game: content from " + (root / content).string()), std::string::npos)
       << "the content beside the installed program, not the source tree's";
   GameRun check = shell(game + " --check-content");
   EXPECT_EQ(check.exitCode, 0) << check.output;

@@ -16,6 +16,9 @@
 #include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
+#include "platform/ads.h"
+#include "platform/animator.h"
+#include "sdk/ads/simulated_ads.h"
 #include "sdk/analytics/local_analytics.h"
 
 namespace rh {
@@ -71,6 +74,11 @@ std::unique_ptr<World> fixture() {
   mirror->viewportPosition = {0.7f, 0.7f};
   mirror->viewportSize = {0.3f, 0.3f};
   w->createObject("OffCam")->addComponent<Camera>()->setEnabled(false);
+
+  GameObject* gate = w->createObject("Gate");
+  gate->setActive(false);  // so the animator wakes with its controller set
+  gate->addComponent<Animator>()->controller = "barrier_lift";  // the content folder's: "Working"
+  gate->setActive(true);
 
   w->analytics().logEvent("level_start");
   w->analytics().logEvent("level_start");
@@ -179,6 +187,24 @@ const Case kCases[] = {
     {"screenshot without a window", "", "frames 1", "screenshot shot.png", "a window", "none"},
     {"options after the first line", "frames 1", "frames 1", "options frame-time 0.02", "on the first line", "line"},
     {"usage", "", "frames 2", "frames", "frames N", "\"frames\""},
+    // what the scenario can change mid-run
+    {"memory", "memory 512", "memory 4096", "memory 0", "memory MB", "\"memory 0\""},
+    {"disable", "disable MainCam Camera", "expect disabled MainCam Camera", "disable MainCam Rigidbody",
+     "Rigidbody component", "none"},
+    {"enable", "enable OffCam Camera", "expect camera OffCam", "enable OffCam Sprite", "Sprite component", "none"},
+    {"move a rigid body", "move Box 5 1 2", "expect position Box 5 1 2", "move Box 5 1", "move PATH X Y Z",
+     "\"move Box 5 1\""},
+    {"move a body, at rest", "move Box 5 40 2\nframes 1", "expect speed Box < 0.5", "expect speed Box > 0.5", "above 0.5",
+     "m/s"},
+    // the analytics queue by part of a name
+    {"event contains", "", "expect event contains level_", "expect event contains level_end",
+     "containing \"level_end\"", "none"},
+    {"no-event contains", "", "expect no-event contains level_end", "expect no-event contains start",
+     "expected none", "level_start"},
+    // animators
+    {"state", "", "expect state Gate Working", "expect state Gate \"Closed\"", "\"Closed\"", "\"Working\""},
+    {"state of an object without an animator", "", "expect state Gate Working", "expect state Marker Working",
+     "an Animator", "none"},
 };
 
 TEST(ScenarioChecks, EachHoldsAndFailsNamingFileLineExpectedAndFound) {
@@ -198,6 +224,45 @@ TEST(ScenarioChecks, EachHoldsAndFailsNamingFileLineExpectedAndFound) {
     EXPECT_NE(bad.message.find(c.expected), std::string::npos) << bad.message;
     EXPECT_NE(bad.message.find(c.found), std::string::npos) << bad.message;
   }
+}
+
+// The simulated ad network as a scenario sees it: how often a unit was asked for, where a banner
+// was placed, and a rewarded ad watched to its end with a reward of a given amount.
+TEST(ScenarioChecks, AdsRequestsPlacementsAndRewards) {
+  auto w = fixture();
+  World& world = *w;
+  ads::SimulatedAds::attach(world, ads::NetworkTable{});
+  auto banner = world.ads()->createBanner("unit-b", ads::AdSize::Banner(), ads::AdPosition::Top);
+  banner->load({});
+  auto rewarded = world.ads()->createRewarded("unit-r");
+  int earned = -1;
+  rewarded->onUserEarnedReward([&](int amount, const std::string&) { earned = amount; });
+  rewarded->load({});
+  auto run = [&](const std::string& script) {
+    Scenario s(world, [&] { world.step(kFrame); }, kFrame);
+    std::ostringstream err;
+    const bool ok = s.runText(script, "ads.scenario", err);
+    return std::make_pair(ok, err.str());
+  };
+  EXPECT_TRUE(run("expect count request unit-b 1\nuntil banner unit-b at top within 2").first);
+  const struct {
+    const char* line;
+    const char* message;
+  } failing[] = {
+      {"expect count request unit-b 2", "requests of ad unit unit-b: expected 2, found 1"},
+      {"expect count request unit-x >= 1", "expected at least 1, found 0"},
+      {"expect banner unit-b at bottom", "banner unit-b: expected on show at bottom, found it at top"},
+      {"expect banner unit-x at top", "found none on show"},
+      {"ads earn -3", "ads earn [AMOUNT]"},
+  };
+  for (const auto& f : failing) {
+    auto [ok, message] = run(f.line);
+    EXPECT_FALSE(ok) << f.line;
+    EXPECT_NE(message.find(f.message), std::string::npos) << f.line << "\n  got: " << message;
+  }
+  rewarded->show();
+  EXPECT_TRUE(run("frames 2\nads earn 25\nframes 2").first);
+  EXPECT_EQ(earned, 25) << "the reward event carries the amount the script gave";
 }
 
 // The audio source states a player can tell apart: a paused sound is not a stopped one, and

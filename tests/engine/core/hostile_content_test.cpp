@@ -2,7 +2,10 @@
 // folder. Each gives one message naming the file, the line and the key, and never an exception.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -73,6 +76,19 @@ TEST(HostileContent, SceneFaultsNameTheLineAndTheKey) {
       {"{\"objects\": {}}", "t.json:1: objects: expected a list"},
       {"{\"objects\": [\n{\"name\": tru}]}", "t.json:2: not valid JSON"},
       {nestedLists(300), "t.json:2: objects[0].position[0][0]"},
+      // Numbers a field's own range refuses.
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, -2, 1]}]}]}",
+       "t.json:2: objects[0] \"A\" > components[0] BoxCollider.size: expected 0 or more, found a list [1,-2,1]"},
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Rigidbody\", \"mass\": -1}]}]}",
+       "Rigidbody.mass: expected 0 or more, found the number -1"},
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"SphereCollider\", \"radius\": -0.5}]}]}",
+       "SphereCollider.radius: expected 0 or more"},
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Camera\", \"fieldOfView\": 0}]}]}",
+       "Camera.fieldOfView: expected from 1 to 179, found the number 0"},
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Camera\", \"farClip\": -100}]}]}",
+       "Camera.farClip: expected 0.001 or more"},
+      {"{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Text\", \"fontSize\": -12}]}]}",
+       "Text.fontSize: expected 0 or more, found the number -12"},
   };
   for (const Case& c : cases) {
     World w(fixtureOptions());
@@ -196,6 +212,78 @@ TEST(HostileContent, BuildListAnimationAndAssetFaultsNameTheFileLineAndKey) {
   }
 }
 
+// Files that parse and build, yet are broken in what they are or what they name.
+TEST(HostileContent, ContentCheckFindsWhatBuildsButIsBroken) {
+  const std::string animated =
+      "{\"objects\": [{\"name\": \"Gate\", \"children\": [{\"name\": \"Bar\"}],\n \"components\": [{\"type\": \"Animator\", \"controller\": \"%s\"}]}]}";
+  auto scene = [&](const char* controller) {
+    std::string text = animated;
+    text.replace(text.find("%s"), 2, controller);
+    return text;
+  };
+  const std::string door =
+      "{\"default\": \"Up\", \"states\": {\"Up\": {\"tracks\": [{\"path\": \"Bar\", \"property\": \"position\", \"keys\": [[0, [0, 1, 0]]]}]},"
+      " \"Down\": {\"tracks\": [{\"path\": \"Arm\", \"property\": \"position\", \"keys\": [[0, [0, 0, 0]]]}]}}}";
+  const struct {
+    const char* what;
+    std::function<void(ContentFolder&)> make;
+    const char* expected;
+  } cases[] = {
+      {"a template that is a folder", [](ContentFolder& f) { fs::create_directories(f.path() + "/templates/T.json"); },
+       "templates/T.json: is a folder, not a file"},
+      {"a template that is a FIFO", [](ContentFolder& f) {
+         fs::create_directories(f.path() + "/templates");
+         ASSERT_EQ(mkfifo((f.path() + "/templates/F.json").c_str(), 0600), 0);
+       }, "templates/F.json: is a named pipe (FIFO), not a file"},
+      {"a template that links to itself", [](ContentFolder& f) {
+         fs::create_directories(f.path() + "/templates");
+         fs::create_symlink("L.json", f.path() + "/templates/L.json");
+       }, "templates/L.json: cannot be examined"},
+      {"a template that links to a device", [](ContentFolder& f) {
+         fs::create_directories(f.path() + "/templates");
+         fs::create_symlink("/dev/zero", f.path() + "/templates/Z.json");
+       }, "templates/Z.json: is a device, not a file"},
+      {"a settings file that is a FIFO", [](ContentFolder& f) {
+         fs::create_directories(f.path() + "/ads");
+         ASSERT_EQ(mkfifo((f.path() + "/ads/network.json").c_str(), 0600), 0);
+       }, "ads/network.json: is a named pipe (FIFO), not a file"},
+      {"an animator whose controller names nothing", [&](ContentFolder& f) { f.write("scenes/a.json", scene("nothing")); },
+       "Gate: Animator \"nothing\": the controller cannot be read"},
+      {"an animator whose controller leaves the content folder",
+       [&](ContentFolder& f) { f.write("scenes/a.json", scene("../../etc/passwd")); }, "not a controller name"},
+      {"an animation track that finds no object", [&](ContentFolder& f) {
+         f.write("animations/door.json", door);
+         f.write("scenes/a.json", scene("door"));
+       }, "Gate: Animator \"door\": state Down: track path \"Arm\" finds no object below Gate"},
+      {"an empty build list", [](ContentFolder& f) { f.write("build.json", "{\"scenes\": []}"); },
+       "build.json:1: scenes: the build list names no scene"},
+      {"a scene name given twice", [](ContentFolder& f) {
+         f.write("build.json", "{\"scenes\": [{\"name\": \"A\", \"file\": \"scenes/a.json\"},\n {\"name\": \"A\", \"file\": \"scenes/a.json\"}]}");
+       }, "build.json:2: scenes[1].name: \"A\" is the name of an earlier scene too"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentFolder folder("rh-hostile-names");
+    folder.write("build.json", "{\"scenes\": [{\"name\": \"A\", \"file\": \"scenes/a.json\"}]}");
+    c.make(folder);
+    World w(fixtureOptions(folder.path()));
+    std::string report;
+    EXPECT_GE(WorldInternals::loader(w).checkAll(report), 1);
+    EXPECT_NE(report.find(c.expected), std::string::npos) << "got: " << report;
+  }
+  // The same scene with a track that finds its object passes (a folder of its own: controllers are
+  // read once a process, by file).
+  ContentFolder folder("rh-hostile-names-fine");
+  folder.write("build.json", "{\"scenes\": [{\"name\": \"A\", \"file\": \"scenes/a.json\"}]}");
+  std::string fine = door;
+  fine.replace(fine.find("\"Arm\""), 5, "\"Bar\"");
+  folder.write("animations/door.json", fine);
+  folder.write("scenes/a.json", scene("door"));
+  World w(fixtureOptions(folder.path()));
+  std::string report;
+  EXPECT_EQ(WorldInternals::loader(w).checkAll(report), 0) << report;
+}
+
 TEST(HostileContent, AdNetworkSettingsNameTheLineAndTheKey) {
   const struct {
     const char* text;
@@ -205,6 +293,9 @@ TEST(HostileContent, AdNetworkSettingsNameTheLineAndTheKey) {
       {"{\"default\":\n {\"latencyMs\": 99999999999}}", "network.json:2: default.latencyMs: expected whole milliseconds from 0 to 60000"},
       {"{\"units\": {\"u1\":\n {\"fill\": 3}}}", "network.json:2: units.u1.fill: expected \"ok\", \"fail\" or \"none\""},
       {"{\"rewardedSeconds\":\n 1e39}", "network.json:2: rewardedSeconds: expected seconds from 0 to 120"},
+      {"{\"default\":\n {\"latencyMs\": -5}}", "network.json:2: default.latencyMs: expected whole milliseconds from 0 to 60000"},
+      {"{\"default\":\n {\"latencyMs\": \"NaN\"}}", "network.json:2: default.latencyMs: expected whole milliseconds"},
+      {"{\"units\": {\"u1\":\n {\"fill\": \"maybe\"}}}", "network.json:2: units.u1.fill: expected \"ok\", \"fail\" or \"none\""},
   };
   for (const auto& c : cases) {
     ContentFolder folder("rh-hostile-ads");
@@ -233,14 +324,16 @@ TEST(HostileContent, ContentCheckReportsEveryBrokenFileAndFails) {
   folder.write("templates/T.json", "{\"object\": {\"name\": \"T\", \"children\": [\n" + std::string(300, '[') + std::string(300, ']') + "]}}");
   folder.write("animations/x.json", "{\"states\": 1e400}");
   folder.write("assets/clips.json", "{\"c\": 5}");
+  folder.write("ads/network.json", "{\"default\":\n {\"fill\": \"maybe\"}}");
   int status = 0;
   std::string out = run("--headless --check-content --data-dir " + folder.path() + "-data --content-dir " + folder.path(), status);
   EXPECT_TRUE(WIFEXITED(status)) << out;
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   for (const char* expected : {"b.json:2: objects[0].rotation[1]: the number 1e400 is out of range",
+                               "network.json:2: default.fill: expected",
                                "T.json:2: object.children[0]", "nest more than 256 deep",
                                "x.json:1: states: the number 1e400 is out of range",
-                               "sound clip \"c\" (", "4 broken file(s)"})
+                               "sound clip \"c\" (", "5 broken file(s)"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n  got: " << out;
 
   // A broken build list is one of the broken files, not the end of the check.

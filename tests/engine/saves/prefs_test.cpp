@@ -3,7 +3,9 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -160,6 +162,46 @@ TEST_F(PrefsTest, WritesSurviveTheProcessBeingKilled) {
   EXPECT_EQ(prefs.getString("name"), "Driver");
   EXPECT_TRUE(brokenFiles().empty());
   EXPECT_FALSE(logged(LogLevel::Warning));
+}
+
+// setInts is one transaction: when one of its writes fails, the file keeps none of them (a win's
+// unlock never lands without its best time), memory keeps all, and all are saved together later.
+TEST_F(PrefsTest, ABatchOfIntegersLandsWholeOrNotAtAll) {
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    prefs.setInt("UnlockedLevelsParking", 0);
+    // Another program makes the file refuse one of the batch's keys.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'BestTime_4_0' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    prefs.setInts({{"UnlockedLevelsParking", 1}, {"BestTime_4_0", 9000}, {"BestStars_4_0", 3}});
+    EXPECT_TRUE(prefs.writesFailing());
+    EXPECT_EQ(prefs.getInt("UnlockedLevelsParking"), 1) << "kept in memory";
+    EXPECT_EQ(prefs.getInt("BestTime_4_0"), 9000);
+    {
+      Log other;
+      other.setQuiet(true);
+      Prefs reader(other);
+      ASSERT_TRUE(reader.open(dir.path()));
+      EXPECT_EQ(reader.getInt("UnlockedLevelsParking"), 0) << "the unlock was rolled back with the refused write";
+      EXPECT_FALSE(reader.hasKey("BestStars_4_0"));
+    }
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    prefs.setInts({{"Coins", 100}});
+    EXPECT_FALSE(prefs.writesFailing());
+  }
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.getInt("UnlockedLevelsParking"), 1);
+  EXPECT_EQ(prefs.getInt("BestTime_4_0"), 9000);
+  EXPECT_EQ(prefs.getInt("BestStars_4_0"), 3);
+  EXPECT_EQ(prefs.getInt("Coins"), 100);
 }
 
 TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
@@ -330,6 +372,35 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesEarlierBrokenFiles) {
   EXPECT_EQ(found, 2);
 }
 
+// Numbers another program wrote past 32 bits: the game shows them clamped, and the file is brought
+// to say the same, so that a later write of that value is not skipped as unchanged.
+TEST_F(PrefsTest, IntegersPastThirtyTwoBitsAreClampedAndWrittenBackClamped) {
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    prefs.setInt("seed", 1);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Coins', 'int', 1099511627776), ('Debt', 'int', -1099511627776)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    EXPECT_EQ(prefs.getInt("Coins"), INT_MAX);
+    EXPECT_EQ(prefs.getInt("Debt"), INT_MIN);
+  }
+  ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('Coins', 'Debt') ORDER BY key", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 1), INT_MAX);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 1), INT_MIN);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 TEST_F(PrefsTest, NoUsableFileMeansWorkingInMemory) {
   writeFile(dir.file("plainfile"), "x");
   const struct {
@@ -339,8 +410,11 @@ TEST_F(PrefsTest, NoUsableFileMeansWorkingInMemory) {
       {"folder cannot be created", dir.file("plainfile") + "/sub"},
       {"store path is a folder", dir.file("blocked")},
       {"no folder given", ""},
+      {"store path is a FIFO, which would block SQLite for good", dir.file("fifo")},
   };
   std::filesystem::create_directories(dir.file("blocked") + "/saves.sqlite3");
+  std::filesystem::create_directories(dir.file("fifo"));
+  ASSERT_EQ(mkfifo(dir.file("fifo/saves.sqlite3").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();

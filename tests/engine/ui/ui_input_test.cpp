@@ -155,6 +155,37 @@ TEST_F(UiInput, ImageOnAHigherCanvasTakesTheTouch) {
   EXPECT_EQ(probe->calls, (Calls{"Clicked(quit)"}));
 }
 
+// What the player sees at a point is the last thing drawn there, whether or not it takes touches;
+// a clear image is not seen, and a text is seen on its lines only.
+TEST_F(UiInput, WhatIsDrawnOnTopIsNotAlwaysWhatTakesTheTouch) {
+  const std::vector<UiCanvasLayout> layout = ui(w).layout();
+  const Vec2 play = centreOf("Menu/Play");
+  EXPECT_EQ(UiSystem::raycastIn(layout, play).value().object, &at("Menu/Play"));
+  const UiElement* seen = UiSystem::drawnAt(layout, play);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->object, &at("Watermark/Sheet")) << "the sheet on the top canvas, touch or not";
+
+  at("Watermark").setActive(false);
+  EXPECT_EQ(UiSystem::drawnAt(ui(w).layout(), play)->object, &at("Overlay/Glass"));
+  at("Overlay/Glass").getComponent<Image>()->color.a = 0;
+  EXPECT_EQ(UiSystem::drawnAt(ui(w).layout(), play)->object, &at("Menu/Play/Label")) << "the label's line";
+  const UiRect label = ui(w).screenRectOf(at("Menu/Play")).value();
+  EXPECT_EQ(UiSystem::drawnAt(ui(w).layout(), {label.x + 2, label.y + 2})->object, &at("Menu/Play"))
+      << "beside the line, the button's own image";
+}
+
+TEST(UiProbePoints, TheCentreAndFourPointsTenPercentInFromTheCorners) {
+  const auto points = UiSystem::probePoints({100, 200, 50, 20});
+  const std::pair<std::string, Vec2> want[] = {{"centre", {125, 210}},     {"top left", {105, 202}},
+                                               {"top right", {145, 202}},  {"bottom left", {105, 218}},
+                                               {"bottom right", {145, 218}}};
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].name, want[i].first);
+    EXPECT_NEAR(points[i].at.x, want[i].second.x, 1e-4) << want[i].first;
+    EXPECT_NEAR(points[i].at.y, want[i].second.y, 1e-4) << want[i].first;
+  }
+}
+
 TEST_F(UiInput, DisabledInactiveAndNonInteractableButtonsIgnoreTouches) {
   // Options is not interactable, Garage's Button is disabled: their images still take the touch
   // (nothing behind them gets it), and nothing happens.

@@ -86,6 +86,17 @@ TEST(CabControls, IndicatorsDriveTheLampsAndTheHudArrows) {
   }
 }
 
+// Starting touches neither the lamps nor the arrows: they begin as the scene has them, and only a
+// press of an indicator button sets them.
+TEST(CabControls, StartingLeavesTheLampsAndArrowsAsTheSceneSetsThem) {
+  ParkingScene s(false, 0);  // woken, not yet started
+  s.get<Animator>("Canvas/CabControls/IndicatorLeft").setEnabled(true);
+  s.at("PlayerTruck/CabKit/LeftIndicators")->setActive(true);
+  s.run(0.2f);
+  EXPECT_TRUE(s.get<Animator>("Canvas/CabControls/IndicatorLeft").enabled());
+  EXPECT_TRUE(s.active("PlayerTruck/CabKit/LeftIndicators"));
+}
+
 TEST(CabControls, ArrowsBlinkAndComeBackWhiteWhenSwitchedOff) {
   Cab c;
   c.cab->LeftIndicatorsEnable();

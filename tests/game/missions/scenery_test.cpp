@@ -155,6 +155,8 @@ TEST(StarEffects, ThreeStarsHalfASecondApartThenTheEndAndTheDownKeyStartsAgain) 
   EXPECT_FALSE(fx.isEnd);
   s.run(0.55f);
   EXPECT_EQ(stars(s), (std::vector<bool>{true, false, false}));
+  // A reset hides the three stars it shows: a fourth entry is left as the scene has it.
+  EXPECT_TRUE(s.active("Stars/Spare"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(LevelPickDurability, EventAndIndexSurviveAKill) {
             "tap Canvas/ModePanel/Modes/TruckTransport\n"
             "tap Canvas/TruckTransportLevels/Grid/Level5\n"
             "log picked\n"
-            "wait 100000\n");
+            "wait 3600\n");  // at most an hour a line: a longer wait would end the script at once
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   pid_t child = fork();

@@ -34,10 +34,11 @@ TEST(NoticeBanner, ALinkNoProgramOpensIsSaidOnScreenForAWhile) {
     w->device().overrideReachability(Reachability::ViaLocalNetwork);
     w->findAny("MenuManager")->getComponent<MainMenuHandler>()->moregames();
     EXPECT_EQ(w->device().notice().serial > 0, c.startFails);
-    // The window collects finished openers every frame.
+    // Every frame reaps the openers that have ended, whoever runs the frames (the window, a
+    // scenario in a window, a headless run); the wait is for the opener's process to end.
     for (int i = 0; i < 200 && w->device().notice().serial == 0; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      w->device().collectLinkOpeners();
+      steps(*w, 1);
     }
     steps(*w, 1);
     ASSERT_TRUE(shown(*w, "Canvas/Notices/Notice"));

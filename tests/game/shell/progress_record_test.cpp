@@ -83,8 +83,8 @@ TEST(ProgressRecord, SavedIntegersAtTheLimitsReadIntoRange) {
     int coinsAfterWin;
   } cases[] = {
       {INT_MAX, 49, INT_MAX},
-      {INT_MIN, 0, INT_MIN + kCoinsParkingWin},
-      {-1, 0, -1 + kCoinsParkingWin},
+      {INT_MIN, 0, kCoinsParkingWin},  // a negative balance reads as 0
+      {-1, 0, kCoinsParkingWin},
       {50, 49, 50 + kCoinsParkingWin},
       {7, 7, 7 + kCoinsParkingWin},
   };
@@ -96,6 +96,7 @@ TEST(ProgressRecord, SavedIntegersAtTheLimitsReadIntoRange) {
     w.prefs().setInt(kCoins, c.stored);
     EXPECT_EQ(selectedLevel(w.prefs(), m), c.selected) << c.stored;
     EXPECT_EQ(unlockedLevel(w.prefs(), m), c.selected) << c.stored;
+    EXPECT_EQ(coins(w.prefs()), std::max(c.stored, 0)) << c.stored;
     EXPECT_EQ(creditCoins(w.prefs(), kCoinsParkingWin), c.coinsAfterWin) << c.stored;
     unlockAfterWin(w.prefs(), m);
     EXPECT_GE(w.prefs().getInt(m.unlockedKey), c.stored) << "the counter never wraps: " << c.stored;
