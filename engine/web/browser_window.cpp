@@ -136,7 +136,7 @@ std::string windowProblem(bool) { return {}; }
 int runWindow(World& world, const WindowOptions& o, const std::function<void()>& eachFrame,
               const std::function<void()>& beforeFrame) {
   Log& log = world.log();
-  auto* loop = new BrowserLoop{world, o, eachFrame, beforeFrame, {}, {}, {}, 0, 0, 60, {}};
+  auto* loop = new BrowserLoop{world, o, eachFrame, beforeFrame, {}, {}, {}, 0, 0, 60, {}, {}};
   gfx::GlContextOptions go;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
