@@ -19,6 +19,11 @@ deps="${RH_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/roadhaul-web}"
 # Debian's emscripten runs its JavaScript tools on the machine's node, which may not see Debian's
 # node modules (acorn) by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Emscripten builds the variants of its system libraries a build asks for (exceptions) into its
+# cache on first use; where the system's cache cannot be written, into one of ours.
+if [ -z "${EM_CACHE:-}" ] && [ -d /usr/share/emscripten/cache ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="$deps/emscripten-cache"
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
