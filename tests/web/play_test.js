@@ -239,6 +239,10 @@ async function main() {
     say(`reloaded: the coins are kept (first frame ${Math.round(reloadFrame)} ms, the menu about ${budgets.reloadMenuMs} ms after the load began)`);
 
     // ---- tilt ----
+    // The phone's sensor reports from now on (held level); only then is tilt offered.
+    const tilt = (beta) => page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma: 0 });
+    await tilt(-1.5);
+    await sleep(300);
     await game.tap("Canvas/MainMenu/Settings");
     await game.until("active Canvas/SettingsPanel", 3);
     await game.tap("Canvas/SettingsPanel/Card/Steering/Button");
@@ -254,7 +258,6 @@ async function main() {
     await game.until("inactive Canvas/Hud/StartEffect", 20);
     await game.until("active Canvas/Hud/Controls/Gas", 10);
     await game.expect("inactive Canvas/Hud/Controls/Steer");
-    const tilt = (beta) => page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma: 0 });
     // The tilt is smoothed and the wheels take a moment to turn: each tilt is held a little
     // before the truck's heading is measured over a second of GAS.
     const drive = async (beta) => {
