@@ -5,6 +5,9 @@
 # the software GL driver, which are not ours).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# The browser build's tools (emscripten, chromium) and libraries, so the suite plays it too
+# (web/play); RH_WEB=0 leaves them out.
+if [ "${RH_WEB:-1}" != 0 ]; then bash "$here/scripts/web.sh" deps; fi
 if [ "${RH_SANITIZE:-0}" = 1 ]; then
   export RH_BUILD_DIR="${RH_BUILD_DIR:-$here/build-asan}"
   bash "$here/scripts/build.sh" -DRH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

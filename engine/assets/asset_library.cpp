@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/backend.h"
 #include "engine/core/files.h"
 #include "engine/core/json_file.h"
 #include "platform/world.h"
@@ -174,10 +175,14 @@ std::shared_ptr<Asset> AssetLibrary::make(std::string_view kind, std::string_vie
     // Headless, nothing draws: a picture is only measured (its size still lays sprites out).
     if (world_.options().headless) return pic;
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
-    try {
-      pic->pending = std::async(std::launch::async, [shared] { return decodeRgba(*shared); });
-    } catch (const std::system_error&) {
-      pic->rgba = decodeRgba(*shared);  // no thread to be had: here and now
+    if (!backendHasThreads()) {
+      pic->rgba = decodeRgba(*shared);  // one thread (the browser): here and now
+    } else {
+      try {
+        pic->pending = std::async(std::launch::async, [shared] { return decodeRgba(*shared); });
+      } catch (const std::system_error&) {
+        pic->rgba = decodeRgba(*shared);  // no thread to be had: here and now
+      }
     }
     pic->decodeAgain = [file] { return decodeRgba(readFileBytes(file).value_or(std::vector<unsigned char>())); };
     return pic;

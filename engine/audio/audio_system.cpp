@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/backend.h"
 #include "platform/asset_library.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
@@ -34,7 +35,7 @@ class SynthCache {
   // A sounding clip still being made on another thread (a silent one is made when asked for).
   bool pending(const std::string& name, bool silent) {
     if (silent) return false;
-    return future(name, false).wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return future(name, false).wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
   }
 
  private:
@@ -47,7 +48,8 @@ class SynthCache {
       auto data = synthClip(name, silent);
       return data ? std::make_shared<const AudioClipData>(std::move(*data)) : nullptr;
     };
-    auto f = std::async(silent ? std::launch::deferred : std::launch::async, make).share();
+    // Made when first asked for where there is one thread only (the browser), else beforehand.
+    auto f = std::async(silent || !backendHasThreads() ? std::launch::deferred : std::launch::async, make).share();
     clips_.emplace(key, f);
     return f;
   }

@@ -1,22 +1,14 @@
-// Device services on desktop Linux.
+// Device services; what they ask of the system is in device_os.h.
 #include "platform/device.h"
 #include "platform/prefs.h"
-
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <spawn.h>
-#include <sys/sysinfo.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <sstream>
 
 #include "engine/core/files.h"
+#include "engine/device/device_os.h"
 #include "platform/world.h"
-
-extern char** environ;
 
 namespace rh {
 
@@ -32,27 +24,13 @@ bool isWindowStateKey(std::string_view key) {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-Reachability askReachability() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return Reachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* a = list; a; a = a->ifa_next)
-    if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) up = true;
-  freeifaddrs(list);
-  return up ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
-}
-
-}  // namespace
-
 Reachability Device::reachability() const {
   if (reachability_) return *reachability_;
   constexpr int64_t kRefreshNs = 1'000'000'000;
   const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::steady_clock::now().time_since_epoch()).count();
   if (!lastReachability_ || now - lastReachabilityNs_ >= kRefreshNs) {
-    lastReachability_ = askReachability();
+    lastReachability_ = os::networkReachability();
     lastReachabilityNs_ = now;
   }
   return *lastReachability_;
@@ -61,8 +39,7 @@ Reachability Device::reachability() const {
 int64_t Device::systemMemoryMB() const {
   if (memoryMB_) return *memoryMB_;
   if (!systemMemoryMB_) {
-    struct sysinfo info {};
-    systemMemoryMB_ = sysinfo(&info) != 0 ? 0 : static_cast<int64_t>(info.totalram) * info.mem_unit / (1024 * 1024);
+    systemMemoryMB_ = os::totalMemoryMB();
   }
   return *systemMemoryMB_;
 }
@@ -79,9 +56,8 @@ bool Device::openUrl(std::string_view url) {
   world_.log().info("device: open link " + u);
   if (world_.options().headless && !openerSet_) return true;
   // The address is one argument of the opener: no shell ever sees it.
-  pid_t pid = 0;
-  const char* argv[] = {opener_.c_str(), u.c_str(), nullptr};
-  if (posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  const int pid = os::startLinkOpener(opener_, u);
+  if (pid < 0) {
     world_.log().warn("device: no link opener (" + opener_ + ") for " + u);
     notify("No web browser could be started for " + u);
     return false;
@@ -102,9 +78,9 @@ void Device::setLinkOpener(std::string program) {
 void Device::collectLinkOpeners() {
   if (openers_.empty()) return;
   std::erase_if(openers_, [&](const Running& r) {
-    int status = 0;
-    if (waitpid(r.pid, &status, WNOHANG) != r.pid) return false;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    bool ok = false;
+    if (!os::linkOpenerFinished(r.pid, ok)) return false;
+    if (!ok) {
       world_.log().warn("device: the link opener (" + opener_ + ") could not open " + r.url);
       notify("No web browser could open " + r.url);
     }

@@ -18,14 +18,14 @@ GLuint FontPages::texture(uint64_t fontId, int size, int page) {
     if (alpha.size() < static_cast<size_t>(atlas.width) * atlas.height) return 0;
     if (!gpu.tex) gl().glGenTextures(1, &gpu.tex);
     gl().glBindTexture(GL_TEXTURE_2D, gpu.tex);
-    // One byte a texel, read as white with the coverage in alpha, so text and pictures share one
-    // shader and batch together (a quarter of the memory of white RGBA texels).
+    // Luminance and alpha texels, white with the coverage in alpha, so text and pictures share one
+    // shader and batch together (half the memory of white RGBA texels). Not one red byte swizzled
+    // to alpha: WebGL 2 has no texture swizzle.
+    std::vector<uint8_t> texels(static_cast<size_t>(atlas.width) * atlas.height * 2, 255);
+    for (size_t i = 0, n = static_cast<size_t>(atlas.width) * atlas.height; i < n; ++i) texels[i * 2 + 1] = alpha[i];
     gl().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlas.width, atlas.height, 0, GL_LUMINANCE_ALPHA,
+                      GL_UNSIGNED_BYTE, texels.data());
     gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -9,6 +9,12 @@
 // epoxy_glDrawArrays and so on, and every use of the GL name finds them.)
 #pragma once
 
+// The browser backend calls WebGL 2 through Emscripten's GL ES 3.0 functions instead (the same
+// gl() table, engine/web/web_gl.h).
+#ifdef __EMSCRIPTEN__
+#include "engine/web/web_gl.h"
+#else
+
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -51,3 +57,5 @@ inline const GlLibrary& gl() {
 }
 
 }  // namespace rh::gfx
+
+#endif  // __EMSCRIPTEN__

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/saves/sqlite_store.h"
+#include "engine/saves/storage_sync.h"
 #include "platform/log.h"
 
 namespace rh {
@@ -267,7 +268,9 @@ void Prefs::setString(std::string_view key, std::string_view value) {
   impl_->write(std::move(batch));
 }
 
-bool Prefs::writesFailing() const { return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved); }
+bool Prefs::writesFailing() const {
+  return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved || storage::refused());
+}
 
 bool Prefs::retry() { return impl_->retry(); }
 

@@ -1,6 +1,7 @@
 // SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
 // Needs libsqlite3, std::filesystem and rh::Log.
 #include "engine/saves/sqlite_store.h"
+#include "engine/saves/storage_sync.h"
 
 #include <chrono>
 #include <cstdio>
@@ -270,6 +271,7 @@ bool Store::openFile(const std::string& dir, const std::string& fileName, const 
     return false;
   }
   path_ = path;
+  storage::committed();  // a fresh store, or one moved aside, is kept as it now stands
   return true;
 }
 
@@ -474,6 +476,8 @@ bool Store::wrote(const std::string& what, const std::string& why) {
   if (why.empty()) {
     if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
     failing_ = false;
+    // Inside a caller's transaction the write is kept once the caller commits.
+    if (sqlite3_get_autocommit(db_)) storage::committed();
     return true;
   }
   if (!failing_)

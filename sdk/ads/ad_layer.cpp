@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/backend.h"
 #include "platform/asset_library.h"
 #include "platform/ui_button.h"
 #include "platform/ui_canvas.h"
@@ -222,7 +223,8 @@ void AdLayer::syncFullScreen(const ads::Presentation& p) {
 namespace rh::ads {
 
 std::shared_ptr<SimulatedAds> SimulatedAds::attach(World& world, NetworkTable table) {
-  auto sdk = std::make_shared<SimulatedAds>(world.executor(), std::move(table));
+  auto sdk = std::make_shared<SimulatedAds>(world.executor(), std::move(table),
+                                            backendHasThreads() ? Delivery::OwnThread : Delivery::Caller);
   GameObject* root = world.createObject("AdsLayer");
   world.keepAcrossLoads(root);
   auto* canvas = root->addComponent<Canvas>();

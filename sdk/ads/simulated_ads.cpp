@@ -196,8 +196,10 @@ struct SimulatedAds::Ad final : BannerView, InterstitialAd, RewardedAd, Rewarded
 
 // ---- the SDK ------------------------------------------------------------------------------------
 
-SimulatedAds::SimulatedAds(MainThreadExecutor& mainThread, NetworkTable table)
-    : mainThread_(mainThread), table_(std::move(table)), worker_([this] { run(); }) {}
+SimulatedAds::SimulatedAds(MainThreadExecutor& mainThread, NetworkTable table, Delivery delivery)
+    : mainThread_(mainThread), table_(std::move(table)), delivery_(delivery) {
+  if (delivery_ == Delivery::OwnThread) worker_ = std::thread([this] { run(); });
+}
 
 SimulatedAds::~SimulatedAds() {
   {
@@ -205,22 +207,26 @@ SimulatedAds::~SimulatedAds() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::function<void()> SimulatedAds::takeDue() {
+  auto next = queue_.end();
+  for (auto it = queue_.begin(); it != queue_.end(); ++it)
+    if (it->due <= clock_ && (next == queue_.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)))
+      next = it;
+  if (next == queue_.end()) return {};
+  std::function<void()> fn = std::move(next->fn);
+  queue_.erase(next);
+  return fn;
 }
 
 void SimulatedAds::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] {
-      return stop_ || std::any_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; });
-    });
+    std::function<void()> fn;
+    wake_.wait(lock, [&] { return stop_ || (fn = takeDue()); });
     if (stop_) return;
-    // The earliest due event first; events due together in the order they were made.
-    auto next = std::min_element(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) {
-      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    std::function<void()> fn = std::move(next->fn);
-    queue_.erase(next);
     delivering_ = true;
     lock.unlock();
     fn();
@@ -255,6 +261,19 @@ void SimulatedAds::advance(double seconds) {
     }
   }
   auto due = [this] { return std::any_of(queue_.begin(), queue_.end(), [this](const Pending& p) { return p.due <= clock_; }); };
+  if (delivery_ == Delivery::Caller) {
+    // Handlers may call back into the SDK (load, show) and schedule more: none runs under the lock.
+    // An event delivered here by an event is delivered in the same call, as the thread would.
+    if (delivering_) return;
+    delivering_ = true;
+    while (std::function<void()> fn = takeDue()) {
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+    delivering_ = false;
+    return;
+  }
   // Most frames nothing falls due: the worker is woken only when it has an event to deliver.
   if (!delivering_ && !due()) return;
   wake_.notify_all();

@@ -1,7 +1,7 @@
 // Our own ads mediation SDK with a simulated ad network: nothing leaves the machine. Whether a
 // unit id fills, fails or never answers, and how long it takes, comes from a small table
 // (content/ads/network.json) that tests can change at run time. Events are raised on the SDK's
-// own thread. The network's clock is advanced by the game's frames (advance()), which waits until
+// own thread (see Delivery). The network's clock is advanced by the game's frames (advance()), which waits until
 // every event that became due has been delivered, so a run with fixed frame times raises the same
 // events in the same frames every time, in the window and headless alike.
 //
@@ -69,14 +69,21 @@ struct Presentation {
   bool rewardEarned = false;
 };
 
+// Where the network's events are raised: on the SDK's own thread, as a real network's are; or, where
+// the program has no threads (the browser build), by advance() itself on the caller's thread,
+// before it returns, in the same order. The game's handlers post to the main-thread executor
+// either way.
+enum class Delivery { OwnThread, Caller };
+
 class SimulatedAds final : public AdsSdk {
  public:
-  SimulatedAds(MainThreadExecutor& mainThread, NetworkTable table);
+  SimulatedAds(MainThreadExecutor& mainThread, NetworkTable table, Delivery delivery = Delivery::OwnThread);
   ~SimulatedAds() override;
   SimulatedAds(const SimulatedAds&) = delete;
   SimulatedAds& operator=(const SimulatedAds&) = delete;
 
-  // Builds the ad layer in `world` (kept across scene loads) and hands the SDK to the world.
+  // Builds the ad layer in `world` (kept across scene loads) and hands the SDK to the world. Its
+  // events come on a thread of its own where the backend has threads (engine/core/backend.h).
   static std::shared_ptr<SimulatedAds> attach(World& world, NetworkTable table);
 
   // ---- AdsSdk ----
@@ -123,6 +130,8 @@ class SimulatedAds final : public AdsSdk {
     std::function<void()> fn;
   };
   void run();
+  // Takes the earliest event due (those due together in the order they were made); empty when none is.
+  std::function<void()> takeDue();
   void schedule(double delaySeconds, std::function<void()> fn);
   void finishFullScreen(bool earned);
 
@@ -136,6 +145,7 @@ class SimulatedAds final : public AdsSdk {
   uint64_t seq_ = 0;
   bool delivering_ = false;
   bool stop_ = false;
+  Delivery delivery_;
   std::vector<std::string> requests_;
   std::vector<bool> personalized_;
   std::vector<std::weak_ptr<Ad>> banners_;

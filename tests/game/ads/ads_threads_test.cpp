@@ -1,9 +1,13 @@
 // Events from other threads: both main-thread executors keep each poster's order under a flood,
-// the SDK raises its events on its own thread, and a reward posted many times is granted once.
+// the SDK raises its events on its own thread (or, without threads, in advance() on the caller's,
+// in the same frames and order), and a reward posted many times is granted once.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "game/ads/ads_event_executor.h"
 #include "game/ads/ads_manager.h"
@@ -66,6 +70,67 @@ TEST(AdsThreads, SdkEventsArriveOnItsOwnThread) {
   steps(*w, 2);  // the frames move the network's clock; delivery has finished when they return
   EXPECT_EQ(events.load(), 2);
   EXPECT_EQ(offMain.load(), 2);
+}
+
+// Loads answered at different latencies, one of them failing, and a load made from inside an event
+// that is due at once: which event came in which frame, and whether all came on the caller's thread.
+struct Delivered {
+  std::vector<std::string> order;
+  bool allOnCaller = true;
+};
+
+Delivered deliver(ads::Delivery delivery) {
+  auto w = gameWorld();
+  ads::NetworkTable table;
+  // Latencies between frames of 50 ms, so no due time sits on a frame's edge.
+  table.defaults = {ads::Fill::Ok, 280};
+  table.units["fast"] = {ads::Fill::Ok, 80};
+  table.units["at-once"] = {ads::Fill::Ok, 0};
+  table.units["empty"] = {ads::Fill::Fail, 170};
+  table.initLatencyMs = 180;
+  ads::SimulatedAds sdk(w->executor(), table, delivery);
+  const auto caller = std::this_thread::get_id();
+  std::mutex m;
+  Delivered got;
+  int frame = 0;
+  auto note = [&](const std::string& what) {
+    std::lock_guard lock(m);
+    got.order.push_back(what + "@" + std::to_string(frame));
+    if (std::this_thread::get_id() != caller) got.allOnCaller = false;
+  };
+  auto slow = sdk.createBanner("slow", ads::AdSize::Banner(), ads::AdPosition::Top);
+  auto fast = sdk.createBanner("fast", ads::AdSize::Banner(), ads::AdPosition::Bottom);
+  auto atOnce = sdk.createBanner("at-once", ads::AdSize::Banner(), ads::AdPosition::Top);
+  auto empty = sdk.createInterstitial("empty");
+  slow->onLoaded([&] { note("slow"); });
+  atOnce->onLoaded([&] { note("at-once"); });
+  fast->onLoaded([&] {
+    note("fast");
+    atOnce->load({});  // an SDK call from the SDK's own event, as real networks allow
+  });
+  empty->onFailedToLoad([&](const ads::AdError& e) { note("empty " + e.message); });
+  sdk.initialize([&](const ads::AdapterStatusMap&) { note("init"); });
+  slow->load({});
+  fast->load({});
+  empty->load({});
+  for (int i = 1; i <= 8; ++i) {
+    {
+      std::lock_guard lock(m);
+      frame = i;
+    }
+    sdk.advance(0.05);
+  }
+  return got;
+}
+
+TEST(AdsThreads, WithoutThreadsTheCallerGetsTheSameEventsInTheSameFrames) {
+  const Delivered threaded = deliver(ads::Delivery::OwnThread);
+  const Delivered caller = deliver(ads::Delivery::Caller);
+  const std::vector<std::string> expected = {"fast@2", "at-once@2", "empty No fill@4", "init@4", "slow@6"};
+  EXPECT_EQ(threaded.order, expected);
+  EXPECT_EQ(caller.order, expected);
+  EXPECT_FALSE(threaded.allOnCaller);
+  EXPECT_TRUE(caller.allOnCaller);
 }
 
 TEST(AdsThreads, ARewardPostedFromManyThreadsIsGrantedOnce) {

@@ -1,0 +1,7 @@
+#include "engine/core/backend.h"
+
+namespace rh {
+
+bool backendHasThreads() { return true; }
+
+}  // namespace rh

@@ -1,0 +1,7 @@
+#include "engine/render/gl_library.h"
+
+namespace rh::gfx {
+
+const GlLibrary* openGl(std::string*) { return &gl(); }
+
+}  // namespace rh::gfx
