@@ -12,6 +12,7 @@
 #include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
 #include "engine/window/window_app.h"
+#include "game/session/best_run.h"
 #include "game/shell/settings_panel.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
@@ -176,6 +177,7 @@ int runGame(const Options& o, std::ostream& out, std::ostream& err) {
     return code;
   };
   if (!o.play.empty()) {
+    BestRun::ghostOverride = {o.ghost, o.playMode, o.playLevel};
     if (!o.record.empty()) recorder.emplace(w, o.frameTime, "play " + o.play);
     return finish(runPlay(w, o, out, recorder ? &*recorder : nullptr));
   }

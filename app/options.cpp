@@ -43,6 +43,7 @@ const std::vector<OptionHelp>& optionHelp() {
     {"--record FILE", "write what the player does (keys, clicks and touches, controllers; with\n--autopilot the vehicle's inputs) as a scenario that replays the session"},
     {"--play MODE:LEVEL", "start level LEVEL of mode MODE as a player would from the menu"},
     {"--autopilot", "with --play: the autopilot drives the player's vehicle"},
+    {"--ghost FILE", "with --play: race the ghost in FILE (a best drive kept by the game, or one\nexported by level_check --ghosts) instead of the level's own"},
     {"--pilot KIND", "with --play: auto (the autopilot) or human (drives with the on-screen\nbuttons, re-deciding every 0.2 s as a player does)"},
     {"--vehicle-test KIND", "drive truck, tanker, car or bike on a flat plane and print its figures"},
     {"--screenshot FILE", "write a PNG of the window after --after seconds of game time, then exit"},
@@ -238,7 +239,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
     else if (a == "--scene-file") { auto v = value("a file"); if (!v) return std::nullopt; o.sceneFile = *v; }
     else if (a == "--scenario") { auto v = value("a file"); if (!v) return std::nullopt; o.scenario = *v; }
-    else if (a == "--record") {
+    else if (a == "--ghost") {
+      auto v = value("a ghost file");
+      if (!v) return std::nullopt;
+      if (v->empty()) return bad(*v, "a ghost file");
+      o.ghost = *v;
+    } else if (a == "--record") {
       auto v = value("a file name");
       if (!v) return std::nullopt;
       if (v->empty()) return bad(*v, "a file name");
@@ -303,6 +309,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.record.empty() && (!o.scenario.empty() || !o.sceneFile.empty())) {
     error = "--record records a played session: it cannot be combined with --scenario or --scene-file";
+    return std::nullopt;
+  }
+  if (!o.ghost.empty() && o.play.empty()) {
+    error = "--ghost races a level: it needs --play MODE:LEVEL";
     return std::nullopt;
   }
   if (o.uiAudit && (!o.scenario.empty() || !o.play.empty() || !o.record.empty() || !o.screenshot.empty() ||

@@ -32,6 +32,7 @@ struct Options {
   std::string record;         // write what the player did as a scenario script
   std::string vehicleTest;    // truck, tanker, car or bike
   std::string play;           // MODE:LEVEL as given
+  std::string ghost;          // --ghost FILE: the ghost to race
   int playMode = 0, playLevel = 0;
   std::optional<double> seconds;   // game seconds to run, then exit
   double after = 3.0;              // seconds of game time before the screenshot

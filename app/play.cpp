@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
 #include "game/session/autopilot_press.h"
+#include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
@@ -169,12 +170,7 @@ bool PlaySession::afterFrame(float dt) {
       // The pilot drives whichever vehicle the player drives now: along a chain of vehicles it
       // follows the control hand-over to each in turn.
       if (pilot_ != Pilot::None) {
-        MotorbikeController* bike = MotorbikeController::activePlayer();
-        CarController* car = CarController::activePlayer();
-        GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
-        GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
-        GameObject* vehicle = kNames[mode_ - 1].bike ? (bikeObject ? bikeObject : carObject)
-                                                     : (carObject ? carObject : bikeObject);
+        GameObject* vehicle = session::playerVehicle(kNames[mode_ - 1].bike);
         if (kNames[mode_ - 1].waitsForControls) {
           refreshFound();
           bool shown = false;

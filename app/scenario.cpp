@@ -133,7 +133,8 @@ bool checkHasAddress(const std::string& what) {
   static const char* withAddress[] = {"active",   "inactive", "exists",   "missing",  "enabled", "disabled",
                                       "text",     "field",    "material", "colour",   "color",   "sprite",
                                       "playing",  "paused",   "stopped",  "plays",    "one-shots", "camera",
-                                      "view",     "position", "rotation", "speed",    "facing",  "state"};
+                                      "view",     "position", "rotation", "speed",    "facing",  "state",
+                                      "uncovered"};
   for (const char* c : withAddress)
     if (what == c) return true;
   return false;

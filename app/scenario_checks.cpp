@@ -9,6 +9,7 @@
 #include "app/scenario_support.h"
 #include "engine/core/field_text.h"
 #include "engine/media/render_index.h"
+#include "engine/ui/ui_system.h"
 #include "platform/analytics.h"
 #include "platform/animator.h"
 #include "platform/audio_listener.h"
@@ -159,6 +160,30 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     failure =
         plain(w[1]) + " " + plain(w[2]) + ": expected " + what + ", found " + (c->enabled() ? "enabled" : "disabled");
     return false;
+  }
+  if (what == "uncovered" && n == 2) {
+    // A tap reaches the object at its centre and at four points inset 10 % from its corners: nothing
+    // drawn above it (an ad, another panel) takes any of them, and none is off the screen.
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    UiSystem* ui = world_.system<UiSystem>();
+    auto r = ui ? ui->screenRectOf(*o) : std::nullopt;
+    if (!r) { failure = plain(w[1]) + ": expected it on screen, found it not active on an active canvas"; return false; }
+    const Vec2 screen = ui->screenSize();
+    for (const auto& [name, p] : UiSystem::probePoints(*r)) {
+      const std::string at = std::string(name) + " (" + num(p.x) + ", " + num(p.y) + ")";
+      if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " off the screen";
+        return false;
+      }
+      auto hit = ui->raycast(p);
+      if (!hit || !UiSystem::reaches(*hit, *o)) {
+        failure = plain(w[1]) + ": expected uncovered, found its " + at + " taken by " +
+                  (hit ? "\"" + hit->object->path() + "\"" : std::string("nothing"));
+        return false;
+      }
+    }
+    return true;
   }
   if ((what == "exists" || what == "missing") && n == 2) {
     bool found = findAddressed(world_, plain(w[1])) != nullptr;
@@ -452,6 +477,20 @@ bool Scenario::check(const std::vector<std::string>& words, size_t at, std::stri
     bool ok = numberCheck("speed of " + plain(w[1]), 2, speed, tol, " m/s");
     std::swap(w, v);
     return ok;
+  }
+  if (what == "distance" && n >= 4) {
+    GameObject* a = object(plain(w[1]));
+    if (!a) return false;
+    GameObject* b = object(plain(w[2]));
+    if (!b) return false;
+    return numberCheck("distance from " + plain(w[1]) + " to " + plain(w[2]), 3,
+                       distance(a->transform().position(), b->transform().position()), 0.001, " m");
+  }
+  if (what == "colliders" && n >= 3) {
+    GameObject* o = object(plain(w[1]));
+    if (!o) return false;
+    const size_t count = o->getComponentsInChildren<Collider>(true).size() + o->getComponentsInChildren<Rigidbody>(true).size();
+    return numberCheck("colliders and rigid bodies in " + plain(w[1]), 2, static_cast<double>(count), 0);
   }
   failure = "unknown check \"" + what + "\" or wrong number of words (see docs/scenarios.md)";
   return false;

@@ -36,8 +36,11 @@ struct AdSize {
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 const char* positionName(AdPosition p);
 
-// The default request: the game never sets targeting.
-struct AdRequest {};
+// The default request: the game never sets targeting. It carries the player's consent choice:
+// without it the network serves ads that are not personalised.
+struct AdRequest {
+  bool personalized = false;
+};
 
 struct AdError {
   std::string message;

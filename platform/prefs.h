@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rh {
@@ -49,6 +50,9 @@ class Prefs {
   // is kept in memory, so reads in this run still see it; it is saved again once writing works.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
+  // Several integers saved in one transaction: after a crash or a kill the file holds all of them or
+  // none. Failures are handled as for setInt (kept in memory, saved again later, all together).
+  void setInts(const std::vector<std::pair<std::string, int>>& values);
   // True while changes made in this run are not reaching the save file (the store is read-only or locked,
   // could not be opened, or the last write failed); they are kept in memory and retried on the next write.
   // False before open() and after close(). The game shows the player that progress is not being saved.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
 # display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
-# and the win and fail panels, and take a screenshot of each. The local ad network is on, so the
+# the win and fail panels, and the best runs (stars on the grid, the ghost, a new best), and take a
+# screenshot of each. The local ad network is on, so the
 # pictures show what a player sees, ads included.
 #
 #   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
@@ -107,4 +108,33 @@ ads close
 wait 1.5
 screenshot "$out/fail_panel.png"
 EOF_SCRIPT
+# Best runs, at two screen sizes: a grid with won levels' stars and times and the mode cards' stars;
+# the ghost of the best drive pulling away from a truck that waits; a new best on the complete panel.
+for size in 1280x720 1024x768; do
+  suffix=$([ "$size" = 1280x720 ] && echo "" || echo "_$size")
+  windowed "best_grid$suffix" <<EOF_SCRIPT
+options size $size scene MainMenuVedUvaved int ConsentAd 1 int UnlockedLevelsParking 12 int BestTime_4_0 11316 int BestStars_4_0 3 int BestTime_4_1 14820 int BestStars_4_1 3 int BestTime_4_2 19450 int BestStars_4_2 2 int BestTime_4_3 17730 int BestStars_4_3 3 int BestTime_4_4 26050 int BestStars_4_4 1 int BestTime_4_5 21600 int BestStars_4_5 3 int BestTime_4_6 24980 int BestStars_4_6 2 int BestTime_4_7 30120 int BestStars_4_7 3 int BestTime_4_8 28440 int BestStars_4_8 3 int BestTime_4_9 75250 int BestStars_4_9 2 int BestTime_4_10 33900 int BestStars_4_10 3 int BestTime_4_11 35100 int BestStars_4_11 2
+wait 1.5
+tap Canvas/MainMenu/Play
+wait 0.5
+screenshot "$out/mode_stars$suffix.png"
+tap Canvas/ModePanel/Modes/TruckParking
+wait 0.5
+screenshot "$out/level_grid_stars$suffix.png"
+EOF_SCRIPT
+  windowed "ghost$suffix" <<EOF_SCRIPT
+options size $size play 4:0 int ConsentAd 1 int BestTime_4_0 13316 int BestStars_4_0 2
+until exists [CarController] within 40
+add [CarController] AutoDriver
+until active Canvas/CompletePannel within 90
+wait 0.5
+ads close
+wait 1.5
+screenshot "$out/new_best$suffix.png"
+call UiManager UiManagerParking.RestartButton
+until active Canvas/Hud/Timer/GhostGap within 10
+wait 3.3
+screenshot "$out/ghost$suffix.png"
+EOF_SCRIPT
+done
 echo "screenshots: written to $out"

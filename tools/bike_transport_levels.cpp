@@ -538,7 +538,8 @@ json canvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   json timer = object("Timer");
   timer["active"] = false;
@@ -559,7 +560,7 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "PauseButton")}, 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  levels::withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePannel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "ResetPosition")}, 44);
   withKeys(reset, {"reset"});
@@ -570,16 +571,11 @@ json canvas() {
                                 shadow(true)};
   parkingImage["children"] = {label("Text", "PARKED!", 60, "#ffffff", fill())};
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false),
-                          shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
   hudObj["children"] = {timer, coins, pause, reset, controlSet("CarControls", true), controlSet("BikeControls", false),
-                        parkingImage, timeUp};
+                        parkingImage};
 
   json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
@@ -590,9 +586,13 @@ json canvas() {
   json failBody = buttonRow("FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(
       label("Hint", "Every vehicle to its bay, in time!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  failBody.push_back(levels::timeUpLine());
 
   pauseBody.push_back(levels::keysButton(kKit, "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = levels::panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  // The steering buttons go while paused: the medium rectangle takes their corner.
+  levels::hideWhileShown(pausePanel, {"Canvas/Hud/CarControls/Steer/Left", "Canvas/Hud/CarControls/Steer/Right",
+                                      "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
   json completePanel = levels::panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
   json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   pausePanel["components"].push_back(mediumRectangleAd());
@@ -656,7 +656,7 @@ json policeCar() {
   return p;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   json ground = object("Ground");
   ground["scale"] = vec({900, 1, 900});
@@ -698,9 +698,10 @@ json scene(const std::vector<int>& times) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeControllerBike"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   json sfx = object("SoundFx");
@@ -742,9 +743,10 @@ int main(int argc, char** argv) {
     fs::path file = content / "templates" / "BikeTransportLevels" / ("Level" + std::to_string(i + 1) + ".json");
     ok &= levels::writeFile(file, banner, Builder(kLevels[i], i).level());
   }
-  std::vector<double> slowest(10, 0);
+  std::vector<double> slowest(10, 0), drives;
   for (int i = 0; i < 20 && ok; ++i) {
     double used = drive(content.string(), i);
+    drives.push_back(used);
     if (used < 0) {
       std::cerr << "bike_transport_levels: the autopilot could not win level " << i << "\n";
       ok = false;
@@ -756,7 +758,7 @@ int main(int argc, char** argv) {
   std::vector<int> times;
   for (int s = 0; s < 10; ++s)
     times.push_back(5 * static_cast<int>(std::ceil(slowest[static_cast<size_t>(s)] * marginFactor(s) / 5.0)));
-  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times));
+  if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times, levels::starTimes(drives, times)));
   std::cout << (ok ? "bike_transport_levels: wrote 20 levels and the scene under " : "bike_transport_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

@@ -5,10 +5,13 @@
 // processes; each keeps the scenes and templates it has read for the levels after.
 //
 //   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]
-//               [--content DIR] [--verbose]
+//               [--content DIR] [--ghosts DIR] [--verbose]
 //
 // The human-like pilot drives with the on-screen buttons, re-deciding every 0.2 s, as a careful
 // player does; "both" plays every level with each pilot; without --pilot the autopilot alone.
+// --ghosts DIR keeps every winning drive as a ghost file, DIR/ghost-MODE-LEVEL-PILOT.rhghost, to
+// race with `roadhaul --play MODE:LEVEL --ghost FILE`. The stars reported are the game's own: kept
+// in the parking modes, by the time left in the route modes.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +27,10 @@
 #include <vector>
 
 #include "app/play.h"
+#include "game/session/best_run.h"
+#include "game/session/ghost.h"
 #include "game/shell/progress_record.h"
+#include "platform/prefs.h"
 #include "engine/core/content_cache.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
@@ -99,6 +105,7 @@ std::shared_ptr<rh::ContentCache> contentCache() {
 }
 
 bool trace = false;
+std::string ghostDir;  // --ghosts
 
 // One drive through a level.
 struct Run {
@@ -108,9 +115,9 @@ struct Run {
   float left = 0;      // s on the countdown at the end
   int hits = 0;
   int falls = 0;
+  int stars = 0;           // as the game gave them for the win
   double gameSeconds = 0;  // the whole session: the menu, loading and the level
   bool clean() const { return result == rh::PlaySession::kSuccess && hits == 0 && falls == 0; }
-  int starsKept() const { return std::max(0, 3 - hits); }
 };
 
 Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pilot, bool verbose) {
@@ -152,12 +159,23 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
   run.result = session.result();
   run.left = timeLeft;
   run.used = run.allowed >= 0 ? run.allowed - timeLeft : static_cast<float>(session.levelSeconds());
+  const rh::progress::ModeInfo& info = *rh::progress::modeInfo(job.mode);
+  if (run.result == rh::PlaySession::kSuccess) run.stars = rh::progress::best(w.prefs(), info, job.level).stars;
+  rh::BestRun* best = rh::BestRun::instance.get();
+  if (!ghostDir.empty() && run.result == rh::PlaySession::kSuccess && best && best->recorded().samples.size() >= 2) {
+    rh::ghost::Track track = best->recorded();
+    track.timeMs = rh::progress::best(w.prefs(), info, job.level).timeMs;
+    const std::string path = ghostDir + "/ghost-" + std::to_string(job.mode) + "-" + std::to_string(job.level) + "-" +
+                             (pilot == rh::PlaySession::Pilot::Human ? "human" : "autopilot") + ".rhghost";
+    std::string why;
+    if (!rh::ghost::save(path, track, why)) std::fprintf(stderr, "level_check: \"%s\" %s\n", path.c_str(), why.c_str());
+  }
   return run;
 }
 
 std::string describe(const char* who, const Run& r) {
   char buf[120];
-  std::snprintf(buf, sizeof buf, ", %s %-7s %5.1f s, %d star(s)%s", who, r.result.c_str(), r.used, r.starsKept(),
+  std::snprintf(buf, sizeof buf, ", %s %-7s %5.1f s, %d star(s)%s", who, r.result.c_str(), r.used, r.stars,
                 r.falls > 0 ? ", rider fell" : "");
   return buf;
 }
@@ -199,7 +217,7 @@ int main(int argc, char** argv) {
   std::string content = std::string(RH_SOURCE_DIR) + "/content";
   auto usage = [] {
     std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]\n"
-                 "                   [--content DIR] [--verbose]\n"
+                 "                   [--content DIR] [--ghosts DIR] [--verbose]\n"
                  "  modes: 1 truck transport, 2 offroad, 3 bike transport, 4 truck parking, 5 bike parking\n";
     return 2;
   };
@@ -225,6 +243,8 @@ int main(int argc, char** argv) {
       autopilot = p != "human";
       human = p != "auto";
     }
+    else if (a == "--ghosts")
+      ghostDir = next();
     else if (a == "--trace")
       trace = true;
     else if (a == "--levels") {

@@ -131,6 +131,23 @@ inline json label(const std::string& name, const std::string& s, int size, const
   return o;
 }
 
+// ---- stars of a route level ----
+
+// The countdown's "starTimes" of a route mode: for each level, the seconds left at a win that earn
+// 3 stars and 2 stars, from the autopilot's drive of it. A drive up to a quarter slower than the
+// autopilot's earns 3, up to 60 % slower 2, any later win 1. `used[i]` is the autopilot's seconds on
+// level i, `slots` the countdown's seconds per slot (level index % 10).
+inline std::vector<double> starTimes(const std::vector<double>& used, const std::vector<int>& slots) {
+  std::vector<double> out;
+  for (size_t i = 0; i < used.size(); ++i) {
+    const double allowed = slots.empty() ? 0 : slots[i % slots.size()];
+    const double three = std::max(0.0, allowed - used[i] * 1.25), two = std::max(0.0, allowed - used[i] * 1.6);
+    out.push_back(std::round(three * 10) / 10);
+    out.push_back(std::round(std::min(two, three) * 10) / 10);
+  }
+  return out;
+}
+
 // ---- a driving HUD's widgets ----
 
 // Who a HUD's buttons talk to: the component their panel buttons call, and the one that gives a
@@ -179,6 +196,10 @@ inline json pedal(const HudKit& kit, const std::string& controls, const std::str
   return o;
 }
 
+// A card moves over (or shrinks) while an ad would cover it: the medium rectangle of a pause panel,
+// the banner.
+inline json keepClearOfAds() { return json{{"type", "KeepClearOfAds"}}; }
+
 // A pause or result panel: a dimmed screen with a card and its title.
 struct CardStyle {
   const char* colour = "#1d2b53f2";
@@ -188,10 +209,10 @@ inline json panel(const std::string& name, const std::string& title, const char*
                   CardStyle style = {}) {
   json o = object(name);
   o["active"] = false;
-  o["components"] = {fill(), image(nullptr, "#00000099")};
+  o["components"] = {fill(), image(nullptr, "#00000099"), json{{"type", "CoversHud"}}};
   json card = object("Card");
   card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {style.width, style.height}),
-                        image("gen:panel", style.colour), shadow(true)};
+                        image("gen:panel", style.colour), shadow(true), keepClearOfAds()};
   json header = object("Header");
   header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {style.width - 60, 96}, {0.5f, 1}),
                           image("gen:panel", titleColour)};
@@ -200,6 +221,24 @@ inline json panel(const std::string& name, const std::string& title, const char*
   for (auto& b : body) cardChildren.push_back(b);
   card["children"] = cardChildren;
   o["children"] = {card};
+  return o;
+}
+
+// The HUD objects a panel made by panel() hides while it shows (see CoversHud).
+inline json& hideWhileShown(json& panel, const std::vector<std::string>& paths) {
+  for (json& c : panel["components"])
+    if (c["type"] == "CoversHud") c["hide"] = paths;
+  return panel;
+}
+
+// The time-up message, a line of the fail panel's card under its header (the countdown shows it and
+// its parent when time runs out; a crash leaves it hidden). The countdown's TimeUptext is
+// `failPanel`/Card/TimeUp/TimeUpText.
+inline json timeUpLine(CardStyle style = {}) {
+  json o = object("TimeUp");
+  o["active"] = false;
+  o["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -116}, {style.width - 80, 56}, {0.5f, 1})};
+  o["children"] = {label("TimeUpText", "", 38, "#ffd0d0", fill())};
   return o;
 }
 
@@ -274,7 +313,7 @@ inline json keysCard(const HudKit& kit, const std::string& canvas, std::initiali
   o["components"] = {fill(), image(nullptr, "#000000b3")};
   json card = object("Card");
   card["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, cardHeight}), image("gen:panel", "#1d2b53f7"),
-                        shadow(true)};
+                        shadow(true), keepClearOfAds()};
   json header = object("Header");
   header["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -10}, {800, 80}, {0.5f, 1}), image("gen:panel", "#5b6b8c")};
   header["children"] = {label("Title", "KEYS", 44, "#ffffff", fill())};
@@ -304,12 +343,23 @@ inline json keysCard(const HudKit& kit, const std::string& canvas, std::initiali
   return o;
 }
 
-// The pause panel's button that opens the keys card at `canvas`/KeysCard.
-inline json keysButton(const HudKit& kit, const std::string& pausePanelPath, const std::string& canvas, float y) {
+// The pause panel's button that opens the keys card at `canvas`/KeysCard. It pauses first, so the
+// keys card's key (see withKeysCardKey) brings it up while driving too, over the pause panel.
+inline json keysButton(const HudKit& kit, const std::string& pausePanelPath, const std::string& canvas, float y,
+                       const std::string& pauseMethod = "PauseButton") {
   json b = button(kit, pausePanelPath + "/Card/Keys", "KEYS", "#5b6b8c",
                   rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {220, 100}),
-                  {binding(kit.hudObject, "PanelSwitch", "Open", {levels::ref(canvas + "/KeysCard")})}, 26);
+                  {binding(kit.hudObject, kit.hudComponent, pauseMethod),
+                   binding(kit.hudObject, "PanelSwitch", "Open", {levels::ref(canvas + "/KeysCard")})}, 26);
   return withKeys(b, {"keys"});
+}
+// The keys card's keys on the HUD's pause button, working the pause panel's KEYS button while the
+// player drives: K (or D-pad up) pauses and shows the card.
+inline json& withKeysCardKey(json& pause, const std::string& pausePanelPath) {
+  pause["components"].push_back(json{{"type", "KeyShortcut"},
+                                     {"keys", rh::keys::keysFor({"keys"})},
+                                     {"button", pausePanelPath + "/Card/Keys"}});
+  return pause;
 }
 
 // ---- what every driving HUD and player vehicle carries ----
@@ -341,13 +391,13 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
                              rt({0, 0}, {0, 0}, {210, 40}, {150, 150}, {0, 0}), "RightDown", "RightUp")};
   json kids = json::array(
       {steer,
-       pedal(kit, base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {150, 190}, {1, 0}), "GasDown",
+       pedal(kit, base, base + "/Gas", "GAS", "#22b35e", rt({1, 0}, {1, 0}, {-40, 40}, {170, 170}, {1, 0}), "GasDown",
              "GasUp"),
-       pedal(kit, base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-210, 40}, {150, 150}, {1, 0}),
+       pedal(kit, base, base + "/Brake", "BRAKE", "#e23b3b", rt({1, 0}, {1, 0}, {-226, 40}, {150, 150}, {1, 0}),
              "BrakeDown", "BrakeUp")});
   if (handbrake)
     kids.push_back(withKeys(pedal(kit, base, base + "/Handbrake", "P", "#8a56e8",
-                                  rt({1, 0}, {1, 0}, {-210, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
+                                  rt({1, 0}, {1, 0}, {-226, 210}, {110, 110}, {1, 0}), "HandbrakeDown", "HandbrakeUp"),
                             {"handbrake"}));
   if (wheel) kids.push_back(steeringWheel());
   c["children"] = kids;

@@ -717,7 +717,8 @@ json canvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   json timer = object("Timer");
@@ -742,7 +743,7 @@ json canvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       "PauseButton", 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePanel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       "ResetPosition", 44);
   withKeys(reset, {"reset"});
@@ -755,11 +756,6 @@ json canvas() {
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "DELIVERED!", 56, "#ffffff", fill())};
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}), image("gen:panel", "#e23b3bf2", false),
-                          shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json fuelPanel = object("FuelPanel");
   fuelPanel["active"] = false;
@@ -781,7 +777,7 @@ json canvas() {
 
   json hud = object("Hud");
   hud["components"] = {fill()};
-  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, timeUp, fuelPanel};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, fuelPanel};
 
   // The objective panel: the sentence typed out, and the button that starts the drive.
   json objective = object("ObjectivePanel");
@@ -823,6 +819,7 @@ json canvas() {
   json failBody = row("FailPanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   failBody.push_back(label("Hint", "Out of time! Try a steadier line.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  failBody.push_back(timeUpLine());
   json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
 
   // An interstitial when a result panel opens; the medium rectangle while paused.
@@ -838,7 +835,7 @@ json canvas() {
   return c;
 }
 
-json scene(const std::vector<int>& times) {
+json scene(const std::vector<int>& times, const std::vector<double>& stars = {}) {
   json objects = json::array();
   objects.push_back(object("LevelParent"));
   json originals = object("Originals");
@@ -878,9 +875,10 @@ json scene(const std::vector<int>& times) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeControllerOffroad"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/FailPanel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+                              {"timeToCompleteLevels", times},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   json sfx = object("SoundFx");
@@ -934,11 +932,14 @@ int main(int argc, char** argv) {
                     levelTemplate(i));
   }
   // Drive every level with all the time in the world, then give each slot the slowest of its
-  // levels' drives, half as much again and 15 s more: room for a careful player.
+  // levels' drives, half as much again and 15 s more: room for a careful player. Each level's
+  // stars by the time left come from its own drive.
   ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
   std::vector<int> times(10, 0);
+  std::vector<double> drives;
   for (int i = 0; i < 15 && ok; ++i) {
     float used = drive(content.string(), i);
+    drives.push_back(used);
     std::cout << "offroad_levels: level " << i << " driven in " << used << " s\n";
     if (used < 0) {
       std::cerr << "offroad_levels: the autopilot could not win level " << i << "\n";
@@ -948,7 +949,7 @@ int main(int argc, char** argv) {
     int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
     times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
   }
-  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times));
+  if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times, starTimes(drives, times)));
   std::cout << (ok ? "offroad_levels: wrote 15 offroad levels and the scene under " : "offroad_levels: FAILED under ")
             << content.string() << "\n";
   return ok ? 0 : 1;

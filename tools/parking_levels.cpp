@@ -869,6 +869,7 @@ json canvas(const Mode& m) {
              {binding("UiManager", hud, "PauseButton")}, 40);
   withKeys(pause, {"pause"});
   if (!m.bike) levels::withCabKeys(pause, "Canvas/CabControls");
+  levels::withKeysCardKey(pause, "Canvas/PausePannel");
   pause["active"] = false;
 
   // Both vehicles have the handbrake; the truck also has the on-screen wheel of the cab controls.
@@ -880,12 +881,6 @@ json canvas(const Mode& m) {
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {
       label("Text", m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56, "#ffffff", fill())};
-
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 304}, {640, 84}),
-                          image("gen:panel", "#e23b3bf2", false), shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   json hit = object("HitEffect");
   hit["active"] = false;
@@ -901,11 +896,12 @@ json canvas(const Mode& m) {
 
   json startFx = object("StartEffect");
   startFx["active"] = false;
-  startFx["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {760, 120}),
+  startFx["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 110}),
                            image("gen:panel", "#1d2b53e6", false), shadow(true)};
+  // The line keeps a margin inside its box at its full size.
   startFx["children"] = {
-      label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 40,
-            "#ffd21f", fill())};
+      label("Text", m.bike ? "PARK THE BIKE IN THE YELLOW BAY" : "PARK THE TRUCK IN THE YELLOW BAY", 36,
+            "#ffd21f", rt({0, 0}, {1, 1}, {0, 0}, {-72, -28}))};
 
   json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
   json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
@@ -928,6 +924,8 @@ json canvas(const Mode& m) {
                             rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
   pauseBody.push_back(levels::keysButton(m.kit(), "Canvas/PausePannel", "Canvas", -58));
   json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  // The steering buttons go while paused: the medium rectangle takes their corner.
+  levels::hideWhileShown(pausePanel, {"Canvas/Hud/Controls/Steer/Left", "Canvas/Hud/Controls/Steer/Right"});
 
   json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
                                         {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
@@ -946,6 +944,7 @@ json canvas(const Mode& m) {
                                     true, rowShape);
   failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
+  failBody.push_back(levels::timeUpLine());
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
 
   // An interstitial when a result panel opens; the medium rectangle while paused.
@@ -954,12 +953,10 @@ json canvas(const Mode& m) {
   // Behind the card, the emoji burst that greets a win.
   completePanel["children"].insert(completePanel["children"].begin(), json{{"name", "EmojiBurst"}, {"template", "Hud/EmojiBurst"}});
   failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
-  // The time-up banner is drawn over the fail panel that follows it, above the panel's card; the
-  // truck's cab controls belong to the HUD, under the panels (their indicator lamps would cover
-  // the banner on wide and small screens).
+  // The truck's cab controls belong to the HUD, under the panels.
   c["children"] = {hudObj};
   if (!m.bike) c["children"].push_back(levels::cabControls());
-  for (json* o : {&pausePanel, &completePanel, &failPanel, &timeUp}) c["children"].push_back(*o);
+  for (json* o : {&pausePanel, &completePanel, &failPanel}) c["children"].push_back(*o);
   c["children"].push_back(keysCard(m));
   return c;
 }
@@ -1120,7 +1117,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", m.timer},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/TimeUp/TimeUpText"},
+                              {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
                               {"timeToCompleteLevels", times}}};
   objects.push_back(timer);

@@ -612,7 +612,7 @@ J withKeys(J o, std::initializer_list<std::string_view> actions) {
 J notices() {
   const std::string self = "Canvas/Notices";
   auto strip = [](const char* name, double y, const char* colour) {
-    return object(name, {rectAt(0, y, 1100, 58, 0.5, 0), image("ui_chip", colour, false)},
+    return object(name, {rectAt(0, y, 1100, 58, 0.5, 0), image("ui_chip", colour, false), component("KeepClearOfAds")},
                   {object("Text", {stretch(12), component("Text", {{"text", ""}, {"fontSize", 24}, {"alignment", "MiddleCenter"},
                                                                     {"color", "#ffffff"}, {"raycastTarget", false},
                                                                     {"resizeTextForBestFit", true}, {"resizeTextMinSize", 12},
@@ -766,12 +766,16 @@ J modePanel() {
         {object("Icon", {rectAt(0, 82, 200, 125), image(m.icon, "#ffffff", false), component("Animator", {{"enabled", false}})}),
          object("Label", {rectAt(0, -40, 210, 96), text(m.title, 30), shadow()}),
          object("Levels", {rectAt(0, -128, 200, 40), text(std::to_string(m.levels()) + " LEVELS", 22, "#ffffffd9")}),
+         object("Stars", {rectAt(0, -164, 200, 30), text("\u2605 0 / " + std::to_string(3 * m.levels()), 22, "#ffd23f"), shadow()}),
          object("Flare", {rectAt(0, 0, 168, 48, 0.5, 1), image("ui_chip", "#ffd23f", false), shadow(0, -4, 0.35)},
                 {object("Label", {stretch(), text("PLAY NEXT", 22, "#1b2a4a")})}, m.mode == 1)}));
   }
   const std::string modes = "Canvas/ModePanel/Modes/";
   J fields = {{"flare1", modes + "TruckTransport/Flare"}, {"falre2", modes + "Offroad/Flare"}, {"flare3", modes + "BikeTransport/Flare"},
               {"flare4", modes + "TruckParking/Flare"}, {"flare5", modes + "BikeParking/Flare"}};
+  J starTotals = J::array();
+  for (const ModeStyle& m : kModes) starTotals.push_back(modes + m.card + "/Stars");
+  fields["starTotals"] = starTotals;
   J animators = J::object();
   for (const ModeStyle& m : kModes) animators["mode" + std::to_string(m.mode)] = modes + m.card + "/Icon";
   animators["mode6"] = "Canvas/ModePanel/Header";
@@ -782,7 +786,8 @@ J modePanel() {
   back["components"].push_back(component("Animator", {{"enabled", false}}));
   return object("ModePanel", {stretch(), image("ui_backdrop", "#8590b0"), component("modeselction", fields), component("modeanimator", animators)},
                 {header, back, object("Modes", {rectAt(0, -20, 1240, 400)}, cards),
-                 object("Hint", {rectAt(0, 52, 900, 40, 0.5, 0), text("Win the newest open level to open the next one", 24, "#ffffffb3", "MiddleCenter", false)})},
+                 // Above the banner's strip along the bottom.
+                 object("Hint", {rectAt(0, 112, 900, 40, 0.5, 0), text("Win the newest open level to open the next one", 24, "#ffffffb3", "MiddleCenter", false)})},
                 false);
 }
 
@@ -793,7 +798,7 @@ J levelGrid(const ModeStyle& m) {
   const char* face = wide ? "ui_tile" : "ui_tile_wide";
   const int rows = (m.levels() + m.columns - 1) / m.columns;
   std::vector<J> buttons;
-  J levels = J::array(), locks = J::array();
+  J levels = J::array(), locks = J::array(), stars = J::array(), bests = J::array();
   for (int i = 0; i < m.levels(); ++i) {
     const int col = i % m.columns, row = i / m.columns;
     const double x = (col - (m.columns - 1) / 2.0) * sx, y = ((rows - 1) / 2.0 - row) * sy;
@@ -801,16 +806,24 @@ J levelGrid(const ModeStyle& m) {
     const std::string path = self + "/Grid/" + name;
     levels.push_back(path);
     locks.push_back(path + "/" + lock);
+    stars.push_back(path + "/Stars");
+    bests.push_back(path + "/Best");
     J lockObject = object(lock, {stretch(), image(face, "#3a4266"), button({click(), call(".", "LockDecision", "UnlockLevel", J::array({objectRef(".")}))}),
                                  component("LockedLevel"), component("LockDecision")},
                           {object("Icon", {rectAt(0, 9, 42, 42), image("ui_lock", "#ffffff", false)}),
                            object("Hint", {rectAt(0, -27, 96, 20), text("WATCH AD", 13, "#ffd23f")})});
     buttons.push_back(object(name, {rectAt(x, y, w, h), image(face, m.colour), button({click(), menuCall("EnableMenu", J::array({objectRef("Canvas/LoadingPanel")})), menuCall(m.pick, J::array({i}))}), shadow(0, -4, 0.3)},
-                             {object("Number", {stretch(), text(std::to_string(i + 1), 40), shadow()}), lockObject}));
+                             // A won level's best time above its number and its stars below; shown once won.
+                             {object("Number", {rectAt(0, 0, w, 48), text(std::to_string(i + 1), 40), shadow()}),
+                              object("Best", {rectAt(0, h / 2 - 9, w - 8, 18), text("", 14, "#ffffffe6"), shadow()}, {}, false),
+                              object("Stars", {rectAt(0, -h / 2 + 9, w - 8, 18), text("", 15, "#ffd23f"), shadow()}, {}, false),
+                              lockObject}));
   }
-  J marker = object("Marker", {rectAt(0, 0, 48, 48, 1, 1), image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
+  // On the newest level's top right corner, mostly inside it: it stays off the neighbouring buttons.
+  J marker = object("Marker", {component("RectTransform", {{"anchorMin", vec(1, 1)}, {"anchorMax", vec(1, 1)}, {"pivot", vec(0.8, 0.8)}, {"sizeDelta", vec(46, 46)}}),
+                               image("ui_round", "#ffd23f", false), shadow(0, -3, 0.35)},
                     {object("Label", {stretch(), text("GO", 18, "#1b2a4a")})}, false);
-  return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"flare", self + "/Marker"}})},
+  return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"stars", stars}, {"bestTimes", bests}, {"flare", self + "/Marker"}})},
                 {heading(m.heading), object("Subtitle", {rectAt(0, -116, 600, 34, 0.5, 1), text("SELECT A LEVEL", 24, "#ffd23f")}),
                  backButton({panels("Close", self), menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}),
                  object("Grid", {rectAt(0, -50, 1200, 520)}, buttons), marker},
@@ -842,9 +855,11 @@ J mainPanel() {
                  object("Tagline", {rectAt(0, -206, 900, 40, 0.5, 1), text("DRIVE  -  DELIVER  -  PARK", 28, "#ffd23f"), shadow()}),
                  withKeys(bigButton("Play", 0, 20, 360, 120, "#35c759", "PLAY", 60, {menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}), {"confirm"}),
                  bigButton("Shop", -290, -110, 250, 84, "#ff9f1c", "SHOP", 32, {menuCall("EnableMenu", J::array({objectRef("Canvas/ShopPanel")}))}),
-                 bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}),
+                 withKeys(bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}), {"more_games"}),
                  withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}),
-                 bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1), promo});
+                 bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1),
+                 withKeys(bigButton("Keys", -110, 112, 160, 68, "#5b6b8c", "KEYS", 26, {panels("Open", "Canvas/KeysCard")}, 1, 0), {"keys"}),
+                 promo});
 }
 
 J topBar() {
@@ -868,7 +883,8 @@ J shopPanel() {
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
-// Music and sound volume, the steering mode and the advertising consent, changeable at any time.
+// Music and sound volume, the steering mode, the advertising consent and the ghost of the best
+// drive, changeable at any time.
 J settingsPanel() {
   const std::string self = "Canvas/SettingsPanel";
   const std::string card = self + "/Card/";
@@ -889,21 +905,46 @@ J settingsPanel() {
                    object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
   };
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
-    return object(name, {rectAt(0, y, 680, 84)}, {caption(title), bigButton("Button", 100, 0, 380, 76, colour, "", 28, {settings(method)})});
+    return object(name, {rectAt(0, y, 680, 60)}, {caption(title), bigButton("Button", 100, 0, 380, 56, colour, "", 26, {settings(method)})});
   };
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
+              {"ghostText", card + "Ghost/Button/Label"},
               {"PrivacyLink", kPrivacyLink}};
-  J body = object("Card", {rectAt(0, -20, 780, 560), image("ui_sheet", "#1a2b52")},
+  // Between the top bar's coins and the banner's strip along the bottom.
+  J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 140, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 60, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", -24, "STEERING", "ChangeSteering", "#2d8cff"),
-                   choiceRow("Ads", -114, "ADS", "ToggleConsent", "#8e5cff"),
+                   sliderRow("Music", 136, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 72, "SOUND", "SetSoundVolume"),
+                   choiceRow("Steering", 4, "STEERING", "ChangeSteering", "#2d8cff"),
+                   choiceRow("Ads", -60, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -124, "GHOST", "ToggleGhost", "#22a6b3"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
   return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);
+}
+
+// The keys of the menu, opened by the KEYS button of the main panel and by its key (K, D-pad up):
+// the driving keys first, then the menu's own.
+J keysPanel() {
+  const std::string self = "Canvas/KeysCard";
+  const std::vector<rh::keys::CardRow> rows = rh::keys::cardRows({"confirm", "back", "more_games", "keys"});
+  auto cell = [](const char* name, const std::string& s, double x0, double x1, const char* colour) {
+    return object(name, {component("RectTransform", {{"anchorMin", vec(x0, 0)}, {"anchorMax", vec(x1, 1)}, {"sizeDelta", vec(0, 0)}}),
+                         text(s, 24, colour, "MiddleLeft", false)});
+  };
+  std::vector<J> children = {
+      object("Header", {rectAt(0, -50, 700, 70, 0.5, 1), text("KEYS", 48), shadow(3, -4)}),
+      object("Columns", {rectAt(0, -110, 780, 30, 0.5, 1)},
+             {cell("Keyboard", "KEYBOARD", 0.5, 0.75, "#9fd3ff"), cell("Pad", "CONTROLLER", 0.75, 1, "#9fd3ff")})};
+  for (size_t i = 0; i < rows.size(); ++i)
+    children.push_back(object("Row" + std::to_string(i + 1), {rectAt(0, -150 - 42.0 * static_cast<double>(i), 780, 38, 0.5, 1)},
+                              {cell("What", rows[i].text, 0, 0.5, "#ffffff"), cell("Keyboard", rows[i].keyboard, 0.5, 0.75, "#ffd23f"),
+                               cell("Pad", rows[i].pad, 0.75, 1, "#7dffa8")}));
+  children.push_back(withKeys(bigButton("Close", 0, 56, 220, 72, "#2d8cff", "CLOSE", 30, {panels("Close", self)}, 0.5, 0), {"back", "keys"}));
+  J card = object("Card", {rectAt(0, 0, 860, 520), image("ui_sheet", "#1a2b52")}, children);
+  return object("KeysCard", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
 J exitPanel() {
@@ -952,6 +993,7 @@ J menuScene() {
   ui.push_back(settingsPanel());
   ui.push_back(topBar());
   ui.push_back(exitPanel());
+  ui.push_back(keysPanel());
   ui.push_back(loadingPanel());
   ui.push_back(notices());
   // The ad manager of the start-up scene normally arrives with the player; this one serves runs that

@@ -10,7 +10,8 @@
 // family is a new kind in the plan and a new function in kFamilies, nothing more.
 // The time table is measured: the scene is first written with open time, the autopilot drives
 // every level to its marker, and each of the ten slots gets the longest drive of its levels with a
-// careful player's margin (tools/level_check checks the result).
+// careful player's margin (tools/level_check checks the result); the stars of each level by the
+// time left come from its own drive (levels::starTimes).
 // Needs the engine (the drives run headless through the game's own scenes).
 #include <algorithm>
 #include <cmath>
@@ -319,7 +320,8 @@ json cutSceneCanvas(json children) {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   c["children"] = children;
   return c;
@@ -1321,7 +1323,8 @@ json hudCanvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
 
   json timer = object("Timer");
@@ -1342,7 +1345,7 @@ json hudCanvas() {
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "PauseButton")}, 40);
   pause["active"] = false;
-  withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls");
+  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "PanelsCanvas/PausePannel");
   json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "ResetPosition")}, 44);
   withKeys(reset, {"reset"});
@@ -1351,15 +1354,13 @@ json hudCanvas() {
 
   json parkingImage = object("ParkingImage");
   parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 170}, {520, 90}, {0.5f, 0}),
+  // Under the timer, clear of the tanker the cut-scene fills in the middle of the screen.
+  parkingImage["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -128}, {520, 90}, {0.5f, 1}),
                                 image("gen:panel", "#22b35ef2", false), shadow(true)};
   parkingImage["children"] = {label("Text", "TRUCK PARKED!", 50, "#ffffff", fill())};
+  // The objective card makes way while it shows, and comes back for the next leg.
+  parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
-  json timeUp = object("TimeUp");
-  timeUp["active"] = false;
-  timeUp["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {640, 110}),
-                          image("gen:panel", "#e23b3bf2", false), shadow(true)};
-  timeUp["children"] = {label("TimeUpText", "", 46, "#ffffff", fill())};
 
   // The refuel button of the filling bays.
   json fillBtn = button("Canvas/Hud/FillButton", "FILL", "#22b35e", rt({1, 0}, {1, 0}, {-60, 260}, {170, 170}, {1, 0}),
@@ -1369,32 +1370,36 @@ json hudCanvas() {
   fillBtn["components"].push_back(json{{"type", "AutopilotPress"}, {"after", kAutopilotPress}});
   withKeys(fillBtn, {"fill"});
 
-  // The fuel gauge: a tube with a marker rising to the top, and the percentage.
+  // The fuel gauge: a tube with a marker rising to the top (GameController::kGaugeFull), and the
+  // percentage. It stands beside the cab panel's button and above the steering buttons, clear of
+  // both and of the tanker in the middle of the screen.
   json filler = object("Filler");
   filler["active"] = false;
-  filler["components"] = {rt({0, 0}, {0, 0}, {30, 20}, {96, 450}, {0, 0}),
+  filler["components"] = {rt({0, 0}, {0, 0}, {124, 206}, {96, 392}, {0, 0}),
                           image("gen:panel", "#1d2b53e6", false), shadow(true)};
   json tube = object("Tube");
-  tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 20}, {30, 400}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
+  tube["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 18}, {30, 310}, {0.5f, 0}), image("gen:panel", "#0b1530", false)};
   json level = object("FuelLevel");
-  level["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 0}, {70, 50}, {0.5f, 0}), image("gen:round", "#ffb020", false)};
+  level["components"] = {rt({0.5f, 0}, {0.5f, 0}, {0, 0}, {50, 50}, {0.5f, 0}), image("gen:round", "#ffb020", false)};
   tube["children"] = {level};
-  filler["children"] = {tube, label("Percent", "0%", 28, "#ffffff", rt({0, 1}, {1, 1}, {0, 6}, {40, 40}, {0.5f, 0}))};
+  filler["children"] = {tube, label("Percent", "0%", 26, "#ffffff", rt({0, 1}, {1, 1}, {0, -8}, {-8, 44}, {0.5f, 1}))};
 
   // The objective panel: typed sentence, next and close.
   json objective = object("ObjectivePanel");
   objective["active"] = false;
-  objective["components"] = {rt({0, 1}, {0, 1}, {20, -106}, {520, 130}, {0, 1}),
+  // The title on top, the typed lines below it and the buttons under them, each inside the card;
+  // under the timer, right of the cab panel's room on the left.
+  objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
                              image("gen:panel", "#0e1838e6", false), shadow(true),
                              json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
-  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {24, -8}, {-48, 32}, {0.5f, 1}),
+  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
                     "MiddleLeft");
   json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, -8}, {-48, -60}), text("", 26, "#ffffff", "UpperLeft")};
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
   json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
                      rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
                      {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
-  json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {16, 16}, {60, 60}, {1, 1}),
+  json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-8, -6}, {56, 56}, {1, 1}),
                       {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
   withKeys(next, {"line"});
   withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
@@ -1404,7 +1409,7 @@ json hudCanvas() {
   hud["components"] = {fill()};
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, timeUp, fillBtn, filler, gauge, objective};
+  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, fillBtn, filler, gauge, objective};
   c["children"] = {hud, cabControls()};
   return c;
 }
@@ -1416,7 +1421,8 @@ json panelsCanvas() {
                      json{{"type", "CanvasScaler"},
                           {"uiScaleMode", "ScaleWithScreenSize"},
                           {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1}},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
                      json{{"type", "GraphicRaycaster"}}};
   json pauseBody = buttonRow("PanelsCanvas/PausePannel",
                              {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}}, false);
@@ -1446,6 +1452,7 @@ json panelsCanvas() {
   json failBody = buttonRow("PanelsCanvas/FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}}, true);
   failBody.push_back(label("Hint", "The oil did not arrive in time.", 30, "#ffd0d0",
                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 80})));
+  failBody.push_back(levels::timeUpLine());
   json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
   // An interstitial when a result panel opens; the medium rectangle while paused.
   pausePanel["components"].push_back(mediumRectangleAd());
@@ -1469,7 +1476,7 @@ json particles(const std::string& name, bool active, Vec3 at, json ps) {
   return o;
 }
 
-json scene(const int times[10]) {
+json scene(const int times[10], const std::vector<double>& stars = {}) {
   json objects = json::array();
   json env = object("Environment");
   env["components"] = {json{{"type", "SceneEnvironment"},
@@ -1543,9 +1550,10 @@ json scene(const int times[10]) {
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeController"},
                               {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/Hud/TimeUp/TimeUpText"},
+                              {"TimeUptext", "PanelsCanvas/FailPannel/Card/TimeUp/TimeUpText"},
                               {"WintimeText", "PanelsCanvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)}}};
+                              {"timeToCompleteLevels", std::vector<int>(times, times + 10)},
+                              {"starTimes", stars}}};
   objects.push_back(timer);
 
   std::vector<std::string> sentences;
@@ -1669,6 +1677,7 @@ int main(int argc, char** argv) {
   std::fill(open, open + 10, 600);
   if (!writeFile(file, banner, scene(open))) return 1;
   float longest[10] = {};
+  std::vector<double> drives;
   for (int i = 0; i < 37; ++i) {
     float used = driveToMarker(content.string(), i);
     std::printf("level %2d (%s): %5.1f s to the marker\n", i, kindOf(kLevels[i].family).name, used);
@@ -1677,11 +1686,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     longest[i % 10] = std::max(longest[i % 10], used);
+    drives.push_back(used);
   }
   // A careful player drives slower than the autopilot: half as long again, plus a start.
   int times[10];
   for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
-  bool ok = writeFile(file, banner, scene(times));
+  bool ok = writeFile(file, banner, scene(times, starTimes(drives, std::vector<int>(times, times + 10))));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
   return ok ? 0 : 1;
 }

@@ -52,6 +52,7 @@ struct Prefs::Impl {
 
   int load(sqlite3* db);
   void write(std::string_view key, Value value);
+  void writeAll(const std::vector<std::pair<std::string, int>>& values);
   bool retry();
   bool retryIfDue();
   bool persist(const std::string& key, const Value& value);
@@ -116,6 +117,58 @@ void Prefs::Impl::write(std::string_view key, Value value) {
   }
   it->second.saved = true;
   if (anyUnsaved) saveUnsaved();
+}
+
+void Prefs::Impl::writeAll(const std::vector<std::pair<std::string, int>>& values) {
+  std::vector<std::map<std::string, Value, std::less<>>::iterator> changed;
+  for (const auto& [key, number] : values) {
+    Value v;
+    v.isInt = true;
+    v.number = number;
+    auto it = entries.find(key);
+    if (it != entries.end() && it->second.saved && it->second.sameAs(v)) continue;
+    if (it == entries.end()) it = entries.emplace(key, Value{}).first;
+    it->second = std::move(v);
+    changed.push_back(it);
+  }
+  if (changed.empty()) return;
+  if (!store.writable() && retryIfDue()) return;  // saved along with everything else kept in memory
+  if (!store.writable()) {
+    if (!memoryNoted)
+      log.warn(std::string(store.db() ? "saves: the save store cannot be written; " : "saves: no save store is open; ") +
+               sqlite::quoted(changed.front()->first) + " and later changes are kept in memory until saving works");
+    memoryNoted = true;
+    anyUnsaved = true;
+    return;
+  }
+  // Everything unsaved goes into the same transaction, so the batch never lands half way.
+  sqlite3* db = store.db();
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    log.error("saves: could not start saving " + sqlite::quoted(changed.front()->first) + " to " +
+              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping it in memory");
+    anyUnsaved = true;
+    return;
+  }
+  for (auto& [key, value] : entries) {
+    if (value.saved) continue;
+    if (!persist(key, value)) {  // a failed step rolls the whole transaction back
+      ok = false;
+      break;
+    }
+  }
+  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log.error("saves: could not commit " + sqlite::quoted(changed.front()->first) + " and the entries saved with it to " +
+              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping them in memory");
+    ok = false;
+  }
+  if (!ok) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    anyUnsaved = true;
+    return;
+  }
+  for (auto& [key, value] : entries) value.saved = true;
+  anyUnsaved = false;
 }
 
 bool Prefs::Impl::persist(const std::string& key, const Value& value) {
@@ -224,6 +277,8 @@ void Prefs::setString(std::string_view key, std::string_view value) {
   v.text = std::string(value);
   impl_->write(key, std::move(v));
 }
+
+void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) { impl_->writeAll(values); }
 
 bool Prefs::writesFailing() const { return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved); }
 

@@ -91,7 +91,7 @@ void AdsManager::Shared::requestBanner(Tier t, ads::AdSize size, ads::AdPosition
     if (next) s->requestBanner(*next, size, position);
     if (t == adtiers::Medium) s->log(kFailed[t]);
   });
-  view->load(ads::AdRequest{});
+  view->load(request());
 }
 
 void AdsManager::Shared::requestRectangle(Tier t, ads::AdSize size, ads::AdPosition position) {
@@ -132,7 +132,7 @@ void AdsManager::Shared::requestRectangle(Tier t, ads::AdSize size, ads::AdPosit
       if (next) s->requestRectangle(*next, size, position);
     });
   }
-  view->load(ads::AdRequest{});
+  view->load(request());
   view->hide();  // a rectangle stays hidden until it is asked for
 }
 

@@ -50,7 +50,7 @@ void AdsManager::Shared::requestInterstitial(Tier t) {
     s->log("Handle Ad Closed event received ");
     s->postInvoke("LoadInterstitialAds", 1);
   });
-  ad->load(ads::AdRequest{});
+  ad->load(request());
 }
 
 void AdsManager::LoadInterstitialAds() {

@@ -1,6 +1,9 @@
 #include "game/ads/ads_manager.h"
 
+#include "game/ads/ads_consent_first_controller.h"
 #include "game/ads/ads_manager_shared.h"
+#include "game/shell/progress_record.h"
+#include "platform/prefs.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -70,6 +73,15 @@ void AdsManager::awake() {
 
 void AdsManager::start() {
   if (duplicate_) return;
+  world().device().setScreenNeverSleeps(true);
+  if (consentPending()) {
+    waitingForConsent_ = true;
+    return;
+  }
+  startAds();
+}
+
+void AdsManager::startAds() {
   if (InternetStatus()) {
     if (ads::AdsSdk* sdk = world().ads()) {
       std::weak_ptr<Shared> weak = shared_;
@@ -82,7 +94,10 @@ void AdsManager::start() {
     }
     Initializing();
   }
-  world().device().setScreenNeverSleeps(true);
+}
+
+bool AdsManager::consentPending() {
+  return world().findComponent<AdsConsentFirstController>() && !AdsConsentFirstController::answered(world());
 }
 
 void AdsManager::update() {
@@ -90,6 +105,10 @@ void AdsManager::update() {
   // Each operation copies the settings before it acts; a frame only refreshes the network gate.
   shared_->online = InternetStatus();
   mirrorShared();
+  if (waitingForConsent_ && !consentPending()) {
+    waitingForConsent_ = false;
+    startAds();
+  }
   // The back key quits only where no button of the screen took it (closing a panel, pausing).
   if (world().input().backUnhandled()) ExitGame();
 }
@@ -111,6 +130,8 @@ void AdsManager::refreshShared() {
   shared_->ecpm = Ecpm;
   shared_->units = adUnits;
   shared_->online = InternetStatus();
+  // Ads are personalised only for a player who agreed to it.
+  shared_->personalized = world().prefs().getInt(progress::kConsent) == 1;
 }
 
 void AdsManager::mirrorShared() {

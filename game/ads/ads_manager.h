@@ -141,6 +141,10 @@ class AdsManager : public Component {
 
   struct Shared;
 
+  // The consent card of the start-up scene waits for the player's choice: nothing is requested
+  // until then, so no request carries a consent the player never gave.
+  bool consentPending();
+
  protected:
   void awake() override;
   void start() override;
@@ -153,8 +157,11 @@ class AdsManager : public Component {
   void mirrorShared();
   // Logs from any thread: a line from the SDK's thread is posted to the main thread in order.
   void adLog(std::string line, bool error = false);
+  // The SDK's start and Initializing, once nothing waits for the consent choice.
+  void startAds();
   std::shared_ptr<Shared> shared_;
   bool duplicate_ = false;
+  bool waitingForConsent_ = false;
 };
 
 }  // namespace rh

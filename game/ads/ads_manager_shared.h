@@ -30,6 +30,13 @@ struct AdsManager::Shared : std::enable_shared_from_this<AdsManager::Shared> {
   bool isTestAds = false;
   AdsEcpm ecpm;
   AdUnits units;
+  bool personalized = false;  // the player agreed to personalised ads
+
+  // What every request carries: the default request and the player's consent.
+  ads::AdRequest request() {
+    std::lock_guard lock(m);
+    return ads::AdRequest{personalized};
+  }
 
   std::shared_ptr<ads::BannerView> banners[3];     // HighPricesbannerView, MediumPricesbannerView, NormalPricesbannerView
   std::shared_ptr<ads::BannerView> rectangles[3];  // ...bannerViewMediumRectangle of each tier

@@ -87,7 +87,7 @@ void AdsManager::Shared::requestRewarded(Tier t) {
   ad->onUserEarnedReward([weak](int, const std::string&) {
     if (auto s = weak.lock()) s->post([](AdsManager& manager) { manager.GiveRewardedNoCallBack(); });
   });
-  ad->load(ads::AdRequest{});
+  ad->load(request());
 }
 
 void AdsManager::Shared::requestRewardedInterstitial() {
@@ -103,7 +103,7 @@ void AdsManager::Shared::requestRewardedInterstitial() {
   }
   if (unit.empty()) return;
   std::weak_ptr<Shared> weak = weak_from_this();
-  target->loadRewardedInterstitial(unit, ads::AdRequest{},
+  target->loadRewardedInterstitial(unit, request(),
                                    [weak](std::shared_ptr<ads::RewardedInterstitialAd> ad, std::optional<ads::AdError> error) {
                                      auto s = weak.lock();
                                      if (!s || error || !ad) return;  // no retry, no fallback

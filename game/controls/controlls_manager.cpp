@@ -160,9 +160,36 @@ void ControlPanel::DisableControlPanel() {
   });
 }
 
+void ControlPanel::HideControlPanel() {
+  if (GameObject* p = control_panel.get(); !p || !p->activeSelf()) return;
+  if (RectTransform* r = controlPanel.get()) {
+    world().tweens().cancel(r);
+    r->anchoredPosition.x = 0;
+  }
+  if (GameObject* p = control_panel.get()) p->setActive(false);
+  if (GameObject* b = controlBtn.get()) b->setActive(true);
+}
+
+void CoversHud::onEnable() {
+  if (ControlPanel* panel = world().findComponent<ControlPanel>()) panel->HideControlPanel();
+  hidden_.clear();
+  for (const Handle<GameObject>& h : hide)
+    if (GameObject* o = h.get(); o && o->activeSelf()) {
+      o->setActive(false);
+      hidden_.push_back(h);
+    }
+}
+
+void CoversHud::onDisable() {
+  for (const Handle<GameObject>& h : hidden_)
+    if (GameObject* o = h.get()) o->setActive(true);
+  hidden_.clear();
+}
+
 }  // namespace rh
 
 using rh::ControllsManager;
+using rh::CoversHud;
 using rh::ControlPanel;
 RH_COMPONENT(ControllsManager) {
   t.field("followCamera", &ControllsManager::followCamera);
@@ -219,4 +246,7 @@ RH_COMPONENT(ControlPanel) {
   t.field("controlPanel", &ControlPanel::controlPanel);
   t.method("EnableControlPanel", &ControlPanel::EnableControlPanel);
   t.method("DisableControlPanel", &ControlPanel::DisableControlPanel);
+  t.method("HideControlPanel", &ControlPanel::HideControlPanel);
 }
+
+RH_COMPONENT(CoversHud) { t.field("hide", &CoversHud::hide); }

@@ -82,6 +82,24 @@ class ControlPanel : public Component {
 
   void EnableControlPanel();
   void DisableControlPanel();
+  // Closed at once, without the slide (also while the game is paused): a panel opens over it.
+  void HideControlPanel();
+};
+
+// Put on a panel that covers the HUD (pause and result panels, a cut-scene's banner): when it
+// shows, the cab panel is put away at once, so it never stays open behind it, and the HUD objects
+// in `hide` (the steering buttons under a pause panel's ad, the objective card under a banner) go
+// while it shows; those that were up come back when it goes.
+class CoversHud : public Component {
+ public:
+  std::vector<Handle<GameObject>> hide;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  std::vector<Handle<GameObject>> hidden_;
 };
 
 }  // namespace rh

@@ -1,5 +1,6 @@
 #include "game/offroad/game_manager_offroad.h"
 
+#include "game/session/best_run.h"
 #include "game/offroad/level_manager.h"
 #include "game/offroad/time_controller_offroad.h"
 #include "game/offroad/typewriter.h"
@@ -118,6 +119,8 @@ void GameManagerOffroad::OffSetMove() {
 }
 
 void GameManagerOffroad::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePanel && PausePanel->activeSelf()) return;
   FollowCamera* cam = followCameraOf(VehicleCamera.get());
   paused_.silence(session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources"));
   session::playClick(soundFX.get());
@@ -167,7 +170,7 @@ void GameManagerOffroad::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
   world().analytics().logEvent(eventName(world(), "Success_Mode_"));
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   show(CompletePanel, true);
   if (Text* t = wincoinstxt.get()) t->text = std::to_string(progress::coins(prefs));
   TimeControllerOffroad::isGameOver = true;

@@ -12,6 +12,7 @@
 
 #include "game/session/level_session.h"
 #include "platform/assets.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/mesh_renderer.h"
 #include "platform/ui_image.h"
@@ -22,6 +23,7 @@ namespace rh {
 class GameManagerOffroad : public Component {
  public:
   static Handle<GameManagerOffroad> instance;
+  static constexpr progress::Mode kMode = progress::Offroad;
 
   int LevelIndex = 0;
   Handle<GameObject> CurrentLevel;

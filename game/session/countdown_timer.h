@@ -7,11 +7,13 @@
 //   class TimeControllerParking : public CountdownTimer<UiManagerParking, &UiManagerParking::LevelIndexParking> {};
 //   RH_COMPONENT(TimeControllerParking) { countdownFields(t); }
 //
-// Hud: a component with a static Handle<Hud> `instance`, and `OnTimesUp()` and `OnFail()`.
+// Hud: a component with a static Handle<Hud> `instance`, its mode `kMode`, and `OnTimesUp()` and
+// `OnFail()`. The countdown also starts the level's BestRun and tells it the time left.
 #pragma once
 
 #include <vector>
 
+#include "game/session/best_run.h"
 #include "game/session/countdown.h"
 #include "platform/component.h"
 #include "platform/registry.h"
@@ -28,6 +30,8 @@ class CountdownTimer : public Component {
   Handle<Text> TimeUptext;  // its parent is the time-up banner
   Handle<Text> WintimeText;
   std::vector<int> timeToCompleteLevels;  // seconds per slot, slot = level index % 10
+  // Route modes: seconds left for 3 and for 2 stars, two per level index (see BestRun).
+  std::vector<float> starTimes;
   float timeToCompleteLevel = 0;          // remaining, seconds
 
   static inline bool isGameOver = false;
@@ -47,13 +51,21 @@ class CountdownTimer : public Component {
     Hud* hud = Hud::instance.get();
     timeToCompleteLevel = countdown::levelTime(timeToCompleteLevels, hud ? hud->*LevelIndex : 0);
     flags().clear();
+    // The level's best runs and its ghost follow this countdown.
+    run_ = gameObject().template addComponent<BestRun>();
+    run_->begin(Hud::kMode, hud ? hud->*LevelIndex : 0, timeToCompleteLevel, starTimes, timecounterText.get(),
+                WintimeText.get());
   }
   void update() override {
     countdown::frame(timeToCompleteLevel, world().time().deltaTime(), flags(), timecounterText.get(),
                      TimeUptext.get(), WintimeText.get(), [] {
                        if (Hud* hud = Hud::instance.get()) hud->OnTimesUp();
                      });
+    if (BestRun* run = run_.get()) run->clock(timeToCompleteLevel, isGameOver);
   }
+
+ private:
+  Handle<BestRun> run_;
 };
 
 // The fields and methods every countdown class registers under its own name.
@@ -64,6 +76,7 @@ void countdownFields(TypeBuilder<T>& t) {
   t.field("WintimeText", &T::WintimeText);
   t.field("timeToCompleteLevels", &T::timeToCompleteLevels);
   t.field("timeToCompleteLevel", &T::timeToCompleteLevel);
+  t.field("starTimes", &T::starTimes);
   t.method("Delay", &T::Delay);
 }
 

@@ -47,7 +47,7 @@ class GameController : public Component {
   void UIReleaseEffect(GameObject* ob);
 
   // The anchored Y the gauge's moving part reaches when full.
-  static constexpr float kGaugeFull = 350;
+  static constexpr float kGaugeFull = 260;
 
  protected:
   void awake() override;

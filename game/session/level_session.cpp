@@ -2,6 +2,7 @@
 
 #include "platform/audio_source.h"
 #include "platform/ui_shadow.h"
+#include "platform/vehicles.h"
 #include "platform/world.h"
 
 namespace rh::session {
@@ -68,6 +69,14 @@ GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
   for (GameObject* c : level->children())
     if (c->name() == "Spawn_Point") startPos = c;
   return level;
+}
+
+GameObject* playerVehicle(bool bikeMode) {
+  MotorbikeController* bike = MotorbikeController::activePlayer();
+  CarController* car = CarController::activePlayer();
+  GameObject* bikeObject = bike && bike->isActiveAndEnabled() ? &bike->gameObject() : nullptr;
+  GameObject* carObject = car && car->isActiveAndEnabled() ? &car->gameObject() : nullptr;
+  return bikeMode ? (bikeObject ? bikeObject : carObject) : (carObject ? carObject : bikeObject);
 }
 
 void placeAt(GameObject* vehicle, GameObject* spawn) {

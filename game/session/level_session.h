@@ -66,6 +66,11 @@ std::string parkingTemplate(int index);
 // when the template cannot be made.
 GameObject* instantiateParkingLevel(World& world, int index, GameObject* parent,
                                     Handle<GameObject>& startPos);
+// The vehicle the player drives now, along a chain of vehicles the one handed over to last: the
+// active player car or motorbike, the motorbike first when `bikeMode` (the mode's own vehicle is a
+// motorbike) and both are on. nullptr when neither is.
+GameObject* playerVehicle(bool bikeMode);
+
 // Puts an inactive vehicle at the spawn point's position and rotation.
 void placeAt(GameObject* vehicle, GameObject* spawn);
 

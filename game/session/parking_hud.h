@@ -1,7 +1,7 @@
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
-// level ends: success unlocks the next level, pays the parking coins and shows the complete panel
-// with the stars kept; time-up and failure show the fail panel with a message that fits the cause
+// level ends: success unlocks the next level, pays the parking coins, keeps the level's best and
+// shows the complete panel with the stars kept; time-up and failure show the fail panel with a message that fits the cause
 // and take the controls away. A level's first result is final: later result calls are ignored.
 //
 // `Hud` is the mode's HUD class (CRTP), which holds what carries the mode's own names and says how
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/session/best_run.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
 #include "platform/component.h"
@@ -54,6 +55,8 @@ class ParkingHud : public Component {
   static constexpr const char* kCrashMessage = "Mind the cones and barriers!";
 
   void PauseButton() {
+    // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+    if (PausePannel && PausePannel->activeSelf()) return;
     paused_.silence(self().vehicleSounds());
     session::playClick(soundFx.get());
     PausePannel->setActive(true);
@@ -81,11 +84,10 @@ class ParkingHud : public Component {
   }
   void SuccessPannel() {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
-    Prefs& prefs = world().prefs();
-    progress::unlockAfterWin(prefs, mode());
-    int coins = progress::creditCoins(prefs, progress::kCoinsParkingWin);
-    wincoinstxt->text = std::to_string(coins);
-    if (Text* stars = winStarsText.get()) stars->text = starsLine(starsKept());
+    // The unlock, the coins and the level's best in one write.
+    const progress::WinOutcome won = BestRun::recordWin(world(), Hud::kMode, starsKept(), progress::kCoinsParkingWin);
+    wincoinstxt->text = std::to_string(won.balance);
+    if (Text* stars = winStarsText.get()) stars->text = progress::starsLine(starsKept());
     CompletePannel->setActive(true);
     Hud::gameOver() = true;
     if (GameObject* level = self().spawnerLevel()) level->setActive(false);
@@ -101,11 +103,6 @@ class ParkingHud : public Component {
 
   // Stars the vehicle still has: 3 less one per counted hit, at least 0.
   int starsKept() { return std::max(0, 3 - self().hitsCounted()); }
-  static std::string starsLine(int kept) {
-    std::string s;
-    for (int i = 0; i < 3; ++i) s += i < kept ? "\u2605" : "\u2606";
-    return s;
-  }
 
  protected:
   void awake() override {

@@ -1,5 +1,6 @@
 #include "game/session/ui_manager.h"
 
+#include "game/session/best_run.h"
 #include "game/session/game_controller.h"
 #include "game/session/time_controller.h"
 #include "game/shell/progress_record.h"
@@ -40,6 +41,8 @@ std::string UiManager::eventSuffix() const {
 }
 
 void UiManager::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePannel && PausePannel->activeSelf()) return;
   paused_.silence(vehicleSounds());
   session::playClick(soundFx.get());
   world().time().setTimeScale(0);
@@ -93,7 +96,7 @@ void UiManager::SuccessPannel() {
     canvas->worldCamera = canvas_camera;
   }
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   TimeController::isGameOver = true;
   wincoinstxt->text = std::to_string(progress::coins(prefs));
   CompletePannel->setActive(true);

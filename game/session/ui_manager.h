@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/session/level_session.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_text.h"
@@ -19,6 +20,7 @@ namespace rh {
 class UiManager : public Component {
  public:
   static Handle<UiManager> instance;
+  static constexpr progress::Mode kMode = progress::TruckTransport;
 
   int LevelIndex = 0;
   Handle<GameObject> Pause;

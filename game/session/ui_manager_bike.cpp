@@ -1,5 +1,6 @@
 #include "game/session/ui_manager_bike.h"
 
+#include "game/session/best_run.h"
 #include "game/session/game_controller_bike.h"
 #include "game/session/time_controller_bike.h"
 #include "game/shell/progress_record.h"
@@ -54,6 +55,8 @@ std::vector<GameObject*> UiManagerBike::drivenSounds() const {
 }
 
 void UiManagerBike::PauseButton() {
+  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
+  if (PausePannel && PausePannel->activeSelf()) return;
   paused_.silence(drivenSounds());
   session::playClick(SoundFx.get());
   PausePannel->setActive(true);
@@ -102,7 +105,7 @@ void UiManagerBike::ResetPosition() {
 void UiManagerBike::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
   Prefs& prefs = world().prefs();
-  progress::unlockAfterWin(prefs, mode());
+  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
   if (Text* label = wincoinstxt.get()) label->text = std::to_string(progress::coins(prefs));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/session/level_session.h"
+#include "game/shell/progress_record.h"
 #include "platform/component.h"
 #include "platform/ui_text.h"
 
@@ -17,6 +18,7 @@ namespace rh {
 class UiManagerBike : public Component {
  public:
   static Handle<UiManagerBike> instance;
+  static constexpr progress::Mode kMode = progress::BikeTransport;
   static constexpr int kSirenLevels = 5;  // the police car follows on levels 0 .. 4
 
   int LevelIndexBike = 0;

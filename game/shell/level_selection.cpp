@@ -41,6 +41,18 @@ void LevelSelection::draw() {
       marker.gameObject().setActive(true);
     }
   }
+  for (int i = 0; i < m->levels; ++i) {
+    const progress::Best best = progress::best(prefs, *m, i);
+    const size_t at = static_cast<size_t>(i);
+    if (Text* t = at < stars.size() ? stars[at].get() : nullptr) {
+      t->text = progress::starsLine(best.stars);
+      t->gameObject().setActive(best.won());
+    }
+    if (Text* t = at < bestTimes.size() ? bestTimes[at].get() : nullptr) {
+      t->text = best.won() ? progress::timeLabel(best.timeMs) : "";
+      t->gameObject().setActive(best.won());
+    }
+  }
 }
 
 }  // namespace rh
@@ -50,5 +62,7 @@ RH_COMPONENT(LevelSelection) {
   t.field("levels", &LevelSelection::levels);
   t.field("locks", &LevelSelection::locks);
   t.field("selectedlevel", &LevelSelection::selectedlevel);
+  t.field("stars", &LevelSelection::stars);
+  t.field("bestTimes", &LevelSelection::bestTimes);
   t.field("flare", &LevelSelection::flare);
 }

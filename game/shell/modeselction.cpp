@@ -43,6 +43,16 @@ void modeselction::highlight() {
   }
 }
 
+void modeselction::showStars() {
+  for (size_t k = 0; k < starTotals.size(); ++k) {
+    Text* label = starTotals[k].get();
+    const progress::ModeInfo* m = progress::modeInfo(static_cast<int>(k) + 1);
+    if (!label || !m) continue;
+    label->text = "\u2605 " + std::to_string(progress::totalStars(world().prefs(), *m)) + " / " +
+                  std::to_string(3 * m->levels);
+  }
+}
+
 }  // namespace rh
 
 using rh::modeselction;
@@ -52,5 +62,6 @@ RH_COMPONENT(modeselction) {
   t.field("flare3", &modeselction::flare3);
   t.field("flare4", &modeselction::flare4);
   t.field("flare5", &modeselction::flare5);
+  t.field("starTotals", &modeselction::starTotals);
   t.method("mode_select", &modeselction::mode_select);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -40,6 +41,76 @@ void clampUnlocked(Prefs& prefs, const ModeInfo& m) {
 }
 
 int coins(const Prefs& prefs) { return std::max(0, prefs.getInt(kCoins)); }
+
+namespace {
+std::string levelKey(const char* what, const ModeInfo& m, int level) {
+  return std::string(what) + "_" + std::to_string(static_cast<int>(m.mode)) + "_" + std::to_string(level);
+}
+}  // namespace
+
+std::string bestStarsKey(const ModeInfo& m, int level) { return levelKey("BestStars", m, level); }
+std::string bestTimeKey(const ModeInfo& m, int level) { return levelKey("BestTime", m, level); }
+std::string bestCoinsKey(const ModeInfo& m, int level) { return levelKey("BestCoins", m, level); }
+
+Best best(const Prefs& prefs, const ModeInfo& m, int level) {
+  Best b;
+  b.timeMs = std::max(0, prefs.getInt(bestTimeKey(m, level)));
+  if (!b.won()) return b;  // stars or coins without a time are not a win
+  b.stars = std::clamp(prefs.getInt(bestStarsKey(m, level)), 0, 3);
+  b.coins = std::max(0, prefs.getInt(bestCoinsKey(m, level)));
+  return b;
+}
+
+int totalStars(const Prefs& prefs, const ModeInfo& m) {
+  int sum = 0;
+  for (int i = 0; i < m.levels; ++i) sum += best(prefs, m, i).stars;
+  return sum;
+}
+
+WinOutcome recordWin(Prefs& prefs, const ModeInfo& m, const Win& win) {
+  WinOutcome out;
+  out.previous = best(prefs, m, win.level);
+  out.now = out.previous;
+  out.now.stars = std::max(out.previous.stars, std::clamp(win.stars, 0, 3));
+  const int timeMs = std::max(1, win.timeMs);
+  if (!out.previous.won() || timeMs < out.previous.timeMs) out.now.timeMs = timeMs;
+  out.now.coins = std::max(out.previous.coins, std::max(0, win.coinsEarned));
+
+  std::vector<std::pair<std::string, int>> batch;
+  const int s = prefs.getInt(m.selectedKey), u = prefs.getInt(m.unlockedKey);
+  if (s == u && u < INT_MAX) batch.emplace_back(m.unlockedKey, u + 1);  // the unlock rule
+  const long long sum = static_cast<long long>(coins(prefs)) + win.coinCredit;
+  out.balance = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+  if (win.coinCredit != 0) batch.emplace_back(kCoins, out.balance);
+  batch.emplace_back(bestStarsKey(m, win.level), out.now.stars);
+  batch.emplace_back(bestTimeKey(m, win.level), out.now.timeMs);
+  batch.emplace_back(bestCoinsKey(m, win.level), out.now.coins);
+  prefs.setInts(batch);
+  return out;
+}
+
+std::string timeLabel(int ms) {
+  const int tenths = (std::max(0, ms) + 50) / 100;
+  char buf[32];
+  if (tenths < 600)
+    std::snprintf(buf, sizeof buf, "%d.%d s", tenths / 10, tenths % 10);
+  else
+    std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return buf;
+}
+
+std::string starsLine(int stars) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) s += i < stars ? "\u2605" : "\u2606";
+  return s;
+}
+
+std::string bestLine(const WinOutcome& o) {
+  if (o.newBest())
+    return "NEW BEST " + timeLabel(o.now.timeMs) + " " + starsLine(o.now.stars) + "  (WAS " +
+           timeLabel(o.previous.timeMs) + " " + starsLine(o.previous.stars) + ")";
+  return "BEST " + timeLabel(o.now.timeMs) + " " + starsLine(o.now.stars);
+}
 
 int creditCoins(Prefs& prefs, int amount) {
   const long long sum = static_cast<long long>(coins(prefs)) + amount;

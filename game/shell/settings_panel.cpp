@@ -50,6 +50,7 @@ void SettingsPanel::show() {
   if (soundText) soundText->text = percent(l.soundVolume());
   if (steeringText) steeringText->text = steeringName(VehicleSettings::steering);
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
+  if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
 }
 
 void SettingsPanel::setVolume(const char* key, Slider* slider) {
@@ -77,6 +78,12 @@ void SettingsPanel::ToggleConsent() {
   show();
 }
 
+void SettingsPanel::ToggleGhost() {
+  Prefs& prefs = world().prefs();
+  prefs.setInt(progress::kGhostOff, prefs.getInt(progress::kGhostOff) != 0 ? 0 : 1);
+  show();
+}
+
 void SettingsPanel::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
 }  // namespace rh
@@ -89,10 +96,12 @@ RH_COMPONENT(SettingsPanel) {
   t.field("soundText", &SettingsPanel::soundText);
   t.field("steeringText", &SettingsPanel::steeringText);
   t.field("consentText", &SettingsPanel::consentText);
+  t.field("ghostText", &SettingsPanel::ghostText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
   t.method("ChangeSteering", &SettingsPanel::ChangeSteering);
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
+  t.method("ToggleGhost", &SettingsPanel::ToggleGhost);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }

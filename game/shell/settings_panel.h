@@ -28,6 +28,7 @@ class SettingsPanel : public Component {
   Handle<Text> soundText;
   Handle<Text> steeringText;   // the steering mode now
   Handle<Text> consentText;    // whether ads are personalised
+  Handle<Text> ghostText;      // whether the ghost of the best drive shows
   std::string PrivacyLink;
 
   // Bound to the sliders' value changes: store and apply the slider's value.
@@ -37,6 +38,8 @@ class SettingsPanel : public Component {
   void ChangeSteering();
   // Personalised ads on or off.
   void ToggleConsent();
+  // The ghost of the best drive on or off ("GhostOff").
+  void ToggleGhost();
   void PrivacyOpen();
 
   // The saved volumes put on the listener (the game calls this once it has its saves).

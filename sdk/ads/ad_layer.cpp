@@ -123,19 +123,27 @@ void AdLayer::syncBanners(const ads::Presentation& p) {
       rect(o, a, a, a, {0, 0}, {b.size.width * kUnitsPerDp, h});
     auto* bg = o->addComponent<Image>();
     bg->color = kAdBlue;
+    bool tall = b.size.height >= 200;
     GameObject* pic = w.createObject("Truck", o);
-    rect(pic, {0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {h * 1.6f, -8});
     auto* img = pic->addComponent<Image>();
     img->sprite = w.assets().sprite("ui_mode_truck");
     img->preserveAspect = true;
     img->raycastTarget = false;
-    bool tall = b.size.height >= 200;
     Text* t = label(w, o, "Line", tall ? "roadhaul\nHaul it home.\nPlay free now!" : "roadhaul  \u2014  Haul it home. Play free!",
                     tall ? 40 : 24, Color::white());
-    // Between the picture on the left and the "Ad" chip on the right.
-    const float left = h * 1.6f + 12, right = 40;
-    t->gameObject().getComponent<RectTransform>()->anchoredPosition = {(left - right) / 2, 0};
-    t->gameObject().getComponent<RectTransform>()->sizeDelta = {-(left + right), 0};
+    auto* lineRect = t->gameObject().getComponent<RectTransform>();
+    if (tall) {
+      // A rectangle: the picture across its upper half, the lines below it, both inside the frame
+      // (clear of the "Ad" chip in the corner).
+      rect(pic, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, -14}, {-24, -36});
+      rect(&t->gameObject(), {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 4}, {-24, -16});
+    } else {
+      // A strip: the picture on the left, the line between it and the "Ad" chip on the right.
+      const float picWidth = h * 1.6f, left = picWidth + 12, right = 40;
+      rect(pic, {0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {picWidth, -8});
+      lineRect->anchoredPosition = {(left - right) / 2, 0};
+      lineRect->sizeDelta = {-(left + right), 0};
+    }
     GameObject* chip = w.createObject("AdChip", o);
     rect(chip, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {34, 20});
     chip->addComponent<Image>()->color = kAdYellow;
@@ -222,6 +230,9 @@ std::shared_ptr<SimulatedAds> SimulatedAds::attach(World& world, NetworkTable ta
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 1;
+  // Scaled as the game's own canvases are, so an ad takes the same share of the layout on every
+  // screen shape and the game's screens can keep its place free.
+  scaler->adaptToAspect = true;
   root->addComponent<GraphicRaycaster>();
   root->addComponent<AdLayer>()->sdk = sdk;
   world.setAds(sdk);

@@ -156,13 +156,13 @@ struct SimulatedAds::Ad final : BannerView, InterstitialAd, RewardedAd, Rewarded
   void onDismissed(std::function<void()> h) override { set(closedHandler, std::move(h)); }
   void onFailedToPresent(std::function<void(const AdError&)> h) override { set(failedToPresentHandler, std::move(h)); }
 
-  void load(const AdRequest&) override {
+  void load(const AdRequest& request) override {
     {
       std::lock_guard lock(m);
       if (destroyed) return;
       loaded = false;
     }
-    sdk.request(shared_from_this());
+    sdk.request(shared_from_this(), request);
   }
   bool isLoaded() const override {
     std::lock_guard lock(m);
@@ -299,11 +299,12 @@ void SimulatedAds::loadRewardedInterstitial(
   ad->load(request);
 }
 
-void SimulatedAds::request(const std::shared_ptr<Ad>& ad) {
+void SimulatedAds::request(const std::shared_ptr<Ad>& ad, const AdRequest& request) {
   UnitBehaviour b;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(ad->unit);
+    personalized_.push_back(request.personalized);
     b = table_.behaviourOf(ad->unit);
   }
   if (b.fill == Fill::None) return;  // the network never answers
@@ -439,6 +440,11 @@ void SimulatedAds::setFill(const std::string& unit, Fill fill, std::optional<int
 std::vector<std::string> SimulatedAds::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
+}
+
+std::vector<bool> SimulatedAds::personalizedRequests() const {
+  std::lock_guard lock(mutex_);
+  return personalized_;
 }
 
 int SimulatedAds::pendingEvents() const {

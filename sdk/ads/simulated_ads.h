@@ -106,11 +106,13 @@ class SimulatedAds final : public AdsSdk {
   void setFill(const std::string& unit, Fill fill, std::optional<int> latencyMs = {});
   // Requests made so far, by unit id, in order: what a test checks a waterfall against.
   std::vector<std::string> requests() const;
+  // Whether each of those requests asked for personalised ads (the player's consent), in order.
+  std::vector<bool> personalizedRequests() const;
   int pendingEvents() const;
 
   // Internal: ad objects hand their network work to the SDK.
   struct Ad;
-  void request(const std::shared_ptr<Ad>& ad);
+  void request(const std::shared_ptr<Ad>& ad, const AdRequest& request);
   void raise(std::function<void()> event);
   bool present(const std::shared_ptr<Ad>& ad);
 
@@ -135,6 +137,7 @@ class SimulatedAds final : public AdsSdk {
   bool delivering_ = false;
   bool stop_ = false;
   std::vector<std::string> requests_;
+  std::vector<bool> personalized_;
   std::vector<std::weak_ptr<Ad>> banners_;
   std::shared_ptr<Ad> fullScreen_;
   double watched_ = 0;

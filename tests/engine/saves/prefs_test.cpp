@@ -164,6 +164,46 @@ TEST_F(PrefsTest, WritesSurviveTheProcessBeingKilled) {
   EXPECT_FALSE(logged(LogLevel::Warning));
 }
 
+// setInts is one transaction: when one of its writes fails, the file keeps none of them (a win's
+// unlock never lands without its best time), memory keeps all, and all are saved together later.
+TEST_F(PrefsTest, ABatchOfIntegersLandsWholeOrNotAtAll) {
+  {
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(dir.path()));
+    prefs.setInt("UnlockedLevelsParking", 0);
+    // Another program makes the file refuse one of the batch's keys.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'BestTime_4_0' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    prefs.setInts({{"UnlockedLevelsParking", 1}, {"BestTime_4_0", 9000}, {"BestStars_4_0", 3}});
+    EXPECT_TRUE(prefs.writesFailing());
+    EXPECT_EQ(prefs.getInt("UnlockedLevelsParking"), 1) << "kept in memory";
+    EXPECT_EQ(prefs.getInt("BestTime_4_0"), 9000);
+    {
+      Log other;
+      other.setQuiet(true);
+      Prefs reader(other);
+      ASSERT_TRUE(reader.open(dir.path()));
+      EXPECT_EQ(reader.getInt("UnlockedLevelsParking"), 0) << "the unlock was rolled back with the refused write";
+      EXPECT_FALSE(reader.hasKey("BestStars_4_0"));
+    }
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    prefs.setInts({{"Coins", 100}});
+    EXPECT_FALSE(prefs.writesFailing());
+  }
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.getInt("UnlockedLevelsParking"), 1);
+  EXPECT_EQ(prefs.getInt("BestTime_4_0"), 9000);
+  EXPECT_EQ(prefs.getInt("BestStars_4_0"), 3);
+  EXPECT_EQ(prefs.getInt("Coins"), 100);
+}
+
 TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/ads/ads_consent_first_controller.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/show_interstitial_ad.h"
 #include "game/ads/show_medium_rectangle.h"
@@ -25,12 +26,13 @@ using ads::Fill;
 // A world with the SDK attached and one manager whose settings `configure` chooses. Every unit
 // fills after 100 ms unless the test says otherwise; the frames are 1/60 s.
 struct Rig {
-  std::unique_ptr<World> w = gameWorld();
+  std::unique_ptr<World> w;
   std::shared_ptr<ads::SimulatedAds> sdk;
   AdsManager* manager = nullptr;
 
   explicit Rig(const std::function<void(AdsManager&)>& configure, std::vector<std::pair<std::string, Fill>> fills = {},
-               int64_t memoryMB = 4096) {
+               int64_t memoryMB = 4096, std::unique_ptr<World> world = gameWorld())
+      : w(std::move(world)) {
     ads::NetworkTable table;
     table.defaults = {Fill::Ok, 100};
     table.initLatencyMs = 0;
@@ -118,6 +120,38 @@ TEST(AdsManager, TierAndFormatSwitchesDecideWhatIsRequested) {
   }
   // The rectangle's test unit is the banner's.
   EXPECT_EQ(AdsManager::TestMediumRectangleID, AdsManager::TestBannerID);
+}
+
+TEST(AdsManager, RequestsWaitForTheConsentCardAndCarryTheChoice) {
+  struct Case {
+    const char* name;
+    int consent, declined;  // the saves when the card is answered
+    bool personalized;
+  } cases[] = {{"agreed", 1, 0, true}, {"declined", 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A consent card waiting in the scene, as on a first run.
+    std::unique_ptr<World> w = gameWorld();
+    GameObject* card = w->createObject("Startup");
+    auto* controller = card->addComponent<AdsConsentFirstController>();
+    controller->consentad_untickpanel = w->createObject("ConsentUntick");
+    controller->consenttad_tickpanel = w->createObject("ConsentTick");
+    controller->UserSplash = w->createObject("UserSplash");
+    Rig rig(
+        [](AdsManager& m) {
+          ids(m);
+          allTiers(m);
+          m.adUnits.BannerIds.IsShowBanner = m.adUnits.interstitalIds.IsShowInterstitaleAds = true;
+        },
+        {}, 4096, std::move(w));
+    rig.run(2);
+    EXPECT_TRUE(rig.requests().empty());
+    rig.w->prefs().setInt("ConsentAd", c.consent);
+    rig.w->prefs().setInt("ConsentDeclined", c.declined);
+    rig.run(0.1f);
+    ASSERT_EQ(rig.requests(), (std::vector<std::string>{"i-high", "b-high"}));
+    for (bool p : rig.sdk->personalizedRequests()) EXPECT_EQ(p, c.personalized);
+  }
 }
 
 TEST(AdsManager, ASecondManagerDestroysItselfAndTheFirstStays) {

@@ -117,7 +117,7 @@ TEST(ParkingCountdown, SixHundredSecondsShowTenMinutesAndTimeUpReachesTheHudOnce
     EXPECT_TRUE(TimeControllerParking::isTimeOver) << play;
     EXPECT_TRUE(TimeControllerParking::isGameOver) << play;
     EXPECT_TRUE(p.active("Canvas/FailPannel")) << play;
-    EXPECT_TRUE(p.active("Canvas/TimeUp")) << play;
+    EXPECT_TRUE(p.active("Canvas/FailPannel/Card/TimeUp")) << play;
     EXPECT_FALSE(p.active("Canvas/Hud/Controls")) << play;
   }
   // The bike timer keeps flags of its own: a bike level starting clears only its own.
