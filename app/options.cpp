@@ -44,7 +44,7 @@ const std::vector<OptionHelp>& optionHelp() {
     {"--play MODE:LEVEL", "start level LEVEL of mode MODE as a player would from the menu"},
     {"--autopilot", "with --play: the autopilot drives the player's vehicle"},
     {"--ghost FILE", "with --play: race the ghost in FILE (a best drive kept by the game, or one\nexported by level_check --ghosts) instead of the level's own"},
-    {"--pilot KIND", "with --play: auto (the autopilot) or human (drives with the on-screen\nbuttons, re-deciding every 0.2 s as a player does)"},
+    {"--pilot KIND", "with --play: auto (the autopilot), human (drives with the on-screen\nbuttons, re-deciding every 0.2 s as a player does) or newcomer (the same,\nslower and rougher, reading every objective page first)"},
     {"--vehicle-test KIND", "drive truck, tanker, car or bike on a flat plane and print its figures"},
     {"--screenshot FILE", "write a PNG of the window after --after seconds of game time, then exit"},
     {"--after SECONDS", "when to take the screenshot (default 3)"},
@@ -228,11 +228,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.autopilot = true;
         continue;
       }
-      auto v = value("auto or human");
+      auto v = value("auto, human or newcomer");
       if (!v) return std::nullopt;
-      if (*v != "auto" && *v != "human") return bad(*v, "auto or human");
+      if (*v != "auto" && *v != "human" && *v != "newcomer") return bad(*v, "auto, human or newcomer");
       o.autopilot = *v == "auto";
       o.humanPilot = *v == "human";
+      o.newcomerPilot = *v == "newcomer";
     }
     else if (a == "--data-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.dataDir = *v; }
     else if (a == "--content-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.contentDir = *v; }

@@ -22,6 +22,7 @@ struct Options {
   bool verbose = false;
   bool autopilot = false;     // --autopilot, or --pilot auto
   bool humanPilot = false;    // --pilot human
+  bool newcomerPilot = false;  // --pilot newcomer
   std::string dataDir;        // empty: the player's data folder
   bool savesInMemory = false; // not a flag: a world that keeps nothing (the UI audit's)
   std::string contentDir;     // empty: the shipped content/

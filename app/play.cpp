@@ -1,5 +1,6 @@
 #include "app/play.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/game.h"
@@ -12,6 +13,8 @@
 #include "game/shell/progress_record.h"
 #include "platform/prefs.h"
 #include "platform/registry.h"
+#include "platform/ui_button.h"
+#include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -59,11 +62,40 @@ bool call(World& w, Component* c, std::string_view method, int arg) {
 }
 
 
-// Every button the autopilot presses and every set of on-screen controls, active or not, in scene order.
-void collect(GameObject* o, std::vector<Handle<Component>>& presses, std::vector<Handle<Component>>& controls) {
+// Every button the autopilot presses, every set of on-screen controls and every objective panel,
+// active or not, in scene order.
+void collect(GameObject* o, std::vector<Handle<Component>>& presses, std::vector<Handle<Component>>& controls,
+             std::vector<Handle<GameObject>>& objectives) {
   if (auto* p = o->getComponent<AutopilotPress>()) presses.emplace_back(p);
   if (auto* c = o->getComponent<VehicleControls>()) controls.emplace_back(c);
-  for (GameObject* child : o->children()) collect(child, presses, controls);
+  if (o->name() == "ObjectivePanel") objectives.emplace_back(o);
+  for (GameObject* child : o->children()) collect(child, presses, controls, objectives);
+}
+
+bool under(const GameObject& o, const GameObject& panel) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &panel) return true;
+  return false;
+}
+
+// What a player reads on a panel: the text of every label shown on it, in order.
+void shownText(const GameObject& o, std::string& out) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+    if (!out.empty()) out += ' ';
+    out += t->text;
+  }
+  for (GameObject* child : o.children()) shownText(*child, out);
+}
+
+// The first button named `name` on `o` or below it that a touch would work now.
+GameObject* pressable(GameObject& o, std::string_view name) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.name() == name)
+    if (auto* b = o.getComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable) return &o;
+  for (GameObject* child : o.children())
+    if (GameObject* g = pressable(*child, name)) return g;
+  return nullptr;
 }
 
 }  // namespace
@@ -72,6 +104,7 @@ const char* PlaySession::pilotName(Pilot p) {
   switch (p) {
     case Pilot::Auto: return "the autopilot";
     case Pilot::Human: return "the human-like pilot";
+    case Pilot::Newcomer: return "the newcomer";
     case Pilot::None: break;
   }
   return "the player";
@@ -85,7 +118,94 @@ void PlaySession::refreshFound() {
   hud_ = findByType(world_, kNames[mode_ - 1].hud);
   presses_.clear();
   controls_.clear();
-  for (GameObject* r : world_.roots()) collect(r, presses_, controls_);
+  objectives_.clear();
+  for (GameObject* r : world_.roots()) collect(r, presses_, controls_, objectives_);
+}
+
+double readingSeconds(const std::string& text) {
+  int words = 0;
+  bool inWord = false;
+  for (unsigned char c : text) {
+    const bool letter = c > ' ';
+    if (letter && !inWord) ++words;
+    inWord = letter;
+  }
+  return words * 60.0 / 250.0;
+}
+
+namespace {
+constexpr double kTypedPause = 1.2;  // s still before a page counts as typed: longer than the pause before typing
+}
+
+double newcomerPageSeconds(const std::string& text, double typingSeconds, double typingStarts) {
+  return std::max(typingStarts + static_cast<double>(text.size()) * typingSeconds, readingSeconds(text)) + kTypedPause;
+}
+
+bool PlaySession::readObjective() {
+  refreshFound();
+  GameObject* panel = nullptr;
+  for (const Handle<GameObject>& h : objectives_)
+    if (GameObject* o = h.get(); o && o->activeInHierarchy()) {
+      panel = o;
+      break;
+    }
+  if (!panel) {
+    page_.clear();
+    return false;
+  }
+  std::string text;
+  shownText(*panel, text);
+  if (text != page_) {
+    // Typed on, the page goes on being read from where it began; another text is a new page.
+    if (page_.empty() || text.compare(0, page_.size(), page_) != 0) pageShown_ = levelSeconds_;
+    pageChanged_ = levelSeconds_;
+    page_ = text;
+  }
+  // Typing stopped: still for longer than the pause before a sentence starts to type.
+  const bool typed = levelSeconds_ - pageChanged_ >= kTypedPause;
+  if (!typed || levelSeconds_ - pageShown_ < readingSeconds(page_)) return true;
+  // Read: on to the next page while there is one, else the panel is closed (a few pages at most:
+  // a reader who finds the pages going round closes the panel).
+  const bool more = pagesRead_ < 4;
+  GameObject* button = more ? pressable(*panel, "Next") : nullptr;
+  if (!button) button = pressable(*panel, "Close");
+  UiSystem* ui = world_.system<UiSystem>();
+  if (button && ui && ui->tap(*button)) {
+    ++pagesRead_;
+    world_.log().info("play: the newcomer read " + std::to_string(readingSeconds(page_)) + " s and pressed \"" +
+                      button->path() + "\"");
+  }
+  // Pressed or not, the same page is read afresh before the next press.
+  pageShown_ = pageChanged_ = levelSeconds_;
+  return true;
+}
+
+// Five seconds without getting anywhere (no nearer the goal along the route, standing or wandering
+// off): BACK TO ROAD when it shows, else the reset button, as a player presses them.
+void PlaySession::resetWhenStuck(GameObject* vehicle) {
+  if (!vehicle) return;
+  auto* driver = vehicle->getComponent<HumanDriver>();
+  const float along = driver ? driver->progress() : 0.0f;
+  bool shown = false;
+  for (const Handle<Component>& c : controls_) shown = shown || (c && c->isActiveAndEnabled());
+  // Waiting at a barrier, parked, or with the driving controls taken away (a fill, a hand-over).
+  const bool patient = !shown || (driver && (driver->waiting() || driver->arrived() || driver->paused));
+  if (stuckVehicle_.get() != vehicle || patient || along > stuckProgress_ + 2.0f) {
+    stuckVehicle_ = Handle<GameObject>(vehicle);
+    stuckProgress_ = along;
+    stuckSince_ = levelSeconds_;
+    return;
+  }
+  if (levelSeconds_ - stuckSince_ < 5) return;
+  stuckSince_ = levelSeconds_;
+  GameObject* button = nullptr;
+  for (GameObject* r : world_.roots())
+    if (!button) button = pressable(*r, "BackToRoad");
+  for (GameObject* r : world_.roots())
+    if (!button) button = pressable(*r, "ResetButton");
+  UiSystem* ui = world_.system<UiSystem>();
+  if (button && ui && ui->tap(*button))
+    world_.log().info("play: the newcomer, stuck for 5 s, pressed \"" + button->path() + "\"");
 }
 
 void PlaySession::pressButtons() {
@@ -93,6 +213,11 @@ void PlaySession::pressButtons() {
   for (const Handle<Component>& h : presses_) {
     auto* p = static_cast<AutopilotPress*>(h.get());
     if (!p || !p->isActiveAndEnabled() || !p->due()) continue;
+    // The newcomer closes an objective panel once it has read it, not when the button is due.
+    if (pilot_ == Pilot::Newcomer && std::any_of(objectives_.begin(), objectives_.end(), [&](const Handle<GameObject>& o) {
+          return o.get() && under(p->gameObject(), *o.get());
+        }))
+      continue;
     p->markPressed();
     UiSystem* ui = world_.system<UiSystem>();
     if (ui && ui->tap(p->gameObject()))
@@ -177,7 +302,9 @@ bool PlaySession::afterFrame(float dt) {
           for (const Handle<Component>& c : controls_) shown = shown || (c && c->isActiveAndEnabled());
           if (!shown) vehicle = nullptr;
         }
-        const bool human = pilot_ == Pilot::Human;
+        const bool newcomer = pilot_ == Pilot::Newcomer;
+        const bool reading = newcomer && readObjective();
+        const bool human = pilot_ == Pilot::Human || newcomer;
         // The driver given to the vehicle is looked for again only when the vehicle changes or the
         // driver is gone.
         Component* driver = driver_.get();
@@ -185,12 +312,25 @@ bool PlaySession::afterFrame(float dt) {
           driver = human ? static_cast<Component*>(vehicle->getComponent<HumanDriver>())
                          : static_cast<Component*>(vehicle->getComponent<AutoDriver>());
           if (!driver) {
-            driver = human ? static_cast<Component*>(vehicle->addComponent<HumanDriver>())
-                           : static_cast<Component*>(vehicle->addComponent<AutoDriver>());
+            if (human) {
+              auto* d = vehicle->addComponent<HumanDriver>();
+              if (newcomer) {
+                d->reactionSeconds = 0.3f;
+                d->aimErrorDeg = 8;
+                d->seed = static_cast<unsigned>(mode_ * 1000 + level_ + 1);
+              }
+              driver = d;
+            } else {
+              driver = vehicle->addComponent<AutoDriver>();
+            }
             attached_ = true;
             world_.log().info(std::string("play: ") + pilotName(pilot_) + " drives \"" + vehicle->path() + "\"");
           }
           driver_ = Handle<Component>(driver);
+        }
+        if (newcomer) {
+          if (auto* d = vehicle ? vehicle->getComponent<HumanDriver>() : nullptr) d->paused = reading;
+          if (!reading) resetWhenStuck(vehicle);
         }
         pressButtons();
       }
@@ -213,7 +353,8 @@ int playExitCode(const std::string& result) {
 }
 
 int runPlay(World& w, const Options& o, std::ostream& out, Recorder* recorder) {
-  const auto pilot = o.humanPilot ? PlaySession::Pilot::Human
+  const auto pilot = o.newcomerPilot ? PlaySession::Pilot::Newcomer
+                     : o.humanPilot ? PlaySession::Pilot::Human
                      : o.autopilot  ? PlaySession::Pilot::Auto
                                     : PlaySession::Pilot::None;
   PlaySession session(w, o.playMode, o.playLevel, pilot, o.seconds.value_or(600));

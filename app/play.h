@@ -15,6 +15,7 @@ namespace rh {
 
 class World;
 class Component;
+class GameObject;
 struct Options;
 class Recorder;
 
@@ -26,9 +27,11 @@ class PlaySession {
   static constexpr const char* kTimeUp = "timeup";
   static constexpr const char* kRunning = "running";
 
-  // Who drives the player's vehicle: the player (or a scenario), the autopilot, or the human-like
-  // pilot on the on-screen buttons.
-  enum class Pilot { None, Auto, Human };
+  // Who drives the player's vehicle: the player (or a scenario), the autopilot, the human-like
+  // pilot on the on-screen buttons, or the newcomer: the human-like pilot with a slower reaction
+  // (0.3 s) and a rough aim (a seeded error of up to 8 degrees at every look), who reads every
+  // objective page at 250 words a minute before going on and presses reset after 5 s stuck.
+  enum class Pilot { None, Auto, Human, Newcomer };
   static const char* pilotName(Pilot p);
 
   PlaySession(World& world, int mode, int level, Pilot pilot, double limitSeconds = 600);
@@ -54,6 +57,10 @@ class PlaySession {
   // The components afterFrame reads every frame, searched for again only once components were added
   // since (a scene load, a template): searching the whole scene each frame cost more than the frame.
   void refreshFound();
+  // The newcomer's eyes and fingers off the vehicle: reading the objective pages and pressing on,
+  // and reset once stuck. True while a page is being read (the pilot holds nothing then).
+  bool readObjective();
+  void resetWhenStuck(GameObject* vehicle);
 
   World& world_;
   int mode_, level_;
@@ -67,7 +74,24 @@ class PlaySession {
   Handle<Component> hud_;
   Handle<Component> driver_;  // the pilot's component on the vehicle it drives now
   std::vector<Handle<Component>> presses_, controls_;
+  std::vector<Handle<GameObject>> objectives_;  // every objective panel, shown or not
+  // The page being read: its text, when it showed, when it last changed (still typing), and how
+  // many pages were pressed on.
+  std::string page_;
+  double pageShown_ = 0, pageChanged_ = 0;
+  int pagesRead_ = 0;
+  // How far along the route the vehicle was when it last made progress, and when.
+  float stuckProgress_ = 0;
+  double stuckSince_ = 0;
+  Handle<GameObject> stuckVehicle_;
 };
+
+// Seconds a newcomer takes to read `text` at 250 words a minute.
+double readingSeconds(const std::string& text);
+// Seconds a newcomer spends on an objective page of `text` typed one character every
+// `typingSeconds` after a pause of `typingStarts`: read along as it types, pressed on once it is
+// read and the typing has stopped for a moment. The generators give level times this much more.
+double newcomerPageSeconds(const std::string& text, double typingSeconds, double typingStarts);
 
 // The exit code of a --play run for its result: 0 success, 1 failure or time-up, 3 still running
 // when the time given ended (or the level never loaded).

@@ -63,7 +63,7 @@ class Material : public Asset {
   Vec2 textureScale{1, 1};
   bool unlit = false;
   bool transparent = false;
-  Color emission = Color::black();
+  Color emission = Color::black();  // its own light: added as the sun goes down, so lamps glow at night
 
   // Copies every property of `other` into this material (it stays a separate material).
   void copyPropertiesFrom(const Material& other) {

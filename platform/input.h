@@ -15,7 +15,7 @@ namespace rh {
 
 // Keyboard keys the game uses, then the buttons of a game controller (which act like keys).
 enum class Key {
-  Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter, H, C, R, P, M, Q, E, X, F, N, K, G,
+  Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter, H, C, R, P, M, Q, E, X, F, N, K, G, B, V,
   PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftStick, PadRightStick, PadLeftShoulder,
   PadRightShoulder, PadUp, PadDown, PadLeft, PadRight,
   Count
@@ -34,7 +34,7 @@ inline constexpr KeyName kKeyNames[] = {
     {Key::D, "d", "D"}, {Key::Space, "space", "Space"}, {Key::Escape, "escape", "Esc"},
     {Key::Enter, "enter", "Enter"}, {Key::H, "h", "H"}, {Key::C, "c", "C"}, {Key::R, "r", "R"},
     {Key::P, "p", "P"}, {Key::M, "m", "M"}, {Key::Q, "q", "Q"}, {Key::E, "e", "E"}, {Key::X, "x", "X"},
-    {Key::F, "f", "F"}, {Key::N, "n", "N"}, {Key::K, "k", "K"}, {Key::G, "g", "G"},
+    {Key::F, "f", "F"}, {Key::N, "n", "N"}, {Key::K, "k", "K"}, {Key::G, "g", "G"}, {Key::B, "b", "B"}, {Key::V, "v", "V"},
     {Key::PadA, "pad_a", "A"}, {Key::PadB, "pad_b", "B"}, {Key::PadX, "pad_x", "X"},
     {Key::PadY, "pad_y", "Y"}, {Key::PadBack, "pad_back", "Back"}, {Key::PadStart, "pad_start", "Start"},
     {Key::PadLeftStick, "pad_leftstick", "L3"}, {Key::PadRightStick, "pad_rightstick", "R3"},

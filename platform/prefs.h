@@ -4,6 +4,7 @@
 // Call from the main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -50,8 +51,11 @@ class Prefs {
   // is kept in memory, so reads in this run still see it; it is saved again once writing works.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
-  // Several integers saved in one transaction: after a crash or a kill the file holds all of them or
-  // none. Failures are handled as for setInt (kept in memory, saved again later, all together).
+  // Several integers saved together, in one transaction: after a crash or a killed process the file
+  // holds every one of them or none (a purchase: the coins and what was bought). Later entries of the
+  // same key win. When saving fails they are kept in memory as setInt keeps them, and saved together later.
+  void setInts(std::initializer_list<std::pair<std::string_view, int>> values);
+  // The same for a batch made at run time (a win's unlock and bests, whose keys name the level).
   void setInts(const std::vector<std::pair<std::string, int>>& values);
   // True while changes made in this run are not reaching the save file (the store is read-only or locked,
   // could not be opened, or the last write failed); they are kept in memory and retried on the next write.

@@ -39,6 +39,9 @@ class CarController : public Component {
   float revs() const;      // 0..1, for the engine sound
   // Upright, a little above where it is now, keeping its heading, at rest.
   void resetPosition();
+  // Upright and at rest at `position`, facing `yaw` rad (0 along +Z): back on the road.
+  // Returns where the vehicle now is (its position when it has no body yet).
+  Vec3 putBack(Vec3 position, float yaw);
   // Hands the vehicle to the autopilot (or back): autopilot inputs win over the player's.
   bool autopilot = false;
 
@@ -87,6 +90,7 @@ class MotorbikeController : public Component {
   bool crashed() const;
   int crashCount() const;
   void resetBike();
+  Vec3 putBack(Vec3 position, float yaw);  // as CarController's
   // The rider-crash reaction: called once when a hard impact or a tilt past the limit throws the
   // rider off. The game attaches its fall hook here.
   void addCrashListener(std::function<void()> fn) { crashListeners_.push_back(std::move(fn)); }
@@ -210,8 +214,16 @@ class AutoDriver : public Component {
 // it waits for a barrier across the route to open long enough to pass.
 class HumanDriver : public Component {
  public:
+  // Set before its first frame to drive as a newcomer does: a slower reaction (0 keeps the
+  // pilot's own) and a rough aim, seeded.
+  float reactionSeconds = 0;
+  float aimErrorDeg = 0;
+  unsigned seed = 1;
+  // Eyes off the road (reading a panel): every button let go, and nothing pressed until false.
+  bool paused = false;
   bool arrived() const { return arrived_; }
   int looks() const { return looks_; }  // decisions taken so far
+  float progress() const;               // metres along the route it has come
   // As AutoDriver's: waiting short of a moving barrier, seen at the same looks.
   bool waiting() const { return waiting_; }
   void* driver = nullptr;

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
-# display walk to the consent card, the menu, a level grid, level 0 of every mode that is built,
-# the win and fail panels, and the best runs (stars on the grid, the ghost, a new best), and take a
-# screenshot of each. The local ad network is on, so the
-# pictures show what a player sees, ads included.
+# display walk to the consent card, the menu, a level grid, the garage, level 0 of every mode that is
+# built, a truck's cab view at night, the lifter and the oil cut-scene, the win and fail panels, and
+# the best runs (stars on the grid, the ghost, a new best), and take a screenshot of each. The local
+# ad network is on, so the pictures show what a player sees, ads included.
 #
 #   scripts/screenshots.sh [--game BUILD/roadhaul] [--out DIR]    (default: docs/screenshots)
 #
@@ -67,6 +67,16 @@ wait 0.5
 screenshot "$out/level_grid.png"
 EOF_SCRIPT
 
+# The garage, with enough coins for some of it: the truck paint on sale that is still out of reach.
+windowed garage <<EOF_SCRIPT
+options size 1280x720 int ConsentAd 1 int Coins 1250
+load MainMenuVedUvaved
+tap Canvas/MainMenu/Garage
+tap Canvas/GaragePanel/Chips/Chip5
+wait 2.2
+screenshot "$out/garage.png"
+EOF_SCRIPT
+
 for entry in 1:truck_transport 2:offroad 3:bike_transport 4:truck_parking 5:bike_parking; do
   mode=${entry%%:*}
   name=${entry#*:}
@@ -82,6 +92,44 @@ wait 3
 screenshot "$out/$name.png"
 EOF_SCRIPT
 done
+
+# Truck transport up close: a night route from the driver's seat, the lifter's dumper tipping its
+# load, and the oil collection's cut-scene in the player's own truck.
+windowed cab_view <<EOF_SCRIPT
+options size 1280x720 scene VedUvavedTransportMode1 int Mode_Select 1 int SelectedLevelIndex 6
+frames 2
+add Levels/Level7/PlayerTanker AutoDriver
+wait 9
+key tap c
+wait 0.3
+screenshot "$out/cab_view.png"
+key tap c
+wait 0.3
+key tap c
+wait 1
+screenshot "$out/night.png"
+EOF_SCRIPT
+
+windowed lifter <<EOF_SCRIPT
+options size 1280x720 scene VedUvavedTransportMode1 int Mode_Select 1 int SelectedLevelIndex 7
+frames 2
+add Levels/Level8/Pickup AutoDriver
+add Levels/Level8/LiftTruck AutoDriver
+until active Levels/Level8/LiftTruck/LoadedDumper within 150
+wait 2.2
+screenshot "$out/lifter.png"
+EOF_SCRIPT
+
+windowed cut_scene <<EOF_SCRIPT
+options size 1280x720 scene VedUvavedTransportMode1 int Mode_Select 1 int SelectedLevelIndex 0
+frames 2
+drive 1 0
+until active Levels/Level1/CutScene within 60
+drive 0 0
+until active Levels/Level1/CutScene/OilStream within 15
+wait 1
+screenshot "$out/cut_scene.png"
+EOF_SCRIPT
 
 # Won: the autopilot parks the truck of level 0.
 windowed win_panel <<EOF_SCRIPT

@@ -91,6 +91,37 @@ const float kBayLength = 10;
 const char* kCarColours[] = {"#d8232a", "#2a6fdb", "#f2f2f2", "#2b2b2b",
                              "#f5b400", "#1f9e5a", "#8a8f98", "#7b3fbf"};
 const char* kCarModels[] = {"car", "car_hatch", "car_pickup"};
+const char* kColourNames[] = {"red", "blue", "white", "black", "yellow", "green", "grey", "purple"};
+
+// Vehicle k of level `index` as the objective names it: "the red car", "the blue motorbike".
+std::string vehicleName(const LevelDesc& d, int index, size_t k) {
+  const bool car = d.chain[k] == 'c';
+  const int colour = (index + static_cast<int>(k) * (car ? 3 : 5)) % 8;
+  return std::string("the ") + kColourNames[colour] + (car ? " car" : " motorbike");
+}
+std::string driveVerb(const LevelDesc& d, size_t k) { return d.chain[k] == 'c' ? "Drive" : "Ride"; }
+
+// The objective of level `index`: the chain in order, the first vehicle first. The first levels
+// teach the chain on a page of its own.
+std::string objectiveText(int index) {
+  const LevelDesc& d = kLevels[index];
+  const size_t n = std::char_traits<char>::length(d.chain);
+  std::string out;
+  if (index < 2)
+    out = "Park every vehicle in its own yellow bay, one after the other. The arrow shows the way.\n\n";
+  out += driveVerb(d, 0) + " " + vehicleName(d, index, 0) + " into its yellow bay";
+  if (n == 2) out += "; then " + vehicleName(d, index, 1) + " takes over.";
+  else out += "; " + std::to_string(n - 1) + " more vehicles wait after it.";
+  return out;
+}
+// What the objective says once vehicle k (from the second on) is driven.
+std::string handOverText(int index, size_t k) {
+  const LevelDesc& d = kLevels[index];
+  const bool last = k + 1 == std::char_traits<char>::length(d.chain);
+  std::string s = "Now " + std::string(d.chain[k] == 'c' ? "drive " : "ride ") + vehicleName(d, index, k) + " into its yellow bay.";
+  if (last && k > 1) s += " It is the last one.";
+  return s;
+}
 
 // ---- geometry --------------------------------------------------------------------------------
 
@@ -218,7 +249,9 @@ struct Builder {
       o = object("Cone" + n);
       o["tag"] = "Hurdles";
       o["position"] = vec(at);
-      o["components"] = {mesh("traffic_cone", {"#ff6a13", "#ffffff"}), box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
+      // Light and loose: a vehicle that runs wide knocks a cone over rather than sticking on it.
+      o["components"] = {json{{"type", "Rigidbody"}, {"mass", 4}}, mesh("traffic_cone", {"#ff6a13", "#ffffff"}),
+                         box({0.55f, 0.8f, 0.55f}, {0, 0.4f, 0})};
     } else {
       o = object("ParkedCar" + n);
       o["tag"] = "Hurdles";
@@ -277,6 +310,7 @@ struct Builder {
       link["Next_ParkingPoint"] = "../ParkingPoint" + std::to_string(k + 2);
       Vec3 park = leg.bayCentre + dirOf(leg.path.back().heading) * 0.5f;
       link["parkingPos"] = vec({park.x, 0, park.z});
+      link["nextObjective"] = handOverText(index, k + 1);
       (void)n;
     }
     if (car) {
@@ -492,8 +526,7 @@ struct Builder {
     c["children"] = coins();
     children.push_back(c);
     children.push_back(scenery());
-    if (std::any_of(legs.begin(), legs.end(), [](const Leg& l) { return levels::routeBends(l.path); }))
-      children.push_back(levels::guideArrow());
+    children.push_back(levels::guideArrow());
     json root = object("Level" + std::to_string(index + 1));
     root["children"] = children;
     return json{{"object", root}};
@@ -555,7 +588,7 @@ json canvas() {
   icon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
   json plus = label("PickupFlash", "+100", 34, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {60, 0}, {110, 60}));
   plus["active"] = false;
-  coins["children"] = {icon, label("Value", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-84, 0})), plus};
+  coins["children"] = {icon, levels::followsCoins(label("Value", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-84, 0}))), plus};
 
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", kHud, "PauseButton")}, 40);
@@ -573,9 +606,9 @@ json canvas() {
 
 
   json hudObj = object("Hud");
-  hudObj["components"] = {fill()};
-  hudObj["children"] = {timer, coins, pause, reset, controlSet("CarControls", true), controlSet("BikeControls", false),
-                        parkingImage};
+  hudObj["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hudObj["children"] = {timer, coins, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controlSet("CarControls", true),
+                        controlSet("BikeControls", false), parkingImage, levels::objectivePanel(kKit)};
 
   json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
   pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
@@ -685,7 +718,7 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
                             {"Timer", "Canvas/Hud/Timer"},
                             {"ParkingImage", "Canvas/Hud/ParkingImage"},
                             {"SoundFx", "SoundFx"},
-                            {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"},
+                            {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
                             {"coinstxt", "Canvas/Hud/Coins/Value"},
                             {"policesiren", "PoliceCar"},
                             {"cam", "BikeCamera"},
@@ -703,6 +736,10 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
                               {"timeToCompleteLevels", times},
                               {"starTimes", stars}}};
   objects.push_back(timer);
+
+  std::vector<std::string> sentences;
+  for (int i = 0; i < 20; ++i) sentences.push_back(objectiveText(i));
+  objects.push_back(levels::objectiveStatement(sentences));
 
   json sfx = object("SoundFx");
   sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
@@ -734,7 +771,8 @@ double drive(const std::string& content, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "bike_transport_levels", content)) return 2;
   const std::string banner = "// Made by tools/bike_transport_levels.cpp: change the description there and run it again.\n";
   const fs::path sceneFile = content / "scenes" / "bike_transport_mode.json";
   // A long time for every slot first, so the measuring drives never run out of it.
@@ -756,8 +794,18 @@ int main(int argc, char** argv) {
     slowest[static_cast<size_t>(i % 10)] = std::max(slowest[static_cast<size_t>(i % 10)], used);
   }
   std::vector<int> times;
-  for (int s = 0; s < 10; ++s)
-    times.push_back(5 * static_cast<int>(std::ceil(slowest[static_cast<size_t>(s)] * marginFactor(s) / 5.0)));
+  for (int s = 0; s < 10; ++s) {
+    // And the newcomer's reading of the objective's pages, at the start and at every hand-over (the
+    // autopilot drives on while they type).
+    float reading = 0;
+    for (int i = s; i < 20; i += 10) {
+      float level = levels::objectiveReadingSeconds(objectiveText(i));
+      for (size_t k = 1; k < std::char_traits<char>::length(kLevels[i].chain); ++k)
+        level += levels::objectiveReadingSeconds(handOverText(i, k), false);
+      reading = std::max(reading, level);
+    }
+    times.push_back(5 * static_cast<int>(std::ceil((slowest[static_cast<size_t>(s)] * marginFactor(s) + reading) / 5.0)));
+  }
   if (ok) ok &= levels::writeFile(sceneFile, banner, scene(times, levels::starTimes(drives, times)));
   std::cout << (ok ? "bike_transport_levels: wrote 20 levels and the scene under " : "bike_transport_levels: FAILED under ")
             << content.string() << "\n";

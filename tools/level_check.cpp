@@ -4,11 +4,16 @@
 // the end the game time played against the CPU time it took. Levels are shared among several worker
 // processes; each keeps the scenes and templates it has read for the levels after.
 //
-//   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]
+//   level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|newcomer|both|all]
 //               [--content DIR] [--ghosts DIR] [--verbose]
 //
 // The human-like pilot drives with the on-screen buttons, re-deciding every 0.2 s, as a careful
-// player does; "both" plays every level with each pilot; without --pilot the autopilot alone.
+// player does; the newcomer drives the same way, slower to react and rougher in its aim, reads
+// every objective page at 250 words a minute and presses reset when stuck. "both" plays every
+// level with the autopilot and the human-like pilot, "all" with the newcomer too; several can be
+// named with commas (auto,newcomer); without --pilot the autopilot alone. The autopilot and the
+// human-like pilot must win every level; the newcomer levels 0 to 4 of every mode and at least
+// 80 % of the levels of each mode checked. At the end every pilot's share of won levels per mode.
 // --ghosts DIR keeps every winning drive as a ghost file, DIR/ghost-MODE-LEVEL-PILOT.rhghost, to
 // race with `roadhaul --play MODE:LEVEL --ghost FILE`. The stars reported are the game's own: kept
 // in the parking modes, by the time left in the route modes.
@@ -35,6 +40,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/registry.h"
+#include "platform/vehicles.h"
 #include "platform/world.h"
 
 namespace {
@@ -107,6 +113,15 @@ std::shared_ptr<rh::ContentCache> contentCache() {
 bool trace = false;
 std::string ghostDir;  // --ghosts
 
+// The vehicle the player drives now, as the pilots pick it.
+rh::Component* tracedVehicle(bool bikeMode) {
+  rh::Component* bike = rh::MotorbikeController::activePlayer();
+  rh::Component* car = rh::CarController::activePlayer();
+  if (bike && !bike->isActiveAndEnabled()) bike = nullptr;
+  if (car && !car->isActiveAndEnabled()) car = nullptr;
+  return bikeMode ? (bike ? bike : car) : (car ? car : bike);
+}
+
 // One drive through a level.
 struct Run {
   std::string result;
@@ -146,7 +161,7 @@ Run drive(const std::string& content, const Job& job, rh::PlaySession::Pilot pil
     }
     if (session.afterFrame(dt)) break;
     if (trace && session.inLevel() && w.time().frameCount() % 15 == 0)
-      if (rh::Component* v = findByType(w, mc.bike ? "MotorbikeController" : "CarController")) {
+      if (rh::Component* v = tracedVehicle(mc.bike)) {
         rh::Vec3 p = v->transform().position();
         rh::Vec3 f = v->transform().forward();
         std::printf("  t %5.2f  at %7.2f %7.2f  heading %6.1f\n", session.levelSeconds(), p.x, p.z,
@@ -180,30 +195,65 @@ std::string describe(const char* who, const Run& r) {
   return buf;
 }
 
-// One level with the pilots asked for; returns the report line, and whether every pilot won it
-// cleanly (won, no rider fall, no star lost).
-bool play(const std::string& content, const Job& job, bool autopilot, bool human, bool verbose, std::string& line,
-          double& gameSeconds) {
+// The pilots a check can drive with, in the order of the report's columns.
+struct PilotCheck {
+  rh::PlaySession::Pilot pilot;
+  const char* name;     // as --pilot names it
+  const char* column;   // as the report line names it
+};
+const PilotCheck kPilots[] = {
+    {rh::PlaySession::Pilot::Auto, "auto", "autopilot"},
+    {rh::PlaySession::Pilot::Human, "human", "human-like"},
+    {rh::PlaySession::Pilot::Newcomer, "newcomer", "newcomer"},
+};
+constexpr int kPilotCount = 3;
+constexpr int kNewcomer = 2;
+// The newcomer must win these levels of every mode, and this share of each mode's levels.
+constexpr int kNewcomerFirstLevels = 5;
+constexpr double kNewcomerShare = 0.8;
+
+// What a worker sends back for every level it played.
+struct Outcome {
+  int mode = 0, level = 0;
+  bool played[kPilotCount] = {};
+  bool won[kPilotCount] = {};
+  double gameSeconds = 0;
+};
+
+// One level with the pilots asked for; returns the report line and the outcome per pilot (won
+// cleanly: won, no rider fall, no star lost).
+Outcome play(const std::string& content, const Job& job, const bool (&pilots)[kPilotCount], bool verbose,
+             std::string& line) {
   const ModeCheck& mc = kChecks[job.mode - 1];
-  Run a, h;
-  if (autopilot) a = drive(content, job, rh::PlaySession::Pilot::Auto, verbose);
-  if (human) h = drive(content, job, rh::PlaySession::Pilot::Human, verbose);
-  gameSeconds += a.gameSeconds + h.gameSeconds;
-  float allowed = std::max(a.allowed, h.allowed);
-  bool clean = (!autopilot || a.clean()) && (!human || h.clean());
+  Outcome out;
+  out.mode = job.mode;
+  out.level = job.level;
+  Run runs[kPilotCount];
+  float allowed = -1;
+  for (int p = 0; p < kPilotCount; ++p) {
+    if (!pilots[p]) continue;
+    runs[p] = drive(content, job, kPilots[p].pilot, verbose);
+    out.played[p] = true;
+    out.won[p] = runs[p].clean();
+    out.gameSeconds += runs[p].gameSeconds;
+    allowed = std::max(allowed, runs[p].allowed);
+  }
   char buf[160];
   std::snprintf(buf, sizeof buf, "%-15s level %2d: %5.1f s allowed", mc.name, job.level, allowed);
   line = buf;
-  if (autopilot) line += describe("autopilot", a);
-  if (human) {
-    line += describe("human-like", h);
-    if (h.result == rh::PlaySession::kSuccess && allowed > 0) {
-      std::snprintf(buf, sizeof buf, ", %3.0f %% spare", 100.0 * std::max(0.0f, h.left) / allowed);
+  std::string lost;
+  for (int p = 0; p < kPilotCount; ++p) {
+    if (!pilots[p]) continue;
+    const Run& r = runs[p];
+    line += describe(kPilots[p].column, r);
+    if (p != 0 && r.result == rh::PlaySession::kSuccess && allowed > 0) {
+      std::snprintf(buf, sizeof buf, ", %3.0f %% spare", 100.0 * std::max(0.0f, r.left) / allowed);
       line += buf;
     }
+    if (!out.won[p]) lost += std::string(lost.empty() ? "" : ", ") + kPilots[p].column;
   }
-  if (!clean) line += "  <-- not won cleanly";
-  return clean;
+  if (!lost.empty()) line += "  <-- not won cleanly by " + lost;
+  return out;
 }
 
 }  // namespace
@@ -213,10 +263,11 @@ int main(int argc, char** argv) {
   std::vector<int> modes;
   int first = 0, last = 1 << 20;
   bool verbose = false;
-  bool autopilot = true, human = false;
+  bool pilots[kPilotCount] = {true, false, false};
   std::string content = std::string(RH_SOURCE_DIR) + "/content";
   auto usage = [] {
-    std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST] [--pilot auto|human|both]\n"
+    std::cerr << "usage: level_check [--jobs N] [--mode M[,M...]] [--levels FIRST-LAST]\n"
+                 "                   [--pilot auto|human|newcomer|both|all[,...]]\n"
                  "                   [--content DIR] [--ghosts DIR] [--verbose]\n"
                  "  modes: 1 truck transport, 2 offroad, 3 bike transport, 4 truck parking, 5 bike parking\n";
     return 2;
@@ -238,10 +289,21 @@ int main(int argc, char** argv) {
     else if (a == "--verbose")
       verbose = true;
     else if (a == "--pilot") {
-      std::string p = next();
-      if (p != "auto" && p != "human" && p != "both") return usage();
-      autopilot = p != "human";
-      human = p != "auto";
+      std::fill(std::begin(pilots), std::end(pilots), false);
+      std::stringstream list(next());
+      bool any = false;
+      for (std::string p; std::getline(list, p, ',');) {
+        any = true;
+        if (p == "both" || p == "all") {
+          pilots[0] = pilots[1] = true;
+          if (p == "all") pilots[kNewcomer] = true;
+          continue;
+        }
+        auto named = std::find_if(std::begin(kPilots), std::end(kPilots), [&](const PilotCheck& c) { return p == c.name; });
+        if (named == std::end(kPilots)) return usage();
+        pilots[named - std::begin(kPilots)] = true;
+      }
+      if (!any) return usage();
     }
     else if (a == "--ghosts")
       ghostDir = next();
@@ -263,7 +325,8 @@ int main(int argc, char** argv) {
       all.push_back({mode, l});
 
   std::cout.flush();
-  // Each worker sends back the game time it played, for the speed line at the end.
+  // Each worker sends back the outcome of every level it played, for the shares and the speed line
+  // at the end.
   int played[2];
   if (pipe(played) != 0) {
     std::perror("level_check: pipe");
@@ -278,25 +341,27 @@ int main(int argc, char** argv) {
     }
     if (pid == 0) {
       close(played[0]);
-      int bad = 0;
-      double gameSeconds = 0;
       for (size_t i = static_cast<size_t>(k); i < all.size(); i += static_cast<size_t>(jobs)) {
         std::string line;
-        if (!play(content, all[i], autopilot, human, verbose, line, gameSeconds)) ++bad;
+        const Outcome o = play(content, all[i], pilots, verbose, line);
         line += "\n";
         ssize_t ignored = write(STDOUT_FILENO, line.data(), line.size());
+        // Smaller than the pipe's atomic size, so the workers' records never interleave.
+        ignored = write(played[1], &o, sizeof o);
         (void)ignored;
       }
       std::fflush(stdout);
-      ssize_t ignored = write(played[1], &gameSeconds, sizeof gameSeconds);
-      (void)ignored;
-      _exit(bad ? 1 : 0);
+      _exit(0);
     }
     workers.push_back(pid);
   }
   close(played[1]);
   double gameSeconds = 0;
-  for (double s = 0; read(played[0], &s, sizeof s) == static_cast<ssize_t>(sizeof s);) gameSeconds += s;
+  std::vector<Outcome> outcomes;
+  for (Outcome o; read(played[0], &o, sizeof o) == static_cast<ssize_t>(sizeof o);) {
+    gameSeconds += o.gameSeconds;
+    outcomes.push_back(o);
+  }
   close(played[0]);
   int failed = 0;
   for (pid_t pid : workers) {
@@ -304,14 +369,44 @@ int main(int argc, char** argv) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
   }
+  if (outcomes.size() != all.size()) ++failed;  // a worker died on the way
+  // Per mode and pilot: levels won of levels played. The autopilot and the human-like pilot must
+  // win them all, the newcomer the first levels and its share.
+  std::vector<std::string> lostFirst;
+  for (int mode : modes) {
+    std::string row;
+    for (int p = 0; p < kPilotCount; ++p) {
+      if (!pilots[p]) continue;
+      int n = 0, won = 0;
+      for (const Outcome& o : outcomes) {
+        if (o.mode != mode || !o.played[p]) continue;
+        ++n;
+        won += o.won[p] ? 1 : 0;
+        if (!o.won[p] && (p != kNewcomer || o.level < kNewcomerFirstLevels)) {
+          ++failed;
+          if (p == kNewcomer) lostFirst.push_back(std::string(kChecks[mode - 1].name) + " level " + std::to_string(o.level));
+        }
+      }
+      if (n == 0) continue;
+      const double share = static_cast<double>(won) / n;
+      if (p == kNewcomer && share < kNewcomerShare) ++failed;
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%s%s %d/%d (%.0f %%)", row.empty() ? "" : ", ", kPilots[p].column, won, n,
+                    100.0 * share);
+      row += buf;
+    }
+    std::printf("share: %-15s %s\n", kChecks[mode - 1].name, row.c_str());
+  }
+  for (const std::string& l : lostFirst) std::printf("levels: the newcomer must win %s\n", l.c_str());
   rusage children{};
   getrusage(RUSAGE_CHILDREN, &children);
   const double cpu = static_cast<double>(children.ru_utime.tv_sec + children.ru_stime.tv_sec) +
                      static_cast<double>(children.ru_utime.tv_usec + children.ru_stime.tv_usec) * 1e-6;
   std::printf("levels: %zu runs played %.1f s of game time in %.2f s of CPU: %.0fx real time\n",
-              all.size() * ((autopilot ? 1 : 0) + (human ? 1 : 0)), gameSeconds, cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
+              all.size() * static_cast<size_t>(std::count(std::begin(pilots), std::end(pilots), true)), gameSeconds, cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
   std::fflush(stdout);
   std::cout << (failed ? "levels: some levels cannot be won cleanly within their time\n"
-                       : "levels: every level won cleanly within its time\n");
+                       : pilots[kNewcomer] ? "levels: every level won cleanly within its time, the newcomer's share aside\n"
+                                           : "levels: every level won cleanly within its time\n");
   return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -15,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/play.h"
+#include "game/offroad/objective_statement.h"
+#include "game/offroad/typewriter.h"
 #include "game/shell/key_layout.h"
 #include "platform/math.h"
 
@@ -73,6 +77,18 @@ inline void print(std::ostream& out, const json& j, int indent) {
 }
 
 // Writes `header` (a comment naming the generator) and the JSON; false, with a message, on failure.
+// The content folder a generator writes into: its one argument, else the source tree's. An
+// option or a folder that is not there is refused with a usage line (nothing is written).
+inline bool contentFolder(int argc, char** argv, const char* tool, std::filesystem::path& out) {
+  out = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(RH_SOURCE_DIR) / "content";
+  std::error_code ec;
+  if (argc > 2 || (argc > 1 && argv[1][0] == '-') || !std::filesystem::is_directory(out / "scenes", ec)) {
+    std::fprintf(stderr, "usage: %s [CONTENT_DIR]   (a content folder with scenes/; default: the source tree's)\n", tool);
+    return false;
+  }
+  return true;
+}
+
 inline bool writeFile(const std::filesystem::path& file, const std::string& header, const json& j) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file);
@@ -150,6 +166,12 @@ inline std::vector<double> starTimes(const std::vector<double>& used, const std:
 
 // ---- a driving HUD's widgets ----
 
+// A HUD's coin label that shows the wallet as it changes (CoinsLabel).
+inline json followsCoins(json label) {
+  label["components"].push_back(json{{"type", "CoinsLabel"}});
+  return label;
+}
+
 // Who a HUD's buttons talk to: the component their panel buttons call, and the one that gives a
 // pressed button its look (UIPressedEffect / UIReleaseEffect).
 struct HudKit {
@@ -178,6 +200,19 @@ inline json button(const HudKit& kit, const std::string& path, const std::string
   o["components"] = {rect, image(sprite, colour), b, shadow(false)};
   o["children"] = {label("Label", caption, fontSize, "#ffffff", fill())};
   return o;
+}
+
+// The way back to the road on the HUD object at `hud` (Canvas/Hud): the BackToRoad component the
+// HUD carries, and its button, hidden until the vehicle is lost, below the clock.
+inline json backToRoadWatch(const std::string& hud) {
+  return json{{"type", "BackToRoad"}, {"button", hud + "/BackToRoad"}, {"clock", "TimeController"}};
+}
+inline json backToRoadButton(const HudKit& kit, const std::string& hud) {
+  json b = button(kit, hud + "/BackToRoad", "BACK TO ROAD", "#f28c1c", rt({0.5f, 1}, {0.5f, 1}, {0, -150}, {380, 86}, {0.5f, 1}),
+                  {binding(hud, "BackToRoad", "Recover")}, 34);
+  withKeys(b, {"back_to_road"});
+  b["active"] = false;
+  return b;
 }
 
 // A driving pedal of the VehicleControls at `controls`: held while pressed.
@@ -287,7 +322,9 @@ inline json coinRow(float y, const char* colour = "#0e1838") {
   json icon = object("CoinIcon");
   icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {50, 0}, {60, 60}), image("gen:round", "#ffc21f", false)};
   icon["children"] = {label("Glyph", "$", 40, "#8a5a00", fill())};
-  row["children"] = {icon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-100, 0}))};
+  // The wallet, and beside it what the level earned ("+100"; the HUD's winEarnedText).
+  row["children"] = {icon, label("WinCoins", "0", 48, "#ffd21f", rt({0, 0}, {0.62f, 1}, {50, 0}, {-100, 0})),
+                     label("Earned", "+0", 40, "#7dffa8", rt({0.62f, 0}, {1, 1}, {-12, 0}, {-24, 0}))};
   return row;
 }
 
@@ -403,6 +440,56 @@ inline json drivingControls(const HudKit& kit, const std::string& name, bool han
   c["children"] = kids;
   return c;
 }
+// The objective panel of a chain mode's HUD at Canvas/Hud/ObjectivePanel, under the coins: the typed
+// text, NEXT (the rest of a page, the next page, then closed) and the close button.
+inline json objectivePanel(const HudKit& kit) {
+  json objective = object("ObjectivePanel");
+  objective["active"] = false;
+  // The title on top, the typed lines below it and the buttons under them, each inside the card;
+  // under the timer, right of the cab panel's room on the left.
+  objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
+                             image("gen:panel", "#0e1838e6", false), shadow(true),
+                             json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
+  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
+                    "MiddleLeft");
+  json body = object("ObjectiveText");
+  // Above NEXT, so no line of a long page runs under it.
+  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
+  json next = button(kit, "Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
+                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
+                     {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
+  json close = button(kit, "Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-8, -6}, {56, 56}, {1, 1}),
+                      {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
+  withKeys(next, {"line"});
+  withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
+  objective["children"] = {head, body, next, close};
+  return objective;
+}
+// How fast the objective panels of the chain modes type, s a character.
+inline constexpr float kObjectiveTyping = 0.04f;
+// Seconds a newcomer spends on an objective of `text`, page after page (the first page starts
+// typing after a pause as the panel opens; not when the objective changes on the way, `opening`
+// false): what level times allow for its reading.
+inline float objectiveReadingSeconds(const std::string& text, bool opening = true) {
+  double total = 0;
+  bool first = opening;
+  for (const std::string& page : rh::typewriter::pages(text)) {
+    total += rh::newcomerPageSeconds(page, kObjectiveTyping, first ? rh::ObjectiveStatement::kTypingStarts : 0);
+    first = false;
+  }
+  return static_cast<float>(total);
+}
+// The scene object that types the objective panel's text: `sentences` indexed by level.
+inline json objectiveStatement(const std::vector<std::string>& sentences) {
+  json objective = object("ObjectiveStatement");
+  objective["components"] = {json{{"type", "ObjectiveStatement"},
+                                  {"ObjectiveTxt", "Canvas/Hud/ObjectivePanel/ObjectiveText"},
+                                  {"sentences", sentences},
+                                  {"TypingSpeed", kObjectiveTyping},
+                                  {"nextBtn", "Canvas/Hud/ObjectivePanel/Next"},
+                                  {"ObjectivePanel", "Canvas/Hud/ObjectivePanel"}}};
+  return objective;
+}
 // Keys for the cab panel's buttons at `cabControls`, put on the HUD's pause button: the panel slides
 // out of sight, and the pause button is on screen exactly while the player drives with nothing
 // over the HUD, which is when a player expects them to work.
@@ -417,17 +504,9 @@ inline json& withCabKeys(json& pause, const std::string& cabControls) {
 }
 // A player truck's or car's extra views, lamps and wiper, a child of the vehicle.
 inline json cabKit(bool truck) { return fromTemplate("CabKit", truck ? "Vehicles/CabKitTruck" : "Vehicles/CabKitCar"); }
-// The guide arrow over the vehicle the player drives, pointing at the goal; a child of the level
-// object, in levels whose route bends (routeBends).
+// The guide arrow over the vehicle the player drives, pointing at the goal; a child of every level
+// object (a newcomer looks for it even where the road runs straight).
 inline json guideArrow() { return fromTemplate("GuideArrow", "Vehicles/GuideArrow"); }
-// True when the heading along a traced route (samples with `heading` in degrees) ever turns more
-// than `degrees` from where it started: on a straight the goal is plainly ahead and needs no arrow.
-template <class Samples>
-bool routeBends(const Samples& path, float degrees = 20) {
-  for (const auto& s : path)
-    if (std::fabs(s.heading - path.front().heading) > degrees) return true;
-  return false;
-}
 // An interstitial each time a result panel opens; the medium rectangle while a pause panel is up.
 inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
 inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }

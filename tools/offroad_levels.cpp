@@ -18,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play.h"
@@ -83,7 +84,9 @@ const LevelDesc kLevels[15] = {
 const float kArcRadius = 28;
 const float kIntroSeconds = 5;
 const float kTypingSpeed = 0.04f;
-const float kReadSeconds = 4;  // the longest sentence is typed in about 3 s
+// The longest sentence (83 characters) is typed in about 4.2 s at 60 frames a second; the autopilot
+// presses DRIVE once it is all on the card (a press while it types only shows the rest).
+const float kReadSeconds = 5.5f;
 const float kTrailerZ = -9.5f;  // where a hitched trailer hangs under the truck
 const char* kTrailerColours[3] = {"#2f7fe0", "#d8343a", "#f2c81f"};
 
@@ -159,6 +162,9 @@ struct Bank {
     return height * (0.5f + 0.5f * std::cos(2 * rh::kPi * z)) * a * a * (3 - 2 * a);
   }
 };
+
+// Metres from the route's middle to the band of hills that edges the open ground.
+const float kEdgeOffset = 36;
 
 double r3(float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; }
 
@@ -237,7 +243,8 @@ struct Level {
       o["components"] = {mesh("ridge", {"#e4dcae"}), json{{"type", "MeshCollider"}, {"mesh", "ridge"}}};
       list.push_back(o);
     }
-    // Rough ground beside the track: rocks and bushes near it, trees further out.
+    // Rough ground beside the track: rocks and bushes near it, trees further out. Nothing of it
+    // stops a vehicle.
     const Sample& end = path.back();
     int rocks = 0, trees = 0;
     for (float a = 8; a < end.along; a += 9) {
@@ -250,8 +257,8 @@ struct Level {
         rock["position"] = vec(onGround(q) + Vec3{0, size * 0.2f, 0});
         rock["rotation"] = vec({0, 360 * rnd(), 0});
         rock["scale"] = vec({size * 1.3f, size * 0.7f, size});
-        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"}),
-                              json{{"type", "SphereCollider"}, {"radius", 0.5f}}};
+        // Scenery: a flattened rock beside the track must not hold up a truck that runs wide.
+        rock["components"] = {mesh("sphere", {next() % 2 ? "#8b8478" : "#a39a8a"})};
         list.push_back(rock);
         Vec3 far = s.p + rightOf(s.heading) * (side * (16 + 14 * rnd()));
         if (offRoute(far) < 14 || next() % 3 == 0) continue;
@@ -262,6 +269,23 @@ struct Level {
         tree["scale"] = vec({ts, ts, ts});
         tree["components"] = {mesh(next() % 2 ? "tree_pine" : "tree", {"#ffffff"}, true)};
         list.push_back(tree);
+      }
+    }
+    // A soft edge: a band of hills on both sides beyond the trees, so a truck that leaves the track
+    // meets rising ground within sight of it rather than endless grass.
+    int hills = 0;
+    for (float a = 0; a <= end.along; a += 9) {
+      const Sample& s = at(path, a);
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 q = s.p + rightOf(s.heading) * (side * kEdgeOffset);
+        if (offRoute(q) < kEdgeOffset - 4) continue;  // the inside of a bend: the band there stands further out
+        json hill = object("EdgeHill" + std::to_string(++hills));
+        hill["position"] = vec(onGround(q));
+        hill["rotation"] = vec({0, s.heading, 0});
+        const float h = 2.6f + 0.8f * rnd();
+        hill["scale"] = vec({18, h, 18});
+        hill["components"] = {mesh("hill", {"#8fbf5a"}), json{{"type", "MeshCollider"}, {"mesh", "hill"}}};
+        list.push_back(hill);
       }
     }
     t["children"] = list;
@@ -322,8 +346,9 @@ struct Level {
     json f = object("FuelStop" + std::to_string(n));
     f["position"] = vec(onGround(s.p));
     f["rotation"] = vec({0, s.heading, 0});
+    // Well clear of the track, so that no chase camera trailing the truck passes its canopy.
     json building = object("Station");
-    building["position"] = vec({6.2f, 0, 0});
+    building["position"] = vec({9.5f, 0, 0});
     building["components"] = {mesh("fuel_station", {"#d8343a", "#ffffff"}, true)};
     // The stop itself: a pad on the track; the marker goes when the truck arrives.
     json marker = object("FuelMarker");
@@ -630,7 +655,7 @@ json levelTemplate(int index) {
   points.push_back(g);
   route["children"] = points;
   children.push_back(route);
-  if (routeBends(lv.path)) children.push_back(guideArrow());
+  children.push_back(guideArrow());
 
   json root = object(lv.root);
   root["components"] = {json{{"type", "LevelManager"},
@@ -733,7 +758,7 @@ json canvas() {
   json coinIcon = object("CoinIcon");
   coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
   coinIcon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
-  coinBar["children"] = {coinIcon, label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0}))};
+  coinBar["children"] = {coinIcon, levels::followsCoins(label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0})))};
 
   json coinFx = object("CoinEffect");
   coinFx["active"] = false;
@@ -776,8 +801,9 @@ json canvas() {
                            gaugeBack, gauge};
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
-  hud["children"] = {coinBar, coinFx, timer, pause, reset, controls, parkingImage, fuelPanel};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
+  hud["children"] = {coinBar, coinFx, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"),
+                     controls, parkingImage, fuelPanel};
 
   // The objective panel: the sentence typed out, and the button that starts the drive.
   json objective = object("ObjectivePanel");
@@ -862,7 +888,7 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
                            {"soundFX", "SoundFx"},
                            {"coinsParticles", "Canvas/Hud/CoinEffect"},
                            {"coinstxt", "Canvas/Hud/CoinBar/Coins"},
-                           {"wincoinstxt", "Canvas/CompletePanel/Card/CoinRow/WinCoins"},
+                           {"wincoinstxt", "Canvas/CompletePanel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePanel/Card/CoinRow/Earned"},
                            {"animateArrowMat", "OffroadArrow"},
                            {"animateSpeed", 4},
                            {"fuelSlider", "Canvas/Hud/FuelPanel/FuelSlider"},
@@ -913,7 +939,8 @@ float drive(const std::string& content, int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "offroad_levels", content)) return 2;
   const std::string banner = "// Made by tools/offroad_levels.cpp: change the description there and run it again.\n";
   bool ok = true;
   ok &= writeFile(content / "templates" / "OffroadLevels" / "Environment.json", banner, environmentTemplate());
@@ -921,6 +948,15 @@ int main(int argc, char** argv) {
     ok &= writeFile(content / "templates" / "OffroadLevels" / ("Trailer" + std::to_string(n) + ".json"), banner,
                     trailerTemplate(n));
   for (int i = 0; i < 15 && ok; ++i) {
+    // Each character waits whole frames: a sentence typed after the autopilot's press would never
+    // start the drive.
+    const float typed = static_cast<float>(std::string_view(kLevels[i].statement).size()) *
+                        std::ceil(kTypingSpeed * 60.0f) / 60.0f;
+    if (typed > kReadSeconds - 0.5f) {
+      std::cerr << "offroad_levels: level " << i << ": the statement takes " << typed
+                << " s to type; the autopilot reads for only " << kReadSeconds << " s\n";
+      return 1;
+    }
     Level lv(kLevels[i], i);
     if (std::string bad = lv.misplaced(); !bad.empty()) {
       std::cerr << "offroad_levels: level " << i << ": \"" << bad << "\" is not on a straight with room around it\n";
@@ -932,8 +968,8 @@ int main(int argc, char** argv) {
                     levelTemplate(i));
   }
   // Drive every level with all the time in the world, then give each slot the slowest of its
-  // levels' drives, half as much again and 15 s more: room for a careful player. Each level's
-  // stars by the time left come from its own drive.
+  // levels' drives, half as much again and 15 s more: room for a careful player and a newcomer's
+  // reading. Each level's stars by the time left come from its own drive.
   ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(std::vector<int>(10, 900)));
   std::vector<int> times(10, 0);
   std::vector<double> drives;
@@ -946,7 +982,10 @@ int main(int argc, char** argv) {
       ok = false;
       break;
     }
-    int want = static_cast<int>(std::ceil((used * 1.5f + 15) / 5)) * 5;
+    // And the time a newcomer reads the objective beyond the autopilot's own read.
+    const float reading = std::max(
+        0.0f, static_cast<float>(rh::newcomerPageSeconds(kLevels[i].statement, kTypingSpeed, 0)) - kReadSeconds);
+    int want = static_cast<int>(std::ceil((used * 1.5f + 15 + reading) / 5)) * 5;
     times[static_cast<size_t>(i % 10)] = std::max(times[static_cast<size_t>(i % 10)], want);
   }
   if (ok) ok &= writeFile(content / "scenes" / "offroad_mode.json", banner, scene(times, starTimes(drives, times)));

@@ -743,7 +743,7 @@ json levelTemplate(const LevelDesc& d, int index, const std::vector<Pose>& drive
   route["components"] = {routeComponent};
   route["children"] = points;
   children.push_back(route);
-  if (levels::routeBends(y.path)) children.push_back(levels::guideArrow());
+  children.push_back(levels::guideArrow());
 
   // Guide arrows painted on the lane every 9 m, pointing the way to drive (backwards where the
   // vehicle is to back up): what a player reads the route from.
@@ -825,7 +825,10 @@ struct Mode {
 
 // The keys of this HUD, from the pause panel: one row a key, driving first.
 json keysCard(const Mode& m) {
-  if (m.bike) return levels::keysCard(m.kit(), "Canvas", {"handbrake", "pause", "restart", "home", "next", "back", "keys"});
+  if (m.bike)
+    return levels::keysCard(m.kit(), "Canvas",
+                            {"handbrake", "reset", "horn", "indicator_left", "indicator_right", "hazard", "pause", "restart",
+                             "home", "next", "back", "keys"});
   return levels::keysCard(m.kit(), "Canvas",
                           {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard", "pause",
                            "restart", "home", "next", "back", "keys"});
@@ -868,7 +871,7 @@ json canvas(const Mode& m) {
       button(m.kit(), "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
              {binding("UiManager", hud, "PauseButton")}, 40);
   withKeys(pause, {"pause"});
-  if (!m.bike) levels::withCabKeys(pause, "Canvas/CabControls");
+  levels::withCabKeys(pause, "Canvas/CabControls");
   levels::withKeysCardKey(pause, "Canvas/PausePannel");
   pause["active"] = false;
 
@@ -905,12 +908,10 @@ json canvas(const Mode& m) {
 
   json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
   json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
-  if (!m.bike) {
-    json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
-                        rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
-                        {binding("UiManager", hud, "ResetPosition")}, 44);
-    hudChildren.push_back(withKeys(reset, {"reset"}));
-  }
+  json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
+                      rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                      {binding("UiManager", hud, "ResetPosition")}, 44);
+  hudChildren.push_back(withKeys(reset, {"reset"}));
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
   hudObj["children"] = hudChildren;
@@ -930,9 +931,7 @@ json canvas(const Mode& m) {
   json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
                                         {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
                                         true, rowShape);
-  json coinRow = levels::coinRow(70);
-  coinRow["children"].push_back(
-      label("Reward", "+100", 30, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {-50, 0}, {90, 60})));
+  json coinRow = levels::coinRow(70);  // the wallet and what the win earned ("+100")
   json timeRow = levels::winTime(-16);
   completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
                                rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
@@ -955,7 +954,7 @@ json canvas(const Mode& m) {
   failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
   // The truck's cab controls belong to the HUD, under the panels.
   c["children"] = {hudObj};
-  if (!m.bike) c["children"].push_back(levels::cabControls());
+  c["children"].push_back(levels::cabControls());
   for (json* o : {&pausePanel, &completePanel, &failPanel}) c["children"].push_back(*o);
   c["children"].push_back(keysCard(m));
   return c;
@@ -1101,7 +1100,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
          {"Timer", "Canvas/Hud/Timer"},
          {"ParkingImage", "Canvas/Hud/ParkingImage"},
          {"soundFx", "SoundFx"},
-         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"},
+         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
          {"failReasonText", "Canvas/FailPannel/Card/Hint"},
          {"winStarsText", "Canvas/CompletePannel/Card/Stars"},
          {"levelNumberText", "Canvas/Hud/LevelNumber"}};
@@ -1324,7 +1323,7 @@ int main(int argc, char** argv) {
   ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, roomy));
   ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, roomy));
   using Pilot = rh::PlaySession::Pilot;
-  std::vector<float> truckHuman(50, 0), bikeHuman(50, 0);
+  std::vector<float> truckHuman(50, 0), bikeHuman(50, 0), truckNewcomer(50, 0), bikeNewcomer(50, 0);
   for (int i = 0; i < 50 && ok; ++i) {
     const LevelDesc& d = levels[static_cast<size_t>(i)];
     fs::path file = content / "templates" / "ParkingLevels" / ("Level" + std::to_string(i + 1) + ".json");
@@ -1355,8 +1354,15 @@ int main(int argc, char** argv) {
     }
     std::vector<Pose> driven;
     for (int mode : {4, 5})
-      for (Pilot pilot : {Pilot::Auto, Pilot::Human}) {
+      for (Pilot pilot : {Pilot::Auto, Pilot::Human, Pilot::Newcomer}) {
         Drive r = drive(content.string(), mode, i, pilot);
+        // The newcomer's rougher line widens the lane where it wins the bare yard; where it does
+        // not, the yard is still lined for the other two.
+        if (pilot == Pilot::Newcomer) {
+          if (r.won) (mode == 5 ? bikeNewcomer : truckNewcomer)[static_cast<size_t>(i)] = r.parkedAfter;
+          driven.insert(driven.end(), r.poses.begin(), r.poses.end());
+          continue;
+        }
         if (!r.won) {
           std::cerr << "parking_levels: " << rh::PlaySession::pilotName(pilot) << " could not park the "
                     << (mode == 5 ? "bike" : "truck") << " in level " << i + 1 << " (\"" << d.route << "\")\n";
@@ -1374,19 +1380,20 @@ int main(int argc, char** argv) {
     ok &= writeFile(file, banner, level);
   }
   // Each slot's time leaves the human-like pilot the slot's share to spare on the slowest of its
-  // five levels.
-  auto times = [](const std::vector<float>& used) {
+  // five levels, and the newcomer a tenth of its own drive.
+  auto times = [](const std::vector<float>& used, const std::vector<float>& newcomer) {
     std::vector<int> t(10, 0);
     for (int i = 0; i < 50; ++i) {
       int slot = i % 10;
-      t[static_cast<size_t>(slot)] = std::max(
-          t[static_cast<size_t>(slot)],
-          static_cast<int>(std::ceil(used[static_cast<size_t>(i)] / (1.0f - kSpareBySlot[slot]))));
+      const size_t k = static_cast<size_t>(i);
+      t[static_cast<size_t>(slot)] =
+          std::max({t[static_cast<size_t>(slot)], static_cast<int>(std::ceil(used[k] / (1.0f - kSpareBySlot[slot]))),
+                    static_cast<int>(std::ceil(newcomer[k] * 1.1f))});
     }
     return t;
   };
   if (ok) {
-    const std::vector<int> truckTimes = times(truckHuman), bikeTimes = times(bikeHuman);
+    const std::vector<int> truckTimes = times(truckHuman, truckNewcomer), bikeTimes = times(bikeHuman, bikeNewcomer);
     ok &= writeFile(content / "scenes" / "parking_mode.json", banner, scene(truckMode, truckTimes));
     ok &= writeFile(content / "scenes" / "bike_parking_mode.json", banner, scene(bikeMode, bikeTimes));
     for (int i = 0; i < 50; ++i) {

@@ -736,6 +736,7 @@ const ModeStyle kModes[] = {
 
 J menuCall(const char* method, J args = J::array()) { return call("MenuManager", "MainMenuHandler", method, args); }
 J click() { return menuCall("buttonaudio"); }
+J garageCall(const char* method, J args = J::array()) { return call("MenuManager", "Garage", method, args); }
 J panels(const char* method, const std::string& panel) { return call("MenuManager", "PanelSwitch", method, J::array({objectRef(panel)})); }
 
 J bigButton(const std::string& name, double x, double y, double w, double h, const char* colour, const std::string& caption,
@@ -858,6 +859,7 @@ J mainPanel() {
                  withKeys(bigButton("MoreGames", 0, -110, 250, 84, "#2d8cff", "MORE GAMES", 30, {menuCall("moregames")}), {"more_games"}),
                  withKeys(bigButton("Exit", 290, -110, 250, 84, "#ff4d4f", "EXIT", 32, {menuCall("QuitPannel")}), {"back"}),
                  bigButton("Settings", 120, -58, 200, 68, "#5b6b8c", "SETTINGS", 26, {panels("Open", "Canvas/SettingsPanel")}, 0, 1),
+                 withKeys(bigButton("Garage", 0, -206, 300, 76, "#8e5cff", "GARAGE", 32, {garageCall("Open")}), {"garage"}),
                  withKeys(bigButton("Keys", -110, 112, 160, 68, "#5b6b8c", "KEYS", 26, {panels("Open", "Canvas/KeysCard")}, 1, 0), {"keys"}),
                  promo});
 }
@@ -881,6 +883,91 @@ J shopPanel() {
                    object("Note", {rectAt(0, 40, 700, 34, 0.5, 0), text("Watch a short ad for free coins", 22, "#ffffffb3", "MiddleCenter", false)}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {menuCall("mainmenu")}, 1, 1), {"back"})});
   return object("ShopPanel", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
+}
+
+// The garage: the slots down the left, the stand's vehicle turning in the middle (drawn by the stand's
+// camera behind the interface, so the panel leaves the middle clear), the slot's items as colour chips
+// under it, and the selected item's name, price, BUY and EQUIP on the right. Laid out within 1280 x 720
+// and clear of the banner along the bottom.
+const char* const kSlotTitles[] = {"TRUCK", "TANKER", "CAR", "BIKE", "BODY"};
+constexpr int kGarageChips = 7;
+
+J garagePanel() {
+  const std::string self = "Canvas/GaragePanel";
+  auto column = [](const char* name, double x, std::vector<J> children) {
+    return object(name, {rectAt(x, 22, 280, 460), image("ui_sheet", "#0b1530c0", false)}, std::move(children));
+  };
+  std::vector<J> slots = {withKeys(bigButton("Up", 0, 196, 200, 48, "#5b6b8c", "\u25b2", 24, {garageCall("PreviousSlot")}), {"slot_previous"})};
+  for (int i = 0; i < 5; ++i)
+    slots.push_back(bigButton("Tab" + std::to_string(i), 0, 128 - 64 * i, 236, 56, "#5b6b8c", kSlotTitles[i], 26, {garageCall("ShowSlot", J::array({i}))}));
+  slots.push_back(withKeys(bigButton("Down", 0, -196, 200, 48, "#5b6b8c", "\u25bc", 24, {garageCall("NextSlot")}), {"slot_next"}));
+  std::vector<J> chips;
+  for (int n = 0; n < kGarageChips; ++n)
+    chips.push_back(object("Chip" + std::to_string(n), {rectAt(-210 + 70 * n, 0, 54, 54), image("ui_round", "#ffffff"), button({click(), garageCall("Select", J::array({n}))}),
+                                                       shadow(0, -4, 0.4)},
+                           {object("Label", {stretch(), text("", 24, "#1b2a4a")})}));
+  J item = column("Item", 490,
+                  {object("Name", {rectAt(0, 166, 260, 50), text("", 30), shadow()}),
+                   object("Price", {rectAt(0, 118, 260, 40), text("", 24, "#ffd23f"), shadow()}),
+                   withKeys(bigButton("Buy", 0, 30, 260, 84, "#35c759", "BUY", 30, {garageCall("BuySelected")}), {"garage_choose"}),
+                   withKeys(bigButton("Equip", 0, -72, 260, 84, "#2d8cff", "EQUIP", 30, {garageCall("EquipSelected")}), {"garage_choose"}),
+                   object("Note", {rectAt(0, -170, 250, 70), text("Coins come from parking wins, pickups and free coins in the shop", 17, "#ffffffb3", "MiddleCenter", false)})});
+  const std::string hint = rh::keys::keyboardText("choose_previous") + " " + rh::keys::keyboardText("choose_next") + " choose   \u00b7   " +
+                           rh::keys::keyboardText("slot_previous") + " " + rh::keys::keyboardText("slot_next") + " vehicle   \u00b7   " +
+                           rh::keys::keyboardText("garage_choose") + " buy or put on   \u00b7   " + rh::keys::keyboardText("back") + " back";
+  return object("GaragePanel", {stretch()},
+                {object("Header", {rectAt(0, 305, 600, 70), text("GARAGE", 52), shadow(3, -4)}),
+                 object("Keys", {rectAt(0, 262, 1000, 30), text(hint, 18, "#ffffffb3", "MiddleCenter", false)}),
+                 backButton({garageCall("Close")}), column("Slots", -490, slots), item,
+                 withKeys(bigButton("Previous", -290, -150, 76, 76, "#5b6b8c", "<", 36, {garageCall("Previous")}), {"choose_previous"}),
+                 withKeys(bigButton("Next", 290, -150, 76, 76, "#5b6b8c", ">", 36, {garageCall("Next")}), {"choose_next"}),
+                 object("Chips", {rectAt(0, -150, 480, 80)}, chips),
+                 object("Message", {rectAt(0, -218, 1000, 36), text("", 24), shadow()})},
+                false);
+}
+
+// The stand the garage shows its vehicles on, away from everything else in the menu's (empty) world,
+// with its own camera; on only while the garage is open.
+J garageStand() {
+  auto mesh = [](const char* model, J materials) { return component("MeshRenderer", {{"mesh", model}, {"materials", materials}, {"castShadow", true}}); };
+  auto at = [](J o, std::vector<double> pos, double scale = 1) {
+    o["position"] = J::array({num(pos[0]), num(pos[1]), num(pos[2])});
+    if (scale != 1) o["scale"] = J::array({num(scale), num(scale), num(scale)});
+    return o;
+  };
+  J truck = object("Truck", {mesh("truck", J::array({"#e8a317", "#d5d8dc"}))});
+  J tanker = object("Tanker", {mesh("truck_cab", J::array({"#e8a317"})), mesh("truck_chassis", J::array({"#303236"}))},
+                    {object("Tank", {mesh("tanker_body", J::array({"TankSteel"}))})}, false);
+  J car = at(object("Car", {mesh("car", J::array({"#f5b400", "#222428"}))}, {}, false), {0, 0, 0}, 1.5);
+  J bike = at(object("Bike", {}, {object("Frame", {mesh("motorbike", J::array({"#d8232a", "#202226"}))}),
+                                  object("Rider", {mesh("rider", J::array({"#1f5fd1", "#f0c8a0"}))})},
+                     false),
+              {0, 0, 0}, 2.2);
+  J camera = object("Camera", {component("Camera", {{"fieldOfView", 60}, {"clearFlags", "SolidColor"}, {"backgroundColor", "#16213f"}})});
+  // From the side the sun lights (the menu keeps the default sun, from above and behind -Z).
+  camera["position"] = J::array({0, 4, -13});
+  camera["rotation"] = J::array({16.3, 0, 0});
+  J floor = at(object("Floor", {component("MeshRenderer", {{"mesh", "plane"}, {"materials", J::array({"#1d2a4d"})}})}), {0, 0, 0}, 80);
+  J disc = object("Stand", {component("MeshRenderer", {{"mesh", "cylinder"}, {"materials", J::array({"#3a4a78"})}})});
+  disc["position"] = J::array({0, 0.15, 0});
+  disc["scale"] = J::array({10, 0.3, 10});
+  J turntable = at(object("Turntable", {}, {truck, tanker, car, bike}), {0, 0.3, 0});
+  turntable["rotation"] = J::array({0, 35, 0});
+  return object("GarageStand", {}, {camera, floor, disc, turntable}, false);
+}
+
+J garageComponent() {
+  const std::string p = "Canvas/GaragePanel/";
+  J tabs = J::array(), chips = J::array();
+  for (int i = 0; i < 5; ++i) tabs.push_back(p + "Slots/Tab" + std::to_string(i));
+  for (int n = 0; n < kGarageChips; ++n) chips.push_back(p + "Chips/Chip" + std::to_string(n));
+  const std::string t = "GarageStand/Turntable/";
+  return component("Garage", {{"panel", "Canvas/GaragePanel"}, {"stand", "GarageStand"}, {"turntable", "GarageStand/Turntable"},
+                              {"previews", J::array({t + "Truck", t + "Tanker", t + "Car", t + "Bike", t + "Truck"})},
+                              {"hideWhileOpen", J::array({"Canvas/MainMenu", "Canvas/Background", "Canvas/Backdrop"})},
+                              {"tabs", tabs}, {"chips", chips}, {"itemName", p + "Item/Name"}, {"itemPrice", p + "Item/Price"},
+                              {"buyButton", p + "Item/Buy"}, {"buyLabel", p + "Item/Buy/Label"}, {"equipButton", p + "Item/Equip"},
+                              {"equipLabel", p + "Item/Equip/Label"}, {"message", p + "Message"}});
 }
 
 // Music and sound volume, the steering mode, the advertising consent and the ghost of the best
@@ -907,18 +994,21 @@ J settingsPanel() {
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
     return object(name, {rectAt(0, y, 680, 60)}, {caption(title), bigButton("Button", 100, 0, 380, 56, colour, "", 26, {settings(method)})});
   };
+  // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
+  J steeringRow = choiceRow("Steering", 0, "STEERING", "ChangeSteering", "#2d8cff");
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), text("", 15, "#ffffff80", "MiddleLeft", false)}));
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
-              {"steeringText", card + "Steering/Button/Label"}, {"consentText", card + "Ads/Button/Label"},
-              {"ghostText", card + "Ghost/Button/Label"},
+              {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
+              {"consentText", card + "Ads/Button/Label"}, {"ghostText", card + "Ghost/Button/Label"},
               {"PrivacyLink", kPrivacyLink}};
   // Between the top bar's coins and the banner's strip along the bottom.
   J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
                   {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 136, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 72, "SOUND", "SetSoundVolume"),
-                   choiceRow("Steering", 4, "STEERING", "ChangeSteering", "#2d8cff"),
-                   choiceRow("Ads", -60, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Ghost", -124, "GHOST", "ToggleGhost", "#22a6b3"),
+                   sliderRow("Music", 128, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
+                   steeringRow,
+                   choiceRow("Ads", -76, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -138, "GHOST", "ToggleGhost", "#22a6b3"),
                    object("Privacy", {rectAt(0, 40, 300, 44, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
                           {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
@@ -929,7 +1019,7 @@ J settingsPanel() {
 // the driving keys first, then the menu's own.
 J keysPanel() {
   const std::string self = "Canvas/KeysCard";
-  const std::vector<rh::keys::CardRow> rows = rh::keys::cardRows({"confirm", "back", "more_games", "keys"});
+  const std::vector<rh::keys::CardRow> rows = rh::keys::cardRows({"confirm", "back", "more_games", "garage", "keys"});
   auto cell = [](const char* name, const std::string& s, double x0, double x1, const char* colour) {
     return object(name, {component("RectTransform", {{"anchorMin", vec(x0, 0)}, {"anchorMax", vec(x1, 1)}, {"sizeDelta", vec(0, 0)}}),
                          text(s, 24, colour, "MiddleLeft", false)});
@@ -943,7 +1033,8 @@ J keysPanel() {
                               {cell("What", rows[i].text, 0, 0.5, "#ffffff"), cell("Keyboard", rows[i].keyboard, 0.5, 0.75, "#ffd23f"),
                                cell("Pad", rows[i].pad, 0.75, 1, "#7dffa8")}));
   children.push_back(withKeys(bigButton("Close", 0, 56, 220, 72, "#2d8cff", "CLOSE", 30, {panels("Close", self)}, 0.5, 0), {"back", "keys"}));
-  J card = object("Card", {rectAt(0, 0, 860, 520), image("ui_sheet", "#1a2b52")}, children);
+  // Tall enough that the last row stays above CLOSE (the garage's own keys are on its panel).
+  J card = object("Card", {rectAt(0, 0, 860, 560), image("ui_sheet", "#1a2b52")}, children);
   return object("KeysCard", {stretch(), image(nullptr, "#000000b3")}, {card}, false);
 }
 
@@ -981,7 +1072,7 @@ J menuScene() {
                                                     {"buttonsound", "MenuManager/ButtonSound"}, {"buttonsound1", "MenuManager/ButtonSound1"},
                                                     {"coinsTxt", coins}, {"loadingSlider", "Canvas/LoadingPanel/Bar"},
                                                     {"loadingText", "Canvas/LoadingPanel/Bar/Percent"}, {"MoreGamesLink", kMoreGamesLink}}),
-                      component("PanelSwitch"),
+                      component("PanelSwitch"), garageComponent(),
                       component("shop", {{"MoreGamesLink", kMoreGamesLink}, {"RateUsLink", kRateUsLink}})},
                      {object("ButtonSound", {component("AudioSource", {{"clip", "ui_click"}})}),
                       object("ButtonSound1", {component("AudioSource", {{"clip", "ui_confirm"}})}),
@@ -990,6 +1081,7 @@ J menuScene() {
                        object("Background", {rectAt(0, 0, 1600, 720), image("menu_background", "#ffffff", false)}), mainPanel(), modePanel()};
   for (const ModeStyle& m : kModes) ui.push_back(levelGrid(m));
   ui.push_back(shopPanel());
+  ui.push_back(garagePanel());
   ui.push_back(settingsPanel());
   ui.push_back(topBar());
   ui.push_back(exitPanel());
@@ -998,7 +1090,7 @@ J menuScene() {
   ui.push_back(notices());
   // The ad manager of the start-up scene normally arrives with the player; this one serves runs that
   // start at the menu (--play, --scene) and destroys itself when the first one is there.
-  return J{{"objects", J::array({manager, adsManager(), object("Canvas", canvas, ui)})}};
+  return J{{"objects", J::array({manager, adsManager(), garageStand(), object("Canvas", canvas, ui)})}};
 }
 
 // ---- writing scene files: one component a line, objects nested by indentation ----
@@ -1082,7 +1174,7 @@ int main(int argc, char** argv) {
   }
   fs::create_directories(content / "scenes");
   if (!writeScene(content / "scenes/startup.json", startupScene(), "Start-up: advertising consent on the first run, then the splash and the menu.") ||
-      !writeScene(content / "scenes/main_menu.json", menuScene(), "The main menu: modes, level grids, shop, exit and loading panels.")) {
+      !writeScene(content / "scenes/main_menu.json", menuScene(), "The main menu: modes, level grids, shop, garage, exit and loading panels.")) {
     std::cerr << "shell_content: could not write the scenes under " << content << "\n";
     return 1;
   }

@@ -26,6 +26,7 @@
 #include "engine/core/scene_loader.h"
 #include "tools/store_links.h"
 #include "engine/core/world_internals.h"
+#include "game/offroad/objective_statement.h"
 #include "game/session/time_controller.h"
 #include "platform/world.h"
 #include "tools/level_json.h"
@@ -79,7 +80,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Night, "S120 R90 S100 R90 S80", 26, 10, 6.4f, 1.0f,
      "Night shift: collect the oil at the depot before time runs out.", "first night, U-shaped route"},
     {Family::LifterDumper, Weather::Day, "S140 R45 S100 L45 S100", 26, 10, 6.3f, 1.0f,
-     "Drive onto the lifter and tip the load into the dumper.",
+     "Lead the way in the pickup to the depot gate; the lift truck takes over there.",
      "lifter: a pickup leads to the depot gate, the lifting truck takes over"},
     {Family::PumpFilling, Weather::Snow, "S120 L90 S120 R90 S80", 25, 9.5f, 6.2f, 1.0f,
      "Snow on the road: drive gently and fill the pump.", "first snow with fog"},
@@ -100,7 +101,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Snow, "S120 R90 S120 L90 S120 R45 S80", 23, 9, 5.6f, 1.5f,
      "Snowy roads to the depot: collect the oil without sliding off.", "snow, long route"},
     {Family::LifterDumper, Weather::Night, "S140 L45 S120 R90 S120", 22, 9, 5.5f, 1.6f,
-     "Use the lifter at night and tip the load.",
+     "Night at the depot: drive the pickup to the gate, then the lift truck to its marker.",
      "lifter at night"},
     {Family::BigTruck, Weather::Rain, "S120 R90 S140 L90 S100 L45 S80", 22, 9, 5.4f, 1.6f,
      "Big truck in the rain: collect the money and reach the depot.",
@@ -118,7 +119,7 @@ const LevelDesc kLevels[37] = {
     {Family::PumpFilling, Weather::Rain, "S120 R90 S120 R90 S100 L90 S120", 20, 8.5f, 4.9f, 2.0f,
      "Stormy night on the road: fill the pump.", "rain, hairpin and a bend"},
     {Family::LifterDumper, Weather::Snow, "S140 L90 S120 R45 S120 R45 S80", 20, 8.5f, 4.8f, 2.0f,
-     "Lift the load in the snow and tip it.",
+     "Snow at the depot: the pickup to the gate, then the lift truck to its marker.",
      "lifter in the snow"},
     {Family::OilCollection, Weather::Night, "S140 R90 S100 L90 S120 L90 S100 R90 S80", 19, 8.5f, 4.7f, 2.1f,
      "Collect the oil at night; the depot is far.", "night, long route"},
@@ -137,7 +138,7 @@ const LevelDesc kLevels[37] = {
     {Family::OilCollection, Weather::Snow, "S140 L90 S120 R90 S120 R90 S120 L90 S100", 17, 8, 4.2f, 2.5f,
      "A snowy haul to the depot: collect the oil.", "snow, long route with four bends"},
     {Family::LifterDumper, Weather::Rain, "S140 R90 S120 L90 S140 R45 S120", 17, 8, 4.1f, 2.6f,
-     "Use the lifter in the rain and tip the load.",
+     "Rain at the depot: the pickup to the gate, then the lift truck to its marker.",
      "lifter in the rain, long route"},
     {Family::PumpFilling, Weather::Night, "S140 R90 S120 L90 S120 L90 S120 R90 S100", 17, 8, 4.0f, 2.7f,
      "The last station of the night needs oil: fill its pump.", "night, four bends"},
@@ -710,6 +711,7 @@ void vehicleChain(Level& lv) {
   stops.push_back(lv.route.size() - 1);
   const char* cabs[] = {"#e8a317", "#2a6fdb", "#1f9e5a"};
   const char* carriers[] = {"#d8232a", "#f5b400", "#7b3fbf"};
+  const char* cabNames[] = {"yellow", "blue", "green"};
   auto stopName = [&](int k) { return k == n - 1 ? std::string("ParkingPoint") : "Yard" + std::to_string(k + 1); };
   size_t from = 0;
   for (int k = 0; k < n; ++k) {
@@ -727,7 +729,9 @@ void vehicleChain(Level& lv) {
                                          {"Nextcar", lv.path + "/Truck" + std::to_string(k + 2)},
                                          {"Next_ParkingPoint", lv.path + "/" + stopName(k + 1)},
                                          {"ParkingPoint", lv.path + "/" + stopName(k)},
-                                         {"parkingPos", vec(aside)}});
+                                         {"parkingPos", vec(aside)},
+                                         {"nextObjective", std::string("Now drive the ") + cabNames[k + 1] + " truck " +
+                                                               (k + 2 == n ? "to the last marker." : "to the next yard.")}});
       clearAround(lv, stop.p, 30);
       from = sampleAhead(lv, stops[k], 16);
       clearAround(lv, lv.route[from].p, 14);
@@ -860,38 +864,52 @@ json depotGate(const Level& lv, const Sample& s) {
 }
 
 // The lifting truck's models: the lifter, whose lift rises, and the loaded dumper it becomes.
+// The mast is stretched upright so that the lift's rise (local Y 0.35 to 1.15) carries the crate
+// 2 m up, clear above the cab; what stands on the lift is shrunk back by the same factor.
+constexpr float kMastStretch = 2.5f;
 json lifterBody() {
   json b = truckBody("LifterBody", "#f5b400", json::array());
   json mast = object("Mast");
   mast["position"] = vec({0, 1.0f, -1.4f});
+  mast["scale"] = vec({1, kMastStretch, 1});
   json frame = object("Frame");
-  frame["scale"] = vec({0.62f, 0.62f, 0.62f});
+  frame["scale"] = vec({0.62f, 1.0f / kMastStretch, 0.62f});
   frame["components"] = {mesh("lift_frame", {"#5a5f66"}, true)};
   json lift = object("Lift");
   lift["position"] = vec({0, 0.35f, 0});
   lift["components"] = {json{{"type", "Animator"}, {"controller", "lift_idle"}}};
   json deck = object("Deck");
-  deck["scale"] = vec({0.62f, 1, 0.62f});
+  deck["scale"] = vec({0.62f, 1.0f / kMastStretch, 0.62f});
   deck["components"] = {mesh("lift", {"#f5b400"}, true)};
   json crate = object("Crate");
-  crate["position"] = vec({0, 0.9f, 0});
-  crate["scale"] = vec({1.8f, 1.5f, 3.2f});
+  crate["position"] = vec({0, 0.9f / kMastStretch, 0});
+  crate["scale"] = vec({1.8f, 1.5f / kMastStretch, 3.2f});
   crate["components"] = {mesh("box", {"#9b6a3c"}, true)};
   lift["children"] = {deck, crate};
   mast["children"] = {frame, lift};
   b["children"] = {mast};
   return b;
 }
+// The dumper tips as it comes (animation "dumper_tip", 2.6 s, inside the 3 s before the level is
+// won): its bed swings up about the rear hinge, the load slides out and a heap grows behind.
 json loadedDumper() {
-  json tipper = object("Tipper");
-  tipper["position"] = vec({0, 2.0f, -1.4f});
-  tipper["scale"] = vec({2.4f, 1.3f, 5.2f});
-  tipper["components"] = {mesh("box", {"#f2c81f"}, true)};
+  json hinge = object("Tipper");  // the bed's pivot at its rear edge
+  hinge["position"] = vec({0, 1.4f, -4.0f});
+  json bed = object("Bed");
+  bed["position"] = vec({0, 0.6f, 2.6f});
+  bed["scale"] = vec({2.4f, 1.2f, 5.2f});
+  bed["components"] = {mesh("box", {"#f2c81f"}, true)};
   json pile = object("Load");
-  pile["position"] = vec({0, 2.9f, -1.4f});
+  pile["position"] = vec({0, 1.4f, 2.6f});
   pile["scale"] = vec({2.1f, 0.9f, 4.6f});
   pile["components"] = {mesh("sphere", {"#6b4a2b"}, true)};
-  json d = truckBody("LoadedDumper", "#f5b400", json::array({tipper, pile}));
+  hinge["children"] = {bed, pile};
+  json heap = object("Heap");
+  heap["position"] = vec({0, 0, -6.2f});
+  heap["scale"] = vec({0.01f, 0.01f, 0.01f});
+  heap["components"] = {mesh("sphere", {"#6b4a2b"}, true)};
+  json d = truckBody("LoadedDumper", "#f5b400", json::array({hinge, heap}));
+  d["components"].push_back(json{{"type", "Animator"}, {"controller", "dumper_tip"}});
   d["active"] = false;
   return d;
 }
@@ -918,7 +936,8 @@ void lifterDumper(Level& lv) {
                                {"Nextcar", lv.path + "/LiftTruck"},
                                {"Next_ParkingPoint", lv.path + "/ParkingPoint"},
                                {"ParkingPoint", lv.path + "/GateStop"},
-                               {"Controlls", "Canvas/Hud/Controls"}}};
+                               {"Controlls", "Canvas/Hud/Controls"},
+                               {"nextObjective", "Now drive the lift truck to the green marker by the dumper."}}};
   // The hand-over trigger lies across the road just inside the gate.
   json hurdle = object("Handover");
   hurdle["tag"] = "Hurdles";
@@ -935,7 +954,15 @@ void lifterDumper(Level& lv) {
                                      {"dumperCar", t + "/LoadedDumper"},
                                      {"liftercar", t + "/LifterBody"},
                                      {"lifter", t + "/LifterBody/Mast/Lift"},
-                                     {"Controlls", "Canvas/Hud/Controls"}});
+                                     {"Controlls", "Canvas/Hud/Controls"},
+                                     {"liftView", t + "/LiftView"}});
+  // From behind, the follow camera would see the tip end on: this one watches from the side.
+  json view = object("LiftView");
+  view["active"] = false;
+  view["position"] = vec({-15, 7, -2.5f});
+  view["rotation"] = vec({18, 80, 0});
+  view["components"] = {json{{"type", "Camera"}, {"fieldOfView", 55}, {"depth", 1}, {"farClip", 600}}};
+  truck["children"].push_back(view);
   json stop = object("GateStop");
   json glow = object("Glow");
   glow["position"] = vec(g.p + Vec3{0, 0.03f, 0});
@@ -1175,7 +1202,8 @@ json traffic(Level& lv) {
     for (size_t k = (i > 12 ? i - 12 : 0); k < std::min(lv.route.size(), i + 13); ++k) nearBend |= lv.route[k].arc;
     if (nearBend || std::hypot(s.p.x - lv.marker.x, s.p.z - lv.marker.z) < 25) continue;
     nextAt = along + spacing;
-    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f - 0.2f));
+    // On the verge, its inner side at the road's edge: a truck that wanders in its lane passes it.
+    Vec3 at = s.p + rightOf(s.heading) * (side * (lv.d.road * 0.5f + 1.0f));
     // Nothing that reaches back towards the road on another part of the route.
     if (distanceToPath(lv.route, at) < lv.d.road * 0.5f - 0.5f) continue;
     json car = object("ParkedCar" + std::to_string(out.size() + 1));
@@ -1188,6 +1216,28 @@ json traffic(Level& lv) {
     side = -side;
   }
   return out;
+}
+
+// At night a street lamp is lit: its lamp glows and throws a pool of light on the road below.
+json lampLight() {
+  json bulb = object("Bulb");
+  bulb["position"] = vec({0, 5.96f, 1.3f});
+  bulb["scale"] = vec({0.26f, 0.06f, 0.5f});
+  bulb["components"] = {mesh("box", {"LampGlow"})};
+  json pool = object("Pool");
+  pool["position"] = vec({0, 0.06f, 2.2f});
+  pool["scale"] = vec({10, 1, 10});
+  pool["components"] = {mesh("plane", {"LightPool"})};
+  return json::array({bulb, pool});
+}
+
+// A vehicle's headlights at night: the light they throw on the road ahead.
+json headlightBeams() {
+  json beams = object("HeadlightBeams");
+  beams["position"] = vec({0, 0.15f, 11});  // the body rides a little low on its springs
+  beams["scale"] = vec({7, 1, 14});
+  beams["components"] = {mesh("plane", {"HeadlightBeam"})};
+  return beams;
 }
 
 // Trees, lamp posts and buildings beside the road, barriers on the outside of bends.
@@ -1242,6 +1292,7 @@ json scenery(Level& lv) {
         l["position"] = vec(at);
         l["rotation"] = vec({0, s.heading + (side > 0 ? -90.0f : 90.0f), 0});
         l["components"] = {mesh("lamp_post", {"#5a5f66", night ? "LampGlow" : "#fff4c2"})};
+        if (night) l["children"] = lampLight();
         out.push_back(l);
         placed.push_back(at);
       } else {
@@ -1290,9 +1341,12 @@ json levelObject(int index) {
 
   lv.children.push_back(markerObject("ParkingPoint", lv.marker, lv.heading, d.marker));
   lv.children.push_back(autopilotRoute(lv, 0, lv.route.size() - 1, lv.marker + lv.fwd() * 2.0f));
-  if (routeBends(lv.route)) lv.children.push_back(guideArrow());
+  lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
+  if (d.weather == Weather::Night)
+    for (json& o : lv.children)
+      if (o.value("tag", "") == "Player") o["children"].push_back(headlightBeams());
   root["children"] = lv.children;
   return root;
 }
@@ -1340,7 +1394,7 @@ json hudCanvas() {
   json coinIcon = object("CoinIcon");
   coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
   coinIcon["children"] = {label("Glyph", "$", 36, "#8a5a00", fill())};
-  coins["children"] = {coinIcon, label("Amount", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-90, 0}))};
+  coins["children"] = {coinIcon, levels::followsCoins(label("Amount", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {40, 0}, {-90, 0})))};
 
   json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
                       {binding("UiManager", "UiManager", "PauseButton")}, 40);
@@ -1384,32 +1438,13 @@ json hudCanvas() {
   tube["children"] = {level};
   filler["children"] = {tube, label("Percent", "0%", 26, "#ffffff", rt({0, 1}, {1, 1}, {0, -8}, {-8, 44}, {0.5f, 1}))};
 
-  // The objective panel: typed sentence, next and close.
-  json objective = object("ObjectivePanel");
-  objective["active"] = false;
-  // The title on top, the typed lines below it and the buttons under them, each inside the card;
-  // under the timer, right of the cab panel's room on the left.
-  objective["components"] = {rt({0.5f, 1}, {0.5f, 1}, {60, -128}, {520, 196}, {0.5f, 1}),
-                             image("gen:panel", "#0e1838e6", false), shadow(true),
-                             json{{"type", "AudioSource"}, {"clip", "synth:typing"}, {"loop", true}, {"volume", 0.5f}}};
-  json head = label("Title", "OBJECTIVE", 24, "#ffd21f", rt({0, 1}, {1, 1}, {-26, -10}, {-100, 32}, {0.5f, 1}),
-                    "MiddleLeft");
-  json body = object("ObjectiveText");
-  body["components"] = {rt({0, 0}, {1, 1}, {0, 18}, {-48, -124}), text("", 26, "#ffffff", "UpperLeft")};
-  json next = button("Canvas/Hud/ObjectivePanel/Next", "NEXT", "#22b35e",
-                     rt({1, 0}, {1, 0}, {-16, 14}, {140, 56}, {1, 0}),
-                     {binding("ObjectiveStatement", "ObjectiveStatement", "skip")}, 26);
-  json close = button("Canvas/Hud/ObjectivePanel/Close", "X", "#e23b3b", rt({1, 1}, {1, 1}, {-8, -6}, {56, 56}, {1, 1}),
-                      {binding("ObjectiveStatement", "ObjectiveStatement", "offPanal")}, 30, "gen:round");
-  withKeys(next, {"line"});
-  withKeys(close, {"back"});  // over the HUD, it takes Esc from the pause button while it is up
-  objective["children"] = {head, body, next, close};
+  json objective = levels::objectivePanel(kKit);
 
   json hud = object("Hud");
-  hud["components"] = {fill()};
+  hud["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
   // The refuelling bays' gauge (the slider's parent is the panel the bays switch).
   json gauge = cutSceneGauge("Canvas/Hud", "FUEL", 0);
-  hud["children"] = {coins, timer, pause, reset, controls, parkingImage, fillBtn, filler, gauge, objective};
+  hud["children"] = {coins, timer, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controls, parkingImage, fillBtn, filler, gauge, objective};
   c["children"] = {hud, cabControls()};
   return c;
 }
@@ -1534,7 +1569,7 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
                             {"Timer", "Canvas/Hud/Timer"},
                             {"ParkingImage", "Canvas/Hud/ParkingImage"},
                             {"soundFx", "SoundFx"},
-                            {"wincoinstxt", "PanelsCanvas/CompletePannel/Card/CoinRow/WinCoins"},
+                            {"wincoinstxt", "PanelsCanvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "PanelsCanvas/CompletePannel/Card/CoinRow/Earned"},
                             {"coinstxt", "Canvas/Hud/Coins/Amount"},
                             {"success", "PanelsCanvas/Success"},
                             {"nextBtn", "PanelsCanvas/CompletePannel/Card/Next"},
@@ -1558,14 +1593,7 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
 
   std::vector<std::string> sentences;
   for (const LevelDesc& d : kLevels) sentences.push_back(d.sentence);
-  json objective = object("ObjectiveStatement");
-  objective["components"] = {json{{"type", "ObjectiveStatement"},
-                                  {"ObjectiveTxt", "Canvas/Hud/ObjectivePanel/ObjectiveText"},
-                                  {"sentences", sentences},
-                                  {"TypingSpeed", 0.04f},
-                                  {"nextBtn", "Canvas/Hud/ObjectivePanel/Next"},
-                                  {"ObjectivePanel", "Canvas/Hud/ObjectivePanel"}}};
-  objects.push_back(objective);
+  objects.push_back(levels::objectiveStatement(sentences));
 
   json sfx = object("SoundFx");
   sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
@@ -1667,7 +1695,8 @@ json fuelStationTemplate() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(RH_SOURCE_DIR) / "content";
+  fs::path content;
+  if (!levels::contentFolder(argc, argv, "transport_levels", content)) return 2;
   const std::string banner =
       "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
   fs::path file = content / "scenes" / "transport_mode.json";
@@ -1688,9 +1717,14 @@ int main(int argc, char** argv) {
     longest[i % 10] = std::max(longest[i % 10], used);
     drives.push_back(used);
   }
-  // A careful player drives slower than the autopilot: half as long again, plus a start.
+  // A careful player drives slower than the autopilot: half as long again, plus a start, plus the
+  // time a newcomer reads the objective (the autopilot drives on while it types).
   int times[10];
-  for (int s = 0; s < 10; ++s) times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15) / 5) * 5);
+  for (int s = 0; s < 10; ++s) {
+    float reading = 0;
+    for (int i = s; i < 37; i += 10) reading = std::max(reading, objectiveReadingSeconds(kLevels[i].sentence));
+    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + reading) / 5) * 5);
+  }
   bool ok = writeFile(file, banner, scene(times, starTimes(drives, std::vector<int>(times, times + 10))));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());
   return ok ? 0 : 1;

@@ -25,7 +25,7 @@ class ProgramCache;
   "  vec4 uSunColor;\n" \
   "  vec4 uAmbient;\n" \
   "  vec4 uCamPos;\n" \
-  "  vec4 uFog;        // start, 1 / (end - start), on, unused\n" \
+  "  vec4 uFog;        // start, 1 / (end - start), on, how brightly lamps glow\n" \
   "  vec4 uFogColor;\n" \
   "};\n"
 
@@ -43,7 +43,7 @@ struct Instance {
   float normal[9];
   float color[4];
   float texST[4];
-  float unlit;
+  float glow[4];  // emission rgb, unlit
 };
 constexpr GLuint kInstanceFirstAttrib = 4;
 

@@ -19,20 +19,20 @@ layout(location = 4) in mat4 iModel;     // 4..7
 layout(location = 8) in mat3 iNormalMat; // 8..10
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
-layout(location = 13) in float iUnlit;
+layout(location = 13) in vec4 iGlow;    // emission rgb, unlit
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 flat out vec4 vTint;
-flat out float vUnlit;
+flat out vec4 vGlow;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = iNormalMat * aNormal;
   vColor = aColor;
   vTint = iColor;
-  vUnlit = iUnlit;
+  vGlow = iGlow;
   vUv = aUv * iTexST.xy + iTexST.zw;
   gl_Position = uViewProj * w;
 }
@@ -44,7 +44,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 flat in vec4 vTint;
-flat in float vUnlit;
+flat in vec4 vGlow;
 #ifdef TEXTURED
 uniform sampler2D uTex;
 #endif
@@ -57,7 +57,7 @@ void main() {
   vec4 base = vColor * vTint;
 #endif
   vec3 col = base.rgb;
-  if (vUnlit < 0.5) {
+  if (vGlow.a < 0.5) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float ndl = dot(n, uSunDir.xyz);
@@ -65,6 +65,8 @@ void main() {
     // Sky light from above, a little less from the sides, less again from below.
     vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
     col = base.rgb * (ambient + uSunColor.rgb * diffuse);
+    // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
+    col += vGlow.rgb * uFog.w;
   }
   float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   fragColor = vec4(mix(col, uFogColor.rgb, f), base.a);
@@ -85,7 +87,10 @@ Instance instanceOf(const MeshDraw& d) {
   in.texST[1] = mt.textureScale.y;
   in.texST[2] = mt.textureOffset.x;
   in.texST[3] = mt.textureOffset.y;
-  in.unlit = mt.unlit ? 1.0f : 0.0f;
+  in.glow[0] = mt.emission.r;
+  in.glow[1] = mt.emission.g;
+  in.glow[2] = mt.emission.b;
+  in.glow[3] = mt.unlit ? 1.0f : 0.0f;
   return in;
 }
 
@@ -146,7 +151,7 @@ void MeshPass::uploadFrameBlock(const Pass& p, const Environment& env) {
   put(f.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
   put(f.camPos, p.camera.position.x, p.camera.position.y, p.camera.position.z);
   float range = std::max(env.fogEnd - env.fogStart, 1e-3f);
-  put(f.fog, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f);
+  put(f.fog, env.fogStart, 1.0f / range, env.fog ? 1.0f : 0.0f, lampGlow(env));
   put(f.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
   gl().glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   gl().glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof f, &f);
@@ -213,8 +218,8 @@ void MeshPass::draw(const std::vector<MeshRun>& runs, GpuResources& res, FrameSt
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     gl().glVertexAttribPointer(kInstanceFirstAttrib + 8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, texST)));
-    gl().glVertexAttribPointer(kInstanceFirstAttrib + 9, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, unlit)));
+    gl().glVertexAttribPointer(kInstanceFirstAttrib + 9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, glow)));
     {
       DriverTime t(stats);
       gl().glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));

@@ -923,6 +923,79 @@ void truckChassis(MeshBuilder& b) {
   boxMinMax(b, kDark, {-0.15f, 0.75f, -4.3f}, {0.15f, 0.95f, -3.9f});  // hitch
 }
 
+// A steering wheel leaning back towards the driver, on a column down into the dashboard.
+void steeringWheel(MeshBuilder& b, Vec3 hub, float radius, Vec3 columnEnd) {
+  const Quat lean = Quat::axisAngle({1, 0, 0}, -0.45f);
+  rod(b, kBlack, hub, columnEnd, radius * 0.17f, 8);
+  const int n = 16;
+  for (int i = 0; i < n; ++i) {
+    float a0 = 2 * kPi * static_cast<float>(i) / n, a1 = 2 * kPi * static_cast<float>(i + 1) / n;
+    limb(b, kBlack, hub + lean * Vec3{std::cos(a0) * radius, std::sin(a0) * radius, 0},
+         hub + lean * Vec3{std::cos(a1) * radius, std::sin(a1) * radius, 0}, radius * 0.19f, radius * 0.19f);
+  }
+  for (float a : {0.0f, kPi, -kPi / 2})
+    limb(b, kDark, hub, hub + lean * Vec3{std::cos(a) * radius * 0.92f, std::sin(a) * radius * 0.92f, 0},
+         radius * 0.17f, radius * 0.08f);
+}
+
+// Two dials with their needles on the dashboard's face towards the driver (the face at `z`).
+void dials(MeshBuilder& b, float x0, float x1, float y, float z, float r) {
+  for (float x : {x0, x1}) {
+    b.setColor(kNearWhite);
+    b.pushTransform(Mat4::trs({x, y, z - 0.01f}, kAlongZ, Vec3::one()));
+    b.cylinder({}, r, 0.01f, 12, false, true);
+    b.popTransform();
+    limb(b, kOrange, {x, y, z - 0.015f}, {x + r * 0.65f, y + r * 0.65f, z - 0.015f}, r * 0.14f, 0.005f);
+  }
+}
+
+// The cab seen from the driver's seat: dashboard with its instrument hood, steering wheel, the
+// pillars round the windscreen and side windows, door panels and the roof lining. It lines the
+// cab's shell from inside, in the truck's space; the windows are left open.
+MeshData truckCabInterior() {
+  MeshBuilder b;
+  const Color trim{0.30f, 0.31f, 0.33f}, lining{0.72f, 0.71f, 0.68f};
+  // Dashboard, its top just over the windscreen's lower edge, and the hood over the dials.
+  boxMinMax(b, kDark, {-1.2f, 1.5f, 3.35f}, {1.2f, 2.14f, 3.98f});
+  boxMinMax(b, kBlack, {-0.85f, 2.14f, 3.5f}, {-0.25f, 2.22f, 3.72f});
+  dials(b, -0.72f, -0.38f, 1.98f, 3.35f, 0.11f);
+  boxMinMax(b, trim, {0.1f, 1.85f, 3.33f}, {0.6f, 2.0f, 3.36f});  // radio
+  steeringWheel(b, {-0.55f, 2.0f, 3.1f}, 0.24f, {-0.55f, 1.8f, 3.4f});
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side);
+    // Windscreen pillar, from the dashboard's corner up to the roof.
+    limb(b, trim, {fs * 1.12f, 2.12f, 3.95f}, {fs * 1.05f, 3.0f, 3.78f}, 0.14f, 0.1f);
+    // Door panel under the side window, the pillar behind the door, and the window's top rail.
+    boxSpanX(b, trim, fs * 1.16f, fs * 1.22f, 0.95f, 2.08f, 1.8f, 3.95f);
+    boxSpanX(b, trim, fs * 1.1f, fs * 1.22f, 2.0f, 3.1f, 2.7f, 2.9f);
+    boxSpanX(b, trim, fs * 1.1f, fs * 1.22f, 2.95f, 3.1f, 2.7f, 3.85f);
+    boxSpanX(b, kBlack, fs * 1.02f, fs * 1.14f, 2.1f, 2.14f, 2.95f, 3.2f);  // sill
+  }
+  // Roof lining, with a sun visor folded up over the driver, and the back wall.
+  boxMinMax(b, lining, {-1.22f, 3.02f, 1.8f}, {1.22f, 3.12f, 3.85f});
+  boxMinMax(b, trim, {-0.95f, 2.94f, 3.45f}, {-0.2f, 3.02f, 3.78f});
+  boxMinMax(b, lining, {-1.22f, 0.95f, 1.78f}, {1.22f, 3.12f, 1.85f});
+  return b.take();
+}
+
+// The same inside a car, in the car's space (for the saloon, the hatchback and the pickup alike):
+// the dashboard sits under the windscreen's foot, so the bonnet shows beyond it.
+MeshData carCabInterior() {
+  MeshBuilder b;
+  const Color trim{0.26f, 0.27f, 0.29f}, lining{0.72f, 0.71f, 0.68f};
+  boxMinMax(b, kDark, {-0.8f, 0.62f, 0.5f}, {0.8f, 0.93f, 0.85f});
+  boxMinMax(b, kBlack, {-0.6f, 0.93f, 0.55f}, {-0.1f, 0.99f, 0.72f});
+  dials(b, -0.5f, -0.22f, 0.85f, 0.5f, 0.07f);
+  steeringWheel(b, {-0.35f, 0.9f, 0.42f}, 0.17f, {-0.35f, 0.78f, 0.62f});
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side);
+    limb(b, trim, {fs * 0.78f, 0.92f, 0.84f}, {fs * 0.66f, 1.4f, 0.06f}, 0.09f, 0.07f);
+    boxSpanX(b, trim, fs * 0.76f, fs * 0.82f, 0.5f, 0.95f, -1.0f, 0.85f);
+  }
+  boxMinMax(b, lining, {-0.7f, 1.36f, -1.0f}, {0.7f, 1.42f, 0.12f});
+  return b.take();
+}
+
 MeshData truck() {
   MeshBuilder b;
   truckCab(b);
@@ -938,6 +1011,61 @@ MeshData truckCabOnly() {
 MeshData truckChassisOnly() {
   MeshBuilder b;
   truckChassis(b);
+  return b.take();
+}
+
+// A box van body on the bed behind the cab: white panels with a red and yellow livery stripe and
+// dark rear doors. Takes the trim material, so the cab keeps the paint.
+void vanBox(MeshBuilder& b) {
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, -4.0f}, {1.25f, 3.45f, 1.6f});
+  boxMinMax(b, kDark, {-1.2f, 3.45f, -3.9f}, {1.2f, 3.5f, 1.5f});  // roof rim
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side), x = fs * 1.253f;
+    panel(b, kKerbRed, {{x, 1.75f, -3.8f}, {x, 1.75f, 1.4f}, {x, 2.15f, 1.4f}, {x, 2.15f, -3.8f}}, {fs, 0, 0});
+    panel(b, kYellow, {{x, 2.2f, -3.8f}, {x, 2.2f, 1.4f}, {x, 2.3f, 1.4f}, {x, 2.3f, -3.8f}}, {fs, 0, 0});
+  }
+  panel(b, kDark, {{-1.15f, 1.45f, -4.012f}, {1.15f, 1.45f, -4.012f}, {1.15f, 3.35f, -4.012f}, {-1.15f, 3.35f, -4.012f}},
+        {0, 0, -1});
+  panel(b, kSteel, {{-0.03f, 1.45f, -4.02f}, {0.03f, 1.45f, -4.02f}, {0.03f, 3.35f, -4.02f}, {-0.03f, 3.35f, -4.02f}},
+        {0, 0, -1});
+}
+
+// A tipper's open steel bin on the bed, ribbed along its sides, with hazard stripes at the tail.
+void tipperBin(MeshBuilder& b) {
+  boxMinMax(b, kWhite, {-1.2f, 1.35f, -4.0f}, {1.2f, 1.5f, 1.5f});  // floor
+  for (int side = -1; side <= 1; side += 2) {
+    float fs = static_cast<float>(side);
+    boxSpanX(b, kWhite, fs * 1.1f, fs * 1.25f, 1.35f, 2.6f, -4.0f, 1.5f);  // side walls
+    for (float z = -3.6f; z < 1.3f; z += 0.8f) boxSpanX(b, kSteel, fs * 1.25f, fs * 1.3f, 1.4f, 2.55f, z - 0.06f, z + 0.06f);
+  }
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, 1.35f}, {1.25f, 3.0f, 1.6f});   // headboard over the cab's back
+  boxMinMax(b, kWhite, {-1.25f, 1.35f, -4.05f}, {1.25f, 2.5f, -3.9f});  // tailgate
+  hazard(b, {-1.2f, 1.5f, -4.06f}, {1.2f, 1.5f, -4.06f}, 0.04f, 0.2f, 0.3f);
+  boxMinMax(b, kDark, {-1.1f, 1.5f, -3.85f}, {1.1f, 1.52f, 1.3f});  // the bin's inside
+}
+
+MeshData truckVan() {
+  MeshBuilder b;
+  truckCab(b);
+  truckChassis(b);
+  vanBox(b);
+  return b.take();
+}
+MeshData truckTipper() {
+  MeshBuilder b;
+  truckCab(b);
+  truckChassis(b);
+  tipperBin(b);
+  return b.take();
+}
+MeshData vanBoxOnly() {
+  MeshBuilder b;
+  vanBox(b);
+  return b.take();
+}
+MeshData tipperBinOnly() {
+  MeshBuilder b;
+  tipperBin(b);
   return b.take();
 }
 
@@ -1196,6 +1324,26 @@ const std::vector<Entry>& table() {
          "",
          {}},
         truckCabOnly);
+    add({"truck_cab_interior",
+         {2.44f, 3.12f, 2.2f},
+         false,
+         "none",
+         "dashboard, wheel, pillars and lining inside the truck's cab, in the truck's space",
+         {},
+         0,
+         "",
+         {}},
+        truckCabInterior);
+    add({"car_cab_interior",
+         {1.64f, 1.42f, 1.85f},
+         false,
+         "none",
+         "dashboard, wheel, pillars and lining inside a car, in the car's space",
+         {},
+         0,
+         "",
+         {}},
+        carCabInterior);
     add({"truck_chassis",
          {2.5f, 1.4f, 8},
          false,
@@ -1206,6 +1354,30 @@ const std::vector<Entry>& table() {
          "truck_wheel",
          {0, 0.85f, -4.3f}},
         truckChassisOnly);
+    add({"truck_van",
+         {2.5f, 3.5f, 8},
+         false,
+         "cab",
+         "the truck with a box van body on its bed (livery in its own colours, on the trim material)",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truckVan);
+    add({"truck_tipper",
+         {2.6f, 3.2f, 8},
+         false,
+         "cab",
+         "the truck with a ribbed tipper bin on its bed (bin on the trim material)",
+         truckWheels,
+         0.52f,
+         "truck_wheel",
+         {0, 0.85f, -4.3f}},
+        truckTipper);
+    add({"van_body", {2.5f, 3.5f, 5.6f}, false, "panels", "box van body for the truck's bed, mounted", {}, 0, "", {}},
+        vanBoxOnly);
+    add({"tipper_body", {2.6f, 3.0f, 5.65f}, false, "bin", "tipper bin for the truck's bed, mounted", {}, 0, "", {}},
+        tipperBinOnly);
     add({"tanker_body",
          {1.95f, 3.37f, 5.7f},
          false,
@@ -1338,7 +1510,8 @@ const std::vector<Entry>& table() {
     add({"coin", {1, 1, 0.12f}, true, "none", "gold, faces -Z", {}, 0, "", {}}, coin);
     add({"star", {1, 0.95f, 0.46f}, true, "none", "yellow, faces -Z", {}, 0, "", {}}, star);
     for (Entry& x : e)
-      for (std::string_view m : {"truck_cab", "tanker_body", "transporter_body", "rider"})
+      for (std::string_view m : {"truck_cab", "truck_cab_interior", "car_cab_interior", "tanker_body", "transporter_body",
+                                 "van_body", "tipper_body", "rider"})
         if (x.info.name == m) x.info.mounted = true;
     return e;
   }();

@@ -38,6 +38,12 @@
 //                                              mirrors reach 2.7 wide; hitch at the rear   cab
 //   truck_cab            2.5 x 3.2 x 2.3       the cab alone, mounted (truck's origin)  cab
 //   truck_chassis        2.5 x 1.4 x 8         frame, fenders, tanks, flatbed           none
+//   truck_van            2.5 x 3.5 x 8         the truck with a box van body (its livery on the trim)   cab
+//   truck_tipper         2.6 x 3.2 x 8         the truck with a ribbed tipper bin (on the trim)   cab
+//   van_body             2.5 x 3.5 x 5.6       the van's box for the truck's bed, mounted   panels
+//   tipper_body          2.6 x 3.0 x 5.65      the tipper's bin for the truck's bed, mounted   bin
+//   truck_cab_interior   2.44 x 3.12 x 2.2     the cab from inside, mounted             none
+//   car_cab_interior     1.64 x 1.42 x 1.85    a car from inside, mounted (car's origin)   none
 //   tanker_body          1.95 x 3.37 x 5.7     tank for the truck's bed, mounted        tank shell
 //   transporter_body     2.5 x 3.1 x 5.7       two-deck car carrier for the bed, mounted   frame
 //   trailer              2.5 x 3.3 x 8.6       box trailer, drawbar to the front, no wheels   box

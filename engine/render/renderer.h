@@ -63,6 +63,14 @@ struct Environment {
   float fogEnd = 320;
 };
 
+// How brightly emissive materials glow under this light: nothing under a bright sun (a day
+// picture is the same with or without lamps), fully once the sun is down to a fifth.
+inline float lampGlow(const Environment& env) {
+  float sun = 0.3f * env.sunColor.r + 0.59f * env.sunColor.g + 0.11f * env.sunColor.b;
+  float g = (0.8f - sun) / 0.6f;
+  return g < 0 ? 0 : g > 1 ? 1 : g;
+}
+
 struct Material {
   Color color = Color::white();  // multiplies the vertex colour (and the texture)
   TextureHandle texture;         // none = white
@@ -71,6 +79,7 @@ struct Material {
   bool unlit = false;        // colour as is: no sun, no ambient (fog still applies)
   bool transparent = false;  // alpha blended, no depth write, drawn after opaque, back to front
   bool doubleSided = false;  // no back-face culling
+  Color emission = Color::black();  // a lamp's own light, added as the sun goes down (see lampGlow)
 };
 
 // A camera-facing square in the world (rain, snow, oil stream, confetti, coins, stars).

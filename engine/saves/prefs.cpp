@@ -39,29 +39,30 @@ struct Value {
 }  // namespace
 
 struct Prefs::Impl {
+  using Entries = std::map<std::string, Value, std::less<>>;
   explicit Impl(Log& l) : log(l), store(l, "saves", "save store") {}
 
   Log& log;
   sqlite::Store store;
   sqlite::Statement upsert;  // declared after the store, so it is finalized first
-  std::map<std::string, Value, std::less<>> entries;
+  Entries entries;
   bool anyUnsaved = false;   // some entry is only in memory
   bool memoryNoted = false;  // the log already says nothing is being saved
   bool opened = false;       // open() was called since the last close()
   std::chrono::steady_clock::time_point nextRetry;  // automatic retries at most once a second
 
   int load(sqlite3* db);
-  void write(std::string_view key, Value value);
-  void writeAll(const std::vector<std::pair<std::string, int>>& values);
+  void write(std::vector<std::pair<std::string_view, Value>> batch);
   bool retry();
   bool retryIfDue();
-  bool persist(const std::string& key, const Value& value);
+  void bind(const std::string& key, const Value& value);
+  bool persist(const std::vector<Entries::iterator>& rows);
   void saveUnsaved();
 };
 
 int Prefs::Impl::load(sqlite3* db) {
   // Filled aside and swapped in whole, so a load that fails half way (on a retry) loses nothing.
-  std::map<std::string, Value, std::less<>> fresh;
+  Entries fresh;
   sqlite::Statement all;
   int rc = all.prepare(db, "SELECT key, type, value FROM prefs");
   if (rc != SQLITE_OK) return rc;
@@ -96,39 +97,14 @@ int Prefs::Impl::load(sqlite3* db) {
   return SQLITE_OK;
 }
 
-void Prefs::Impl::write(std::string_view key, Value value) {
-  auto it = entries.find(key);
-  if (it != entries.end() && it->second.saved && it->second.sameAs(value)) return;  // already on disk
-  if (it == entries.end()) it = entries.emplace(std::string(key), Value{}).first;
-  it->second = std::move(value);
-  it->second.saved = false;
-  if (!store.writable() && retryIfDue()) return;  // saved along with everything else kept in memory
-  if (!store.writable()) {
-    if (!memoryNoted)
-      log.warn(std::string(store.db() ? "saves: the save store cannot be written; " : "saves: no save store is open; ") +
-               sqlite::quoted(key) + " and later changes are kept in memory until saving works");
-    memoryNoted = true;
-    anyUnsaved = true;
-    return;
-  }
-  if (!persist(it->first, it->second)) {
-    anyUnsaved = true;
-    return;
-  }
-  it->second.saved = true;
-  if (anyUnsaved) saveUnsaved();
-}
-
-void Prefs::Impl::writeAll(const std::vector<std::pair<std::string, int>>& values) {
-  std::vector<std::map<std::string, Value, std::less<>>::iterator> changed;
-  for (const auto& [key, number] : values) {
-    Value v;
-    v.isInt = true;
-    v.number = number;
+void Prefs::Impl::write(std::vector<std::pair<std::string_view, Value>> batch) {
+  std::vector<Entries::iterator> changed;
+  for (auto& [key, value] : batch) {
     auto it = entries.find(key);
-    if (it != entries.end() && it->second.saved && it->second.sameAs(v)) continue;
-    if (it == entries.end()) it = entries.emplace(key, Value{}).first;
-    it->second = std::move(v);
+    if (it != entries.end() && it->second.saved && it->second.sameAs(value)) continue;  // already on disk
+    if (it == entries.end()) it = entries.emplace(std::string(key), Value{}).first;
+    it->second = std::move(value);
+    it->second.saved = false;
     changed.push_back(it);
   }
   if (changed.empty()) return;
@@ -141,44 +117,32 @@ void Prefs::Impl::writeAll(const std::vector<std::pair<std::string, int>>& value
     anyUnsaved = true;
     return;
   }
-  // Everything unsaved goes into the same transaction, so the batch never lands half way.
-  sqlite3* db = store.db();
-  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) {
-    log.error("saves: could not start saving " + sqlite::quoted(changed.front()->first) + " to " +
-              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping it in memory");
+  if (!persist(changed)) {
     anyUnsaved = true;
     return;
   }
-  for (auto& [key, value] : entries) {
-    if (value.saved) continue;
-    if (!persist(key, value)) {  // a failed step rolls the whole transaction back
-      ok = false;
-      break;
-    }
-  }
-  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    log.error("saves: could not commit " + sqlite::quoted(changed.front()->first) + " and the entries saved with it to " +
-              sqlite::quoted(store.path(), std::string::npos) + " (" + store.errorMessage() + "); keeping them in memory");
-    ok = false;
-  }
-  if (!ok) {
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    anyUnsaved = true;
-    return;
-  }
-  for (auto& [key, value] : entries) value.saved = true;
-  anyUnsaved = false;
+  for (auto it : changed) it->second.saved = true;
+  if (anyUnsaved) saveUnsaved();
 }
 
-bool Prefs::Impl::persist(const std::string& key, const Value& value) {
+void Prefs::Impl::bind(const std::string& key, const Value& value) {
   upsert.bindText(1, key);
   upsert.bindText(2, value.isInt ? "int" : "string");
   if (value.isInt)
     sqlite3_bind_int(upsert.get(), 3, value.number);
   else
     upsert.bindText(3, value.text);
-  return store.write(upsert, sqlite::quoted(key));
+}
+
+// One row is one committed statement; several go in one transaction, so a kill keeps all or none.
+bool Prefs::Impl::persist(const std::vector<Entries::iterator>& rows) {
+  if (rows.size() == 1) {
+    bind(rows[0]->first, rows[0]->second);
+    return store.write(upsert, sqlite::quoted(rows[0]->first));
+  }
+  return store.writeAll(
+      upsert, rows.size(), [&](size_t i) { bind(rows[i]->first, rows[i]->second); },
+      sqlite::quoted(rows[0]->first) + " and " + std::to_string(rows.size() - 1) + " more entries");
 }
 
 bool Prefs::Impl::retryIfDue() {
@@ -208,11 +172,12 @@ bool Prefs::Impl::retry() {
 }
 
 void Prefs::Impl::saveUnsaved() {
-  for (auto& [key, value] : entries) {
-    if (value.saved) continue;
-    if (!persist(key, value)) return;
-    value.saved = true;
-  }
+  // Together, so entries set together in one batch while saving failed still land together.
+  std::vector<Entries::iterator> rows;
+  for (auto it = entries.begin(); it != entries.end(); ++it)
+    if (!it->second.saved) rows.push_back(it);
+  if (!rows.empty() && !persist(rows)) return;
+  for (auto it : rows) it->second.saved = true;
   anyUnsaved = false;
 }
 
@@ -265,20 +230,42 @@ std::string Prefs::getString(std::string_view key) const {
   return it != impl_->entries.end() && !it->second.isInt ? it->second.text : std::string();
 }
 
-void Prefs::setInt(std::string_view key, int value) {
+namespace {
+Value intValue(int number) {
   Value v;
   v.isInt = true;
-  v.number = value;
-  impl_->write(key, std::move(v));
+  v.number = number;
+  return v;
+}
+}  // namespace
+
+void Prefs::setInt(std::string_view key, int value) {
+  std::vector<std::pair<std::string_view, Value>> batch;
+  batch.emplace_back(key, intValue(value));
+  impl_->write(std::move(batch));
+}
+
+void Prefs::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  std::vector<std::pair<std::string_view, Value>> batch;
+  batch.reserve(values.size());
+  for (const auto& [key, value] : values) batch.emplace_back(key, intValue(value));
+  impl_->write(std::move(batch));
+}
+
+void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) {
+  std::vector<std::pair<std::string_view, Value>> batch;
+  batch.reserve(values.size());
+  for (const auto& [key, value] : values) batch.emplace_back(key, intValue(value));
+  impl_->write(std::move(batch));
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
   Value v;
   v.text = std::string(value);
-  impl_->write(key, std::move(v));
+  std::vector<std::pair<std::string_view, Value>> batch;
+  batch.emplace_back(key, std::move(v));
+  impl_->write(std::move(batch));
 }
-
-void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) { impl_->writeAll(values); }
 
 bool Prefs::writesFailing() const { return impl_->opened && (!impl_->store.writable() || impl_->anyUnsaved); }
 

@@ -444,14 +444,37 @@ bool Store::write(Statement& statement, const std::string& what) {
   } else {
     const int rc = sqlite3_step(statement.get());
     statement.reset();
-    if (rc == SQLITE_DONE) {
-      if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
-      failing_ = false;
-      return true;
-    }
+    if (rc == SQLITE_DONE) return wrote(what, {});
     why = errorMessage();
     // An I/O error can leave the statement's transaction open; end it so the next write starts clean.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return wrote(what, why);
+}
+
+bool Store::writeAll(Statement& statement, size_t count, const std::function<void(size_t)>& bind,
+                     const std::string& what) {
+  if (fileHasMoved()) return wrote(what, "the file was deleted or moved while the game ran");
+  // IMMEDIATE takes the write lock first, so no other connection can slip in between the rows.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return wrote(what, errorMessage());
+  std::string why;
+  for (size_t i = 0; i < count && why.empty(); ++i) {
+    bind(i);
+    const int rc = sqlite3_step(statement.get());
+    statement.reset();
+    if (rc != SQLITE_DONE) why = errorMessage();
+  }
+  if (why.empty() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) why = errorMessage();
+  if (!why.empty() && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return wrote(what, why);
+}
+
+// Logs the outcome of a write: the first failure, and the first success after failures.
+bool Store::wrote(const std::string& what, const std::string& why) {
+  if (why.empty()) {
+    if (failing_) log_.info(module_ + ": saving to " + quoted(path_, std::string::npos) + " works again");
+    failing_ = false;
+    return true;
   }
   if (!failing_)
     log_.error(module_ + ": could not save " + what + " to " + quoted(path_, std::string::npos) + " (" + why +

@@ -103,6 +103,10 @@ class Store {
   // "<module>: could not save <what> ...", with later failures quiet until a write works again;
   // no transaction is left open. `what` names the entry for the log.
   bool write(Statement& statement, const std::string& what);
+  // Runs the bound write statement `count` times in one transaction, `bind(i)` binding the i-th row
+  // before each run: after a crash the file holds every row or none of them. Failures are logged as
+  // write() logs them, and the transaction is rolled back.
+  bool writeAll(Statement& statement, size_t count, const std::function<void(size_t)>& bind, const std::string& what);
   // Forgets a logged failure (the owner closed or reopened the store).
   void resetFailures() { failing_ = false; }
 
@@ -115,6 +119,7 @@ class Store {
   Outcome checkShape(const TableShape& shape, std::string& why);
   Outcome fail(int rc, std::string& why);
   bool moveAside(const std::string& path, std::string& newPath, std::string& why);
+  bool wrote(const std::string& what, const std::string& why);
   void closeDb();
 
   Log& log_;

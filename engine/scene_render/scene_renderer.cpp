@@ -23,6 +23,8 @@ struct Part {
 };
 const std::map<std::string, std::vector<Part>, std::less<>> kComposites = {
     {"truck", {{"truck_chassis", 1}, {"truck_cab", 0}}},
+    {"truck_van", {{"truck_chassis", 1}, {"truck_cab", 0}, {"van_body", 1}}},
+    {"truck_tipper", {{"truck_chassis", 1}, {"truck_cab", 0}, {"tipper_body", 1}}},
 };
 }  // namespace
 
@@ -80,6 +82,7 @@ gfx::Material SceneRenderer::material(const Material* m) {
   g.textureOffset = m->textureOffset;
   g.textureScale = m->textureScale;
   g.unlit = m->unlit;
+  g.emission = m->emission;
   g.transparent = m->transparent || m->color.a < 0.999f;
   return g;
 }

@@ -183,6 +183,13 @@ void CarController::resetPosition() {
   if (Car* car = carOf(*this)) car->reset();
 }
 
+Vec3 CarController::putBack(Vec3 position, float yaw) {
+  Car* car = carOf(*this);
+  if (!car) return transform().position();
+  car->resetAt(position, yaw);
+  return car->position();
+}
+
 // ---- MotorbikeController ----
 
 MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
@@ -229,6 +236,13 @@ bool MotorbikeController::crashed() const { return bikeOf(*this) && bikeOf(*this
 int MotorbikeController::crashCount() const { return bikeOf(*this) ? bikeOf(*this)->crashCount() : 0; }
 void MotorbikeController::resetBike() {
   if (Motorbike* bike = bikeOf(*this)) bike->reset();
+}
+
+Vec3 MotorbikeController::putBack(Vec3 position, float yaw) {
+  Motorbike* bike = bikeOf(*this);
+  if (!bike) return transform().position();
+  bike->resetAt(position, yaw);
+  return bike->position();
 }
 
 // ---- cameras ----
@@ -283,7 +297,13 @@ void VehicleControls::update() {
   bool keyUp = in.key(Key::Up) || in.key(Key::W), keyDown = in.key(Key::Down) || in.key(Key::S);
   bool keyLeft = in.key(Key::Left) || in.key(Key::A), keyRight = in.key(Key::Right) || in.key(Key::D);
   float steer = 0;
-  switch (VehicleSettings::steering) {
+  // Controls without a wheel (the motorbike's) show their buttons in the wheel mode, and so do all
+  // where no tilt sensor reports: the player is never left without a way to steer.
+  const SteeringMode mode = VehicleSettings::steering;
+  SteeringMode shown = mode;
+  if ((mode == SteeringMode::SteeringWheel && !steeringWheel) || (mode == SteeringMode::Tilt && !in.acceleration()))
+    shown = SteeringMode::TouchButtons;
+  switch (mode) {
     case SteeringMode::TouchButtons: steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
     case SteeringMode::SteeringWheel: steer = wheel_; break;
     case SteeringMode::Tilt: {
@@ -298,6 +318,7 @@ void VehicleControls::update() {
       break;
     }
   }
+  if (shown != mode && (left_ || right_)) steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
   // Arrow keys and a game controller steer in every mode (on desktop they stand in for tilt).
   if (keyLeft || keyRight) steer = (keyRight ? 1.0f : 0.0f) - (keyLeft ? 1.0f : 0.0f);
   if (std::fabs(in.padSteer) > 0.05f) steer = in.padSteer;
@@ -305,8 +326,8 @@ void VehicleControls::update() {
   float back = brake_ || keyDown ? 1.0f : std::max(0.0f, in.padBrake);
   float hand = handbrake_ || in.key(Key::Space) || in.padHandbrake ? 1.0f : 0.0f;
 
-  if (GameObject* b = steerButtons.get()) b->setActive(VehicleSettings::steering == SteeringMode::TouchButtons);
-  if (GameObject* w = steeringWheel.get()) w->setActive(VehicleSettings::steering == SteeringMode::SteeringWheel);
+  if (GameObject* b = steerButtons.get()) b->setActive(shown == SteeringMode::TouchButtons);
+  if (GameObject* w = steeringWheel.get()) w->setActive(shown == SteeringMode::SteeringWheel);
 
   // Brake while rolling forward; once stopped the same pedal reverses.
   if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && !bike->autopilot && bike->isActiveAndEnabled()) {
@@ -596,6 +617,9 @@ void HumanDriver::start() {
     d.line.cruiseSpeedKmh = std::min(d.line.cruiseSpeedKmh, 30.0f);
     d.line.lookaheadTime = 0.4f;  // and steers more smoothly, looking further ahead
   }
+  if (reactionSeconds > 0) d.reactionSeconds = d.anticipation = reactionSeconds;
+  d.aimErrorDeg = aimErrorDeg;
+  d.seed = seed;
   auto* p = new HumanPilot(d);
   p->setRoute(r.points, r.goal, r.goalRadius, r.reverseFrom);
   driver = p;
@@ -610,6 +634,10 @@ void HumanDriver::update() {
   sinceAll_ += world().time().deltaTime();
   if (sinceLook_ + 1e-4f < p->desc().reactionSeconds) return;
   sinceLook_ = 0;
+  if (paused) {
+    release();
+    return;
+  }
   // Once its vehicle is parked (its controller switched off), the pilot's fingers are off the
   // buttons, which now drive the next vehicle: it forgets what it held and presses nothing.
   auto* ownCar = gameObject().getComponent<CarController>();
@@ -667,6 +695,11 @@ void HumanDriver::update() {
   if (b.brake != brake_) (b.brake ? controls->BrakeDown() : controls->BrakeUp()), brake_ = b.brake;
   if (b.handbrake != handbrake_)
     (b.handbrake ? controls->HandbrakeDown() : controls->HandbrakeUp()), handbrake_ = b.handbrake;
+}
+
+float HumanDriver::progress() const {
+  auto* p = static_cast<const HumanPilot*>(driver);
+  return p ? p->line().progress() : 0.0f;
 }
 
 void HumanDriver::forget() {

@@ -24,7 +24,7 @@ HumanPilotDesc HumanPilotDesc::forVehicle(const VehicleDesc& v) {
   return d;
 }
 
-HumanPilot::HumanPilot(const HumanPilotDesc& desc) : desc_(desc), line_(desc.line) {}
+HumanPilot::HumanPilot(const HumanPilotDesc& desc) : desc_(desc), line_(desc.line), aim_(desc.seed) {}
 
 void HumanPilot::setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom) {
   line_.setRoute(std::move(route), goal, goalRadius, reverseFrom);
@@ -77,7 +77,9 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
   const float aheadYaw = yaw + turn * tau;
   const float midYaw = yaw + turn * tau * 0.5f;
   const Vec3 aheadPos = position + Vec3{std::sin(midYaw), 0, std::cos(midYaw)} * (speedKmh / 3.6f * tau);
-  const Quat aheadRot = Quat::euler(0, aheadYaw * kRadToDeg, 0);
+  float aimError = 0;
+  if (desc_.aimErrorDeg > 0) aimError = std::uniform_real_distribution<float>(-desc_.aimErrorDeg, desc_.aimErrorDeg)(aim_);
+  const Quat aheadRot = Quat::euler(0, aheadYaw * kRadToDeg + aimError, 0);
   const VehicleInput want = line_.drive(aheadPos, aheadRot, speedKmh, desc_.reactionSeconds);
   PilotButtons b;
   b.steer = chooseSteer(want.steer);

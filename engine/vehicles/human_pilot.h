@@ -7,6 +7,7 @@
 // whose line and speed plan it aims for.
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "engine/vehicles/autopilot.h"
@@ -21,6 +22,10 @@ struct HumanPilotDesc {
   float speedMarginKmh = 1.5f;  // how far off the wanted speed before a pedal is pressed
   float pedalBrakeKmh = 4;    // slower than this the handbrake stops, not the brake (which would reverse)
   float anticipation = 0.2f;  // s ahead the pilot judges from: where the vehicle will be as a press acts
+  // How far off a look may judge the vehicle's heading, either way, drawn afresh at every look from
+  // `seed`: a newcomer aims roughly. 0 aims true.
+  float aimErrorDeg = 0;
+  unsigned seed = 1;
 
   static HumanPilotDesc forVehicle(const VehicleDesc& vehicle);
 };
@@ -61,6 +66,7 @@ class HumanPilot {
   float lastYaw_ = 0;
   bool looked_ = false;
   PilotButtons held_;
+  std::mt19937 aim_;
 };
 
 }  // namespace rh

@@ -69,8 +69,10 @@ void Motorbike::crash() {
   if (onCrash) onCrash();
 }
 
-void Motorbike::reset() {
-  placeUpright(position(), desc_.resetLift);
+void Motorbike::reset() { resetAt(position(), yaw()); }
+
+void Motorbike::resetAt(Vec3 p, float yaw) {
+  placeUpright(p, desc_.resetLift, yaw);
   crashed_ = false;
   watching_ = false;
   targetLean_ = 0;

@@ -43,6 +43,7 @@ class Motorbike : public Vehicle {
 
   // Upright at resting height, rider back on: clears crashed().
   void reset() override;
+  void resetAt(Vec3 position, float yaw) override;
 
  protected:
   void beforeDrive(const Frame& f) override;

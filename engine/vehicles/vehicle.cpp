@@ -139,11 +139,14 @@ float Vehicle::steerLimit(float speed) const {
   return lerp(desc_.maxSteerAngle, desc_.highSpeedSteerAngle, t);
 }
 
-void Vehicle::placeUpright(Vec3 p, float lift) {
-  if (!alive()) return;
+float Vehicle::yaw() const {
   Vec3 f = forward();
   Vec3 flat{f.x, 0, f.z};
-  float yaw = flat.length() > 1e-3f ? std::atan2(flat.x, flat.z) : 0.0f;
+  return flat.length() > 1e-3f ? std::atan2(flat.x, flat.z) : 0.0f;
+}
+
+void Vehicle::placeUpright(Vec3 p, float lift, float yaw) {
+  if (!alive()) return;
   auto hit = world_.raycast(p + Vec3{0, 1, 0}, p - Vec3{0, 10, 0}, body_);
   float y = hit ? hit->point.y + restingHeight() + lift : p.y + lift;
   world_.setPose(body_, {p.x, y, p.z}, Quat::axisAngle(Vec3::up(), yaw));
@@ -153,7 +156,8 @@ void Vehicle::placeUpright(Vec3 p, float lift) {
   steer_ = 0;
 }
 
-void Vehicle::reset() { placeUpright(position(), desc_.resetLift); }
+void Vehicle::reset() { resetAt(position(), yaw()); }
+void Vehicle::resetAt(Vec3 p, float yaw) { placeUpright(p, desc_.resetLift, yaw); }
 
 void Vehicle::fixedStep(float dt) {
   if (!chassis_->refresh() || !world_.isValid(body_)) return;

@@ -106,6 +106,8 @@ class Vehicle {
   // Upright, resetLift above the resting height over the ground below (or above where it is),
   // same heading, velocities zeroed.
   virtual void reset();
+  // As reset(), at `position` (over the ground below it) and facing `yaw` rad (0 along +Z).
+  virtual void resetAt(Vec3 position, float yaw);
 
  protected:
   Vehicle(PhysicsWorld& world, const VehicleDesc& desc, Vec3 position, Quat rotation);
@@ -130,7 +132,8 @@ class Vehicle {
   // Steering angle limit at this speed (m/s).
   virtual float steerLimit(float speed) const;
   // Place upright at height lift above resting over the ground under position.
-  void placeUpright(Vec3 position, float lift);
+  void placeUpright(Vec3 position, float lift, float yaw);
+  float yaw() const;  // the heading seen from above
   bool alive() const;
 
   PhysicsWorld& world_;

@@ -37,6 +37,8 @@ bool keyFor(SDL_Scancode k, Key& out) {
     case SDL_SCANCODE_N: out = Key::N; return true;
     case SDL_SCANCODE_K: out = Key::K; return true;
     case SDL_SCANCODE_G: out = Key::G; return true;
+    case SDL_SCANCODE_B: out = Key::B; return true;
+    case SDL_SCANCODE_V: out = Key::V; return true;
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "game/controls/controlls_manager.h"
 
 #include "game/controls/camera_flip.h"
+#include "game/controls/steering_choice.h"
 #include "platform/animator.h"
 #include "platform/ui_tweens.h"
 #include "platform/vehicles.h"
@@ -12,6 +13,19 @@ Handle<ControllsManager> ControllsManager::instance;
 
 void ControllsManager::awake() {
   if (!instance) instance = this;
+}
+
+// The steering starts from the player's saved choice, whatever an earlier level's cab button chose.
+void ControllsManager::start() {
+  steering::applySaved(world());
+  controll = static_cast<int>(VehicleSettings::steering);
+  showSteering();
+}
+
+void ControllsManager::showSteering() {
+  const std::shared_ptr<Sprite>* icons[] = {&left_right, &tilt, &steering};
+  if (controll < 0 || controll > 2) return;
+  if (Image* button = controllBtn.get()) button->sprite = *icons[controll];
 }
 
 Camera* ControllsManager::followCameraComponent() const {
@@ -26,15 +40,16 @@ Camera* ControllsManager::followCameraComponent() const {
   return car ? car->gameObject().getComponentInChildren<::rh::CameraFlip>(true) : nullptr;
 }
 
+// For this level only: the saved choice is the settings' (steering_choice.h).
 void ControllsManager::ControllChange() {
   controll = controll >= 2 ? 0 : controll + 1;
-  struct Mode { SteeringMode mode; const std::shared_ptr<Sprite>* icon; };
-  const Mode modes[] = {{SteeringMode::TouchButtons, &left_right}, {SteeringMode::Tilt, &tilt},
-                        {SteeringMode::SteeringWheel, &steering}};
+  // Tilt is passed over where no tilt sensor reports.
+  if (controll == 1 && !steering::tiltAvailable(world())) controll = 2;
+  const SteeringMode modes[] = {SteeringMode::TouchButtons, SteeringMode::Tilt, SteeringMode::SteeringWheel};
   // Below -1 a press only counts up towards the modes.
   if (controll < 0) return;
-  VehicleSettings::steering = modes[controll].mode;
-  if (Image* button = controllBtn.get()) button->sprite = *modes[controll].icon;
+  VehicleSettings::steering = modes[controll];
+  showSteering();
 }
 
 void ControllsManager::SetUpSeatBelt() {

@@ -2,7 +2,8 @@
 // wheel, handed to the vehicle package at once), the seat belt with its short animation, the horn,
 // left, right and hazard indicators (the vehicle's lamps through its CameraFlip, the HUD arrows'
 // blink), the camera view button, and the music and alert drop-downs. Nothing here is saved: the
-// steering mode lasts for the process, the rest starts afresh with each level.
+// steering starts from the settings' saved choice with each level and the button changes it for
+// that level (tilt only where a tilt sensor reports); the rest starts afresh with each level.
 // Needs the vehicle package's active player vehicle (with a CameraFlip for lamps and views).
 #pragma once
 
@@ -68,9 +69,11 @@ class ControllsManager : public Component {
 
  protected:
   void awake() override;
+  void start() override;
 
  private:
   ::rh::CameraFlip* vehicleCameraFlip() const;
+  void showSteering();  // the button's icon for `controll`
 };
 
 // Slides the cab panel in (to 430 along X over 1 s) behind its open button, and out again.

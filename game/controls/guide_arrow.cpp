@@ -1,5 +1,7 @@
 #include "game/controls/guide_arrow.h"
 
+#include <cmath>
+
 #include "game/missions/checkpoint.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
@@ -23,7 +25,30 @@ T* firstActive(const std::vector<Handle<GameObject>>& objects) {
   return nullptr;
 }
 
+// Whether `p` shows in the camera's picture, with a margin (for any screen from 4:3 to 16:9).
+bool inView(const Camera& cam, Vec3 p) {
+  const Transform& t = cam.transform();
+  Vec3 local = t.rotation().conjugate() * (p - t.position());
+  if (local.z <= cam.nearClip) return false;
+  float half = std::tan(cam.fieldOfView * 0.5f * kDegToRad) * 0.85f;
+  return std::fabs(local.y) < local.z * half && std::fabs(local.x) < local.z * half * 1.33f;
+}
+
 }  // namespace
+
+// The vehicle's own camera that draws the picture now (a cab or rear view), or nullptr while the
+// follow camera does.
+const Camera* GuideArrow::vehicleView(GameObject& vehicle) {
+  if (viewsOf_.get() != &vehicle) {
+    viewsOf_ = &vehicle;
+    views_ = vehicle.getComponentInChildren<CameraFlip>(true);
+  }
+  CameraFlip* flip = views_.get();
+  if (!flip || flip->current <= 0 || static_cast<size_t>(flip->current) > flip->cameras.size()) return nullptr;
+  GameObject* view = flip->cameras[static_cast<size_t>(flip->current - 1)].get();
+  const Camera* cam = view ? view->getComponent<Camera>() : nullptr;
+  return cam && cam->isActiveAndEnabled() ? cam : nullptr;
+}
 
 // The object a player drives towards now, or nullptr.
 GameObject* GuideArrow::currentGoal() {
@@ -82,10 +107,21 @@ void GuideArrow::update() {
     fwd.y = 0;
     fwd = fwd.length() > 1e-4f ? fwd.normalized() : Vec3{0, 0, 1};
     Vec3 right{fwd.z, 0, -fwd.x};
+    Vec3 at = v.position() + right * where.offset.x + Vec3{0, where.offset.y, 0} + fwd * where.offset.z;
+    float size = where.size;
+    // A view from the cab looks out under the roof: the arrow goes ahead of the windscreen.
+    if (const Camera* view = vehicleView(*vehicle); view && !inView(*view, at)) {
+      Vec3 eye = view->transform().position();
+      Vec3 look = view->transform().rotation() * Vec3{0, 0, 1};
+      look.y = 0;
+      look = look.length() > 1e-4f ? look.normalized() : fwd;
+      Vec3 side{look.z, 0, -look.x};
+      at = eye + side * viewOffset.x + Vec3{0, viewOffset.y, 0} + look * viewOffset.z;
+      size *= viewScale;
+    }
     // Upright and unturned: the arrow's own turn is then its heading in the world.
-    transform().setPositionAndRotation(
-        v.position() + right * where.offset.x + Vec3{0, where.offset.y, 0} + fwd * where.offset.z, Quat::identity());
-    transform().setLocalScale({where.size, where.size, where.size});
+    transform().setPositionAndRotation(at, Quat::identity());
+    transform().setLocalScale({size, size, size});
   }
   if (a->gameObject().activeSelf() != show) {
     a->gameObject().setActive(show);
@@ -105,5 +141,7 @@ RH_COMPONENT(GuideArrow) {
   t.field("truckSize", &GuideArrow::truckSize);
   t.field("bikeSize", &GuideArrow::bikeSize);
   t.field("retargetEvery", &GuideArrow::retargetEvery);
+  t.field("viewOffset", &GuideArrow::viewOffset);
+  t.field("viewScale", &GuideArrow::viewScale);
   t.method("Retarget", &GuideArrow::Retarget);
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "game/controls/camera_flip.h"
 #include "game/controls/lookat_target.h"
+#include "platform/mesh_renderer.h"
 
 namespace rh {
 
@@ -26,6 +28,10 @@ class GuideArrow : public Component {
   float truckSize = 1.6f;
   float bikeSize = 0.7f;
   float retargetEvery = 0.1f;  // seconds of game time between looks for the goal
+  // From a view fixed to the vehicle (the cab's) that cannot see the arrow over the roof, the
+  // arrow floats this far ahead of the camera (x right, y up, z ahead) at this share of its size.
+  Vec3 viewOffset{0, 1.1f, 9};
+  float viewScale = 0.6f;
 
   // The goal the arrow points at now (empty while it is hidden).
   GameObject* goal() const { return arrow.get() ? arrow.get()->Target.get() : nullptr; }
@@ -42,6 +48,7 @@ class GuideArrow : public Component {
     float size;
   };
   GameObject* drivenVehicle(Placement& where) const;
+  const Camera* vehicleView(GameObject& vehicle);
   GameObject* currentGoal();
   float sinceLook_ = 0;
   // The objects with a checkpoint or a route, active or not, in scene order: searched for again
@@ -49,6 +56,9 @@ class GuideArrow : public Component {
   // a tenth of a headless level's CPU.
   size_t candidatesAt_ = static_cast<size_t>(-1);
   std::vector<Handle<GameObject>> checkpoints_, routes_;
+  // The driven vehicle's camera views, looked up when the vehicle changes.
+  Handle<GameObject> viewsOf_;
+  Handle<CameraFlip> views_;
 };
 
 }  // namespace rh

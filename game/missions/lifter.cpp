@@ -20,6 +20,7 @@ void Lifter::onTriggerEnter(Collider& other) {
   if (FollowCamera* cam = FollowCamera::instance.get()) cam->setTarget(Nextcar.get());
   gameObject().setActive(false);
   if (GameObject* next = Nextcar.get()) next->setActive(true);
+  announceNext();
   other.gameObject().setActive(false);
   if (GameObject* p = ParkingPoint.get()) p->setActive(false);
 }
@@ -33,4 +34,5 @@ RH_COMPONENT(Lifter) {
   t.field("ParkingPoint", &Lifter::ParkingPoint);
   t.field("Controlls", &Lifter::Controlls);
   t.field("allAudios", &Lifter::allAudios);
+  t.field("nextObjective", &Lifter::nextObjective);
 }

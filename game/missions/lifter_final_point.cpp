@@ -1,5 +1,6 @@
 #include "game/missions/lifter_final_point.h"
 
+#include "game/missions/vehicle_look.h"
 #include "game/missions/vehicle_parts.h"
 #include "game/session/game_controller.h"
 #include "game/session/time_controller.h"
@@ -31,6 +32,7 @@ void LifterFinalPoint::onTriggerEnter(Collider& other) {
   vehicle_parts::hideArrivalPart(self);
   GameController::instance->CarController->setActive(false);
   TimeController::isGameOver = true;
+  if (GameObject* view = liftView.get()) view->setActive(true);
   GameObject* lift = lifter.get();
   if (!lift) {
     lifted();
@@ -45,8 +47,12 @@ void LifterFinalPoint::onTriggerEnter(Collider& other) {
 }
 
 void LifterFinalPoint::lifted() {
-  if (GameObject* o = liftercar.get()) o->setActive(false);
-  if (GameObject* o = dumperCar.get()) o->setActive(true);
+  GameObject* dumper = dumperCar.get();
+  if (GameObject* o = liftercar.get()) {
+    if (dumper) vehicle_look::copy(*o, *dumper);  // the same truck, loaded: its paint stays
+    o->setActive(false);
+  }
+  if (dumper) dumper->setActive(true);
   UiManager& hud = *UiManager::instance;
   hud.ParkingImage->setActive(true);
   hud.Gold_Coins->setActive(true);
@@ -69,6 +75,7 @@ RH_COMPONENT(LifterFinalPoint) {
   t.field("liftercar", &LifterFinalPoint::liftercar);
   t.field("lifter", &LifterFinalPoint::lifter);
   t.field("Controlls", &LifterFinalPoint::Controlls);
+  t.field("liftView", &LifterFinalPoint::liftView);
   t.method("EnableControlls", &LifterFinalPoint::EnableControlls);
   t.method("Success", &LifterFinalPoint::Success);
 }

@@ -20,6 +20,9 @@ class LifterFinalPoint : public Component {
   Handle<GameObject> liftercar;     // hidden after the lift
   Handle<GameObject> lifter;        // the lift, with an animator
   Handle<GameObject> Controlls;     // this vehicle's control set
+  // A camera that watches the lift and the tip from the side, shown from the arrival until the
+  // level ends (none: the follow camera stays).
+  Handle<GameObject> liftView;
 
   void EnableControlls();
   void Success();

@@ -1,6 +1,7 @@
 #include "game/missions/oil_truck_parking.h"
 
 #include "game/missions/oil_cut_scene.h"
+#include "game/missions/vehicle_look.h"
 #include "game/session/game_controller.h"
 #include "game/session/level_session.h"
 #include "game/session/time_controller.h"
@@ -31,6 +32,8 @@ void OilTruckParking::onTriggerEnter(Collider& other) {
 }
 
 void OilTruckParking::SetCutSceneOn() {
+  // The cut-scene's tanker stands in for this one: it shows the player's own paint and body.
+  if (GameObject* stand = CutSceneTruck.get()) vehicle_look::copy(gameObject(), *stand);
   CutScene->setActive(true);
   if (FollowCamera* cam = FollowCamera::instance.get()) {
     cam->setTarget(CutSceneTruck.get());

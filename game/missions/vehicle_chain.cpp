@@ -1,5 +1,7 @@
 #include "game/missions/vehicle_chain.h"
 
+#include "game/offroad/objective_statement.h"
+
 #include "game/session/level_session.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -101,6 +103,13 @@ void VehicleChainLink::onDisable() { cancelInvoke(); }
 void VehicleChainHandOver::activateNext() {
   if (GameObject* next = Nextcar.get()) next->setActive(true);
   if (GameObject* point = Next_ParkingPoint.get()) point->setActive(true);
+  announceNext();
+}
+
+// The objective names the vehicle now driven.
+void VehicleChainHandOver::announceNext() {
+  if (!nextObjective.empty())
+    if (ObjectiveStatement* objective = ObjectiveStatement::instance.get()) objective->Say(nextObjective);
 }
 
 void VehicleChainHandOver::snapToParkingPos() {

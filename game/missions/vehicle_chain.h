@@ -13,7 +13,8 @@
 //     point and ParkingPoint off), stopVehicle() (freeze X and Z, handbrake on a car, guide arrows
 //     off), switch off the mode's on-screen controls, and invoke("Img_false", kHandOverDelay) or the
 //     type's success call;
-//   - in Img_false: activateNext() (Nextcar, whose own enable step runs, then Next_ParkingPoint),
+//   - in Img_false: activateNext() (Nextcar, whose own enable step runs, then Next_ParkingPoint, and
+//     the objective panel says nextObjective),
 //     driveWith(Nextcar, rig) to hand the camera and controls over, snapToParkingPos(),
 //     invoke("CarStatic", kStaticDelay), switchOptionalObjects();
 //   - register the fields the type exposes, "CarStatic", and the scheduled methods by name. Scheduled
@@ -21,6 +22,8 @@
 // A vehicle is a car when it carries a CarController, a motorbike when it carries a
 // MotorbikeController.
 #pragma once
+
+#include <string>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -91,9 +94,12 @@ class VehicleChainHandOver : public VehicleChainLink {
   Handle<GameObject> enableObject;   // optional: on at the hand-over
   Handle<GameObject> disableObject;  // optional: off at the hand-over
   Vec3 parkingPos;                   // local x and z the parked vehicle is snapped to
+  std::string nextObjective;         // optional: what the objective panel says once Nextcar is driven
 
  protected:
   void activateNext();
+  // The objective panel says nextObjective (activateNext does it).
+  void announceNext();
   // Local position (parkingPos.x, current y, parkingPos.z).
   void snapToParkingPos();
   void switchOptionalObjects();
@@ -115,6 +121,7 @@ void chainHandOverFields(TypeBuilder<T>& t) {
   t.field("enableObject", &T::enableObject);
   t.field("disableObject", &T::disableObject);
   t.field("parkingPos", &T::parkingPos);
+  t.field("nextObjective", &T::nextObjective);
 }
 
 }  // namespace rh

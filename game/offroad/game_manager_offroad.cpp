@@ -1,4 +1,5 @@
 #include "game/offroad/game_manager_offroad.h"
+#include "game/shell/garage.h"
 
 #include "game/session/best_run.h"
 #include "game/offroad/level_manager.h"
@@ -38,6 +39,7 @@ std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels
 void GameManagerOffroad::awake() {
   if (!instance) instance = this;
   LevelIndex = world().prefs().getInt(mode().selectedKey);
+  coins_.begin(world().prefs());
   if (Text* t = coinstxt.get()) t->text = std::to_string(progress::coins(world().prefs()));
 }
 
@@ -46,6 +48,7 @@ void GameManagerOffroad::start() {
   world().device().setScreenNeverSleeps(true);
   VehicleSettings::handling = HandlingPreset::SemiArcade;
   GenerateLevels(LevelIndex);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
@@ -97,6 +100,7 @@ Routine GameManagerOffroad::Chating() {
   };
   if (AudioSource* s = sound()) s->Play();
   const std::vector<std::string> chars = typewriter::characters(statement);
+  if (Text* t = ObjectiveTxt.get()) typedText_ = t->text + statement;
   for (size_t i = 0; i < chars.size(); ++i) {
     if (Text* t = ObjectiveTxt.get()) t->text += chars[i];
     co_await seconds(TypingSpeed);
@@ -104,8 +108,18 @@ Routine GameManagerOffroad::Chating() {
   if (AudioSource* s = sound()) s->Stop();
 }
 
+// A press while the statement types shows all of it; the next press starts the drive.
 void GameManagerOffroad::OffPanal() {
   session::playClick(soundFX.get());
+  if (isRoutineRunning("Chating")) {
+    stopRoutine("Chating");
+    if (AudioSource* s = ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr) s->Stop();
+    Text* t = ObjectiveTxt.get();
+    // In typing's last wait after the last character the statement is all there: the press drives.
+    const bool shownAlready = !t || t->text == typedText_;
+    if (t) t->text = typedText_;
+    if (!shownAlready) return;
+  }
   show(ObjectivePanel, false);
   show(VehicleController, true);
 }
@@ -172,7 +186,7 @@ void GameManagerOffroad::SuccessPannel() {
   Prefs& prefs = world().prefs();
   BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   show(CompletePanel, true);
-  if (Text* t = wincoinstxt.get()) t->text = std::to_string(progress::coins(prefs));
+  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   TimeControllerOffroad::isGameOver = true;
   show(LevelParent, false);
 }
@@ -214,6 +228,7 @@ RH_COMPONENT(GameManagerOffroad) {
   t.field("coinsParticles", &GameManagerOffroad::coinsParticles);
   t.field("coinstxt", &GameManagerOffroad::coinstxt);
   t.field("wincoinstxt", &GameManagerOffroad::wincoinstxt);
+  t.field("winEarnedText", &GameManagerOffroad::winEarnedText);
   t.field("animateArrowMat", &GameManagerOffroad::animateArrowMat);
   t.field("animateSpeed", &GameManagerOffroad::animateSpeed);
   t.field("fuelSlider", &GameManagerOffroad::fuelSlider);

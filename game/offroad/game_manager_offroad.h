@@ -46,6 +46,7 @@ class GameManagerOffroad : public Component {
   Handle<GameObject> coinsParticles;
   Handle<Text> coinstxt;
   Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   std::shared_ptr<Material> animateArrowMat;
   float animateSpeed = 0;
   Handle<Image> fuelSlider;  // its parent is the fuel gauge panel
@@ -85,7 +86,9 @@ class GameManagerOffroad : public Component {
  private:
   void fail(session::LevelResult why);
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
   bool controlsBeforePause_ = false;
+  std::string typedText_;  // what the objective label shows once the statement is typed
 };
 
 }  // namespace rh

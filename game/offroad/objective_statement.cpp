@@ -1,7 +1,9 @@
 #include "game/offroad/objective_statement.h"
 
+#include "game/offroad/typewriter.h"
 #include "game/session/level_session.h"
 #include "game/session/ui_manager.h"
+#include "game/session/ui_manager_bike.h"
 #include "platform/audio_source.h"
 
 namespace rh {
@@ -16,22 +18,36 @@ void ObjectiveStatement::awake() { instance = this; }
 
 void ObjectiveStatement::start() {
   if (UiManager* hud = UiManager::instance.get()) index_ = hud->LevelIndex;
-  if (Button* next = nextBtn.get()) next->gameObject().setActive(false);
+  else if (UiManagerBike* bike = UiManagerBike::instance.get()) index_ = bike->LevelIndexBike;
+  showPages(index_ >= 0 && index_ < static_cast<int>(sentences.size()) ? sentences[static_cast<size_t>(index_)] : "");
+  // Offered while the page types too: a press shows the rest of it at once.
+  if (Button* next = nextBtn.get()) next->gameObject().setActive(true);
   OnPanelOn();
+}
+
+void ObjectiveStatement::showPages(const std::string& text) {
+  pages_ = typewriter::pages(text);
+  page_ = 0;
+}
+
+GameObject* ObjectiveStatement::clickSound() const {
+  if (UiManager* hud = UiManager::instance.get()) return hud->soundFx.get();
+  if (UiManagerBike* bike = UiManagerBike::instance.get()) return bike->SoundFx.get();
+  return nullptr;
 }
 
 void ObjectiveStatement::OnPanelOn() {
   ObjectivePanel->setActive(true);
-  invoke("StartConversation", 1);
+  invoke("StartConversation", kTypingStarts);
 }
 
 void ObjectiveStatement::StartConversation() { startRoutine("Chating", Chating()); }
 
 Routine ObjectiveStatement::Chating() {
   if (AudioSource* sound = typingSound(ObjectivePanel.get())) sound->Play();
-  if (index_ >= 0 && index_ < static_cast<int>(sentences.size())) {
-    const std::string sentence = sentences[static_cast<size_t>(index_)];
-    for (char ch : sentence) {
+  if (page_ >= 0 && page_ < pageCount()) {
+    const std::vector<std::string> chars = typewriter::characters(pages_[static_cast<size_t>(page_)]);
+    for (const std::string& ch : chars) {
       if (Text* label = ObjectiveTxt.get()) label->text += ch;
       co_await seconds(TypingSpeed);
     }
@@ -40,19 +56,39 @@ Routine ObjectiveStatement::Chating() {
   if (Button* next = nextBtn.get()) next->gameObject().setActive(true);
 }
 
-// A press counts only while the next button is offered: one sentence is typed at a time.
+// While a page types, a press shows all of it; the next press goes on to the level's next page,
+// and after its last page closes the panel.
 void ObjectiveStatement::skip() {
-  if (isRoutineRunning("Chating")) return;
-  if (Text* label = ObjectiveTxt.get()) label->text.clear();
-  if (index_ < static_cast<int>(sentences.size()) - 1) {
-    ++index_;
-    if (Button* next = nextBtn.get()) next->gameObject().setActive(false);
+  Text* label = ObjectiveTxt.get();
+  if (isRoutineRunning("Chating")) {
+    stopRoutine("Chating");
+    if (AudioSource* sound = typingSound(ObjectivePanel.get())) sound->Stop();
+    const std::string page = page_ >= 0 && page_ < pageCount() ? pages_[static_cast<size_t>(page_)] : "";
+    // Typing's last wait after the last character: the page is all there, so the press goes on.
+    const bool shownAlready = !label || label->text == page;
+    if (label) label->text = page;
+    if (!shownAlready) return;
+  }
+  if (label) label->text.clear();
+  if (page_ + 1 < pageCount()) {
+    ++page_;
     startRoutine("Chating", Chating());
+  } else {
+    offPanal();
   }
 }
 
+void ObjectiveStatement::Say(const std::string& text) {
+  stopRoutine("Chating");
+  cancelInvoke("StartConversation");
+  showPages(text);
+  if (Text* label = ObjectiveTxt.get()) label->text.clear();
+  ObjectivePanel->setActive(true);
+  startRoutine("Chating", Chating());
+}
+
 void ObjectiveStatement::offPanal() {
-  if (UiManager* hud = UiManager::instance.get()) session::playClick(hud->soundFx.get());
+  session::playClick(clickSound());
   ObjectivePanel->setActive(false);
 }
 
@@ -70,4 +106,5 @@ RH_COMPONENT(ObjectiveStatement) {
   t.method("skip", &ObjectiveStatement::skip);
   t.method("offPanal", &ObjectiveStatement::offPanal);
   t.method("Chating", &ObjectiveStatement::Chating);
+  t.method("Say", &ObjectiveStatement::Say);
 }

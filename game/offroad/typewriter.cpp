@@ -18,3 +18,21 @@ std::vector<std::string> characters(const std::string& text) {
 }
 
 }  // namespace rh::typewriter
+
+namespace rh::typewriter {
+
+std::vector<std::string> pages(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t cut = text.find("\n\n", from);
+    std::string page = text.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
+    while (!page.empty() && page.front() == '\n') page.erase(page.begin());
+    if (!page.empty()) out.push_back(page);
+    if (cut == std::string::npos) break;
+    from = cut + 2;
+  }
+  return out;
+}
+
+}  // namespace rh::typewriter

@@ -1,4 +1,5 @@
 #include "game/session/game_controller.h"
+#include "game/shell/garage.h"
 
 #include "game/missions/parking_collider1st.h"
 #include "game/missions/parking_collider2nd.h"
@@ -24,6 +25,7 @@ void GameController::start() {
   world().device().setScreenNeverSleeps(true);
   world().time().setTimeScale(1);
   LevelsDecision(UiManager::instance->LevelIndex);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
@@ -61,6 +63,11 @@ void GameController::WeatherMode(const std::string& weather) {
     rs.fog = true;
   } else if (weather == "Night") {
     apply(road, night, {0.35f, 0.35f, 0.35f, 1});
+    // A night sky is dark down to the horizon, and the sun gives way to a pale moon high up; with
+    // the sun that low, lamps and headlights glow.
+    rs.skyHorizon = kNightHorizon;
+    rs.sunColor = kMoonlight;
+    rs.sunDirection = kMoonDirection;
   }
 }
 

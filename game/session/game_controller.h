@@ -48,6 +48,10 @@ class GameController : public Component {
 
   // The anchored Y the gauge's moving part reaches when full.
   static constexpr float kGaugeFull = 260;
+  // The night preset's light: a sky dark to the horizon and a dim, cold moon high up.
+  static constexpr Color kNightHorizon{0.07f, 0.09f, 0.2f, 1};
+  static constexpr Color kMoonlight{0.2f, 0.24f, 0.36f, 1};
+  static constexpr Vec3 kMoonDirection{0.3f, -1.0f, -0.5f};
 
  protected:
   void awake() override;

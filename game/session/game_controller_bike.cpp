@@ -1,4 +1,5 @@
 #include "game/session/game_controller_bike.h"
+#include "game/shell/garage.h"
 
 #include "game/session/level_session.h"
 #include "game/session/ui_manager_bike.h"
@@ -21,6 +22,7 @@ void GameControllerBike::start() {
   world().device().setScreenNeverSleeps(true);
   world().time().setTimeScale(1);
   GenerateLevels(UiManagerBike::instance->LevelIndexBike);
+  garage::dressPlayerVehicles(world());
   ResetOffset();
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }

@@ -1,7 +1,10 @@
 #include "game/session/level_session.h"
 
+#include "game/shell/progress_record.h"
 #include "platform/audio_source.h"
+#include "platform/prefs.h"
 #include "platform/ui_shadow.h"
+#include "platform/ui_text.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -58,6 +61,27 @@ void PausedSounds::restore() {
     if (AudioSource* a = s.get(); a && a->isActiveAndEnabled() && !a->isPlaying()) a->Play();
   groups_.clear();
   sounding_.clear();
+}
+
+void LevelCoins::begin(const Prefs& prefs) { atStart_ = progress::coins(prefs); }
+
+int LevelCoins::earned(const Prefs& prefs) const {
+  return progress::coins(prefs) - atStart_;  // both 0 or more
+}
+
+void LevelCoins::showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const {
+  if (wallet) wallet->text = std::to_string(progress::coins(prefs));
+  if (earnedLabel) earnedLabel->text = earnedText(earned(prefs));
+}
+
+void resetDrivenVehicle() {
+  if (MotorbikeController* bike = MotorbikeController::activePlayer(); bike && bike->isActiveAndEnabled()) {
+    bike->resetBike();
+    return;
+  }
+  FollowCamera* cam = FollowCamera::instance.get();
+  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
+    if (auto* car = target->getComponent<CarController>()) car->resetPosition();
 }
 
 std::string parkingTemplate(int index) { return "ParkingLevels/Level" + std::to_string(index + 1); }

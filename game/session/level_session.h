@@ -13,6 +13,8 @@
 namespace rh {
 
 class AudioSource;
+class Prefs;
+class Text;
 class World;
 
 namespace session {
@@ -58,6 +60,24 @@ class PausedSounds {
   std::vector<Handle<GameObject>> groups_;
   std::vector<Handle<AudioSource>> sounding_;
 };
+
+// The coins a level earned, for its complete panel: the wallet when the level began, and at the
+// end the wallet and what it gained ("+100") beside it.
+class LevelCoins {
+ public:
+  void begin(const Prefs& prefs);
+  int earned(const Prefs& prefs) const;
+  // The wallet into `wallet`, "+N" into `earnedLabel` (either may be missing).
+  void showResult(const Prefs& prefs, Text* wallet, Text* earnedLabel) const;
+  static std::string earnedText(int coins) { return (coins < 0 ? "" : "+") + std::to_string(coins); }
+
+ private:
+  int atStart_ = 0;
+};
+
+// Sets the vehicle the player drives upright (the reset button): the motorbike under control, else
+// the car the follow camera looks at.
+void resetDrivenVehicle();
 
 // The template of a parking level: "ParkingLevels/Level" + (index + 1).
 std::string parkingTemplate(int index);

@@ -1,7 +1,8 @@
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
-// level ends: success unlocks the next level, pays the parking coins, keeps the level's best and
-// shows the complete panel with the stars kept; time-up and failure show the fail panel with a message that fits the cause
+// level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins,
+// keeps the level's best and shows the complete panel with the coins earned and the stars kept;
+// time-up and failure show the fail panel with a message that fits the cause
 // and take the controls away. A level's first result is final: later result calls are ignored.
 //
 // `Hud` is the mode's HUD class (CRTP), which holds what carries the mode's own names and says how
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "game/session/best_run.h"
+#include "game/controls/steering_choice.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
 #include "platform/component.h"
@@ -46,6 +48,7 @@ class ParkingHud : public Component {
   Handle<GameObject> ParkingImage;
   Handle<GameObject> soundFx;
   Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;    // what the level earned, beside the wallet
   Handle<Text> failReasonText;   // the fail panel's message, set to fit the cause
   Handle<Text> winStarsText;     // the complete panel's stars
   Handle<Text> levelNumberText;  // "LEVEL n" on the driving HUD
@@ -85,14 +88,15 @@ class ParkingHud : public Component {
   void SuccessPannel() {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
     // The unlock, the coins and the level's best in one write.
-    const progress::WinOutcome won = BestRun::recordWin(world(), Hud::kMode, starsKept(), progress::kCoinsParkingWin);
-    wincoinstxt->text = std::to_string(won.balance);
+    BestRun::recordWin(world(), Hud::kMode, starsKept(), progress::kCoinsParkingWin);
+    coins_.showResult(world().prefs(), wincoinstxt.get(), winEarnedText.get());
     if (Text* stars = winStarsText.get()) stars->text = progress::starsLine(starsKept());
     CompletePannel->setActive(true);
     Hud::gameOver() = true;
     if (GameObject* level = self().spawnerLevel()) level->setActive(false);
   }
   void OnFail() { fail(session::LevelResult::Fail); }
+  void ResetPosition() { session::resetDrivenVehicle(); }
   // Parked: the countdown stops, so the wait before the win cannot end in a time-up.
   void holdCountdown() { Hud::countdownHeld() = true; }
   void OnTimesUp() { fail(session::LevelResult::TimeUp); }
@@ -108,6 +112,8 @@ class ParkingHud : public Component {
   void awake() override {
     if (!instance) instance = &self();
     self().levelIndex() = progress::selectedLevel(world().prefs(), mode());  // read into the mode's range
+    coins_.begin(world().prefs());
+    steering::applySaved(world());  // the motorbike's HUD has no cab panel to do it
   }
   void start() override {
     if (Text* number = levelNumberText.get()) number->text = "LEVEL " + std::to_string(self().levelIndex() + 1);
@@ -129,6 +135,7 @@ class ParkingHud : public Component {
   }
 
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
 };
 
 // The fields and methods both parking HUDs register under their own names.
@@ -142,6 +149,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.field("ParkingImage", &T::ParkingImage);
   t.field("soundFx", &T::soundFx);
   t.field("wincoinstxt", &T::wincoinstxt);
+  t.field("winEarnedText", &T::winEarnedText);
   t.field("failReasonText", &T::failReasonText);
   t.field("winStarsText", &T::winStarsText);
   t.field("levelNumberText", &T::levelNumberText);
@@ -153,6 +161,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.method("NextLevelButton", &T::NextLevelButton);
   t.method("SuccessPannel", &T::SuccessPannel);
   t.method("OnFail", &T::OnFail);
+  t.method("ResetPosition", &T::ResetPosition);
   t.method("OnTimesUp", &T::OnTimesUp);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/session/level_session.h"
+#include "game/shell/garage.h"
 #include "platform/component.h"
 #include "platform/device.h"
 #include "platform/registry.h"
@@ -48,6 +49,7 @@ class ParkingSpawner : public Component {
     world().device().setScreenNeverSleeps(true);
     world().time().setTimeScale(1);
     GenerateLevels(Hud::instance->levelIndex());
+    garage::dressPlayerVehicles(world());
   }
 };
 

@@ -28,6 +28,7 @@ void UiManager::awake() {
   if (!instance) instance = this;
   Prefs& prefs = world().prefs();
   LevelIndex = prefs.getInt(mode().selectedKey);
+  coins_.begin(prefs);
   if (Text* coins = coinstxt.get()) coins->text = std::to_string(progress::coins(prefs));
 }
 
@@ -79,11 +80,7 @@ void UiManager::NextLevelButton() {
   progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
 }
 
-void UiManager::ResetPosition() {
-  FollowCamera* cam = FollowCamera::instance.get();
-  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
-    if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
-}
+void UiManager::ResetPosition() { session::resetDrivenVehicle(); }
 
 void UiManager::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
@@ -98,7 +95,7 @@ void UiManager::SuccessPannel() {
   Prefs& prefs = world().prefs();
   BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   TimeController::isGameOver = true;
-  wincoinstxt->text = std::to_string(progress::coins(prefs));
+  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   CompletePannel->setActive(true);
   if (LevelIndex >= 0 && LevelIndex < static_cast<int>(spawner.Levels.size()))
     if (GameObject* level = spawner.Levels[static_cast<size_t>(LevelIndex)].get()) level->setActive(false);
@@ -145,6 +142,7 @@ RH_COMPONENT(UiManager) {
   t.field("soundFx", &UiManager::soundFx);
   t.field("wincoinstxt", &UiManager::wincoinstxt);
   t.field("coinstxt", &UiManager::coinstxt);
+  t.field("winEarnedText", &UiManager::winEarnedText);
   t.field("success", &UiManager::success);
   t.field("nextBtn", &UiManager::nextBtn);
   t.field("panels_Canvas", &UiManager::panels_Canvas);

@@ -32,6 +32,7 @@ class UiManager : public Component {
   Handle<GameObject> soundFx;
   Handle<Text> wincoinstxt;
   Handle<Text> coinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   Handle<GameObject> success;  // the panel behind the complete panel's continue button
   Handle<GameObject> nextBtn;
   Handle<Canvas> panels_Canvas;
@@ -65,6 +66,7 @@ class UiManager : public Component {
   void fail(session::LevelResult why);
   std::string eventSuffix() const;
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
   bool controlsWereOn_ = false;
 };
 

@@ -26,6 +26,7 @@ GameObject* bikeCameraTarget() {
 void UiManagerBike::awake() {
   if (!instance) instance = this;
   LevelIndexBike = world().prefs().getInt(mode().selectedKey);
+  coins_.begin(world().prefs());
 }
 
 void UiManagerBike::start() {
@@ -87,20 +88,7 @@ void UiManagerBike::NextLevelButton() {
   progress::nextLevel(world(), mode());
 }
 
-// Sets the vehicle being driven upright: the motorbike on show, else the car the follow camera
-// looks at.
-void UiManagerBike::ResetPosition() {
-  if (cam && cam->activeInHierarchy()) {
-    if (GameObject* bike = bikeCameraTarget())
-      if (auto* b = bike->getComponent<MotorbikeController>(); b && b->isActiveAndEnabled()) {
-        b->resetBike();
-        return;
-      }
-  }
-  FollowCamera* follow = FollowCamera::instance.get();
-  if (GameObject* target = follow ? follow->currentTarget() : nullptr)
-    if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
-}
+void UiManagerBike::ResetPosition() { session::resetDrivenVehicle(); }
 
 void UiManagerBike::SuccessPannel() {
   if (!session::claimResult(result, session::LevelResult::Success)) return;
@@ -108,7 +96,7 @@ void UiManagerBike::SuccessPannel() {
   BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
   CompletePannel->setActive(true);
   TimeControllerBike::isGameOver = true;
-  if (Text* label = wincoinstxt.get()) label->text = std::to_string(progress::coins(prefs));
+  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
   if (GameObject* level = GameControllerBike::instance->CurrentLevel.get()) level->setActive(false);
 }
 
@@ -138,6 +126,7 @@ RH_COMPONENT(UiManagerBike) {
   t.field("SoundFx", &UiManagerBike::SoundFx);
   t.field("wincoinstxt", &UiManagerBike::wincoinstxt);
   t.field("coinstxt", &UiManagerBike::coinstxt);
+  t.field("winEarnedText", &UiManagerBike::winEarnedText);
   t.field("policesiren", &UiManagerBike::policesiren);
   t.field("cam", &UiManagerBike::cam);
   t.field("followcam", &UiManagerBike::followcam);

@@ -31,6 +31,7 @@ class UiManagerBike : public Component {
   Handle<GameObject> SoundFx;
   Handle<Text> wincoinstxt;
   Handle<Text> coinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   Handle<GameObject> policesiren;
   Handle<GameObject> cam;        // the motorbike camera object
   Handle<GameObject> followcam;  // the vehicle follow camera object
@@ -59,6 +60,7 @@ class UiManagerBike : public Component {
   void fail(session::LevelResult why);
   std::vector<GameObject*> drivenSounds() const;
   session::PausedSounds paused_;
+  session::LevelCoins coins_;
 };
 
 }  // namespace rh

@@ -45,11 +45,6 @@ int UiManagerParking::hitsCounted() {
   return rule ? rule->starscount : 0;
 }
 
-void UiManagerParking::ResetPosition() {
-  FollowCamera* cam = FollowCamera::instance.get();
-  if (GameObject* target = cam ? cam->currentTarget() : nullptr)
-    if (auto* car = target->getComponent<rh::CarController>()) car->resetPosition();
-}
 
 }  // namespace rh
 
@@ -58,6 +53,5 @@ RH_COMPONENT(UiManagerParking) {
   t.field("LevelIndexParking", &UiManagerParking::LevelIndexParking);
   t.field("starteffect", &UiManagerParking::starteffect);
   rh::parkingHudFields(t);
-  t.method("ResetPosition", &UiManagerParking::ResetPosition);
   t.method("effectfalse", &UiManagerParking::effectfalse);
 }

@@ -15,7 +15,6 @@ class UiManagerParking : public ParkingHud<UiManagerParking> {
   int LevelIndexParking = 0;
   Handle<GameObject> starteffect;
 
-  void ResetPosition();
   void effectfalse();
 
   // The mode's side of ParkingHud.

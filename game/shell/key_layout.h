@@ -26,6 +26,7 @@ inline constexpr Action kActions[] = {
     {"next", "Next level", {"n", "enter", "pad_a"}},
     {"line", "Next line of the objective", {"n", "enter", "pad_a"}},
     {"reset", "Reset the vehicle", {"f", "pad_x"}},
+    {"back_to_road", "Back to the road", {"b", "pad_right"}},
     {"camera", "Change the camera", {"c", "pad_rightstick"}},
     {"horn", "Horn", {"h", "pad_leftstick"}},
     {"indicator_left", "Left indicator", {"q", "pad_leftshoulder"}},
@@ -36,6 +37,12 @@ inline constexpr Action kActions[] = {
     {"keys", "This card of keys", {"k", "pad_up"}},
     {"confirm", "OK, play, yes", {"enter", "pad_a"}},
     {"more_games", "More games", {"g", "pad_x"}},
+    {"garage", "The garage (from the menu)", {"v", "pad_y"}},
+    {"choose_previous", "Garage: the item before", {"left", "pad_left"}},
+    {"choose_next", "Garage: the next item", {"right", "pad_right"}},
+    {"slot_previous", "Garage: the vehicle above", {"up", "pad_up"}},
+    {"slot_next", "Garage: the vehicle below", {"down", "pad_down"}},
+    {"garage_choose", "Garage: buy or put on", {"enter", "pad_a"}},
 };
 
 // Driving, read by the vehicle from the keyboard and the controller's stick and triggers.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ads/ads_consent_first_controller.h"
+#include "game/controls/steering_choice.h"
 #include "game/shell/progress_record.h"
 #include "platform/audio_listener.h"
 #include "platform/device.h"
@@ -19,15 +20,6 @@ float savedVolume(const Prefs& prefs, const char* key) {
   return prefs.hasKey(key) ? std::clamp(prefs.getInt(key), 0, 100) / 100.0f : 1.0f;
 }
 
-const char* steeringName(SteeringMode m) {
-  switch (m) {
-    case SteeringMode::TouchButtons: return "BUTTONS";
-    case SteeringMode::Tilt: return "TILT";
-    case SteeringMode::SteeringWheel: return "WHEEL";
-  }
-  return "";
-}
-
 std::string percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
 }  // namespace
@@ -35,6 +27,7 @@ std::string percent(float v) { return std::to_string(static_cast<int>(std::lroun
 void SettingsPanel::applySaved(World& w) {
   w.audioListener().setMusicVolume(savedVolume(w.prefs(), kMusicVolume));
   w.audioListener().setSoundVolume(savedVolume(w.prefs(), kSoundVolume));
+  steering::applySaved(w);
 }
 
 void SettingsPanel::onEnable() {
@@ -48,7 +41,9 @@ void SettingsPanel::show() {
   const AudioListener& l = world().audioListener();
   if (musicText) musicText->text = percent(l.musicVolume());
   if (soundText) soundText->text = percent(l.soundVolume());
-  if (steeringText) steeringText->text = steeringName(VehicleSettings::steering);
+  steering::applySaved(world());
+  if (steeringText) steeringText->text = steering::name(VehicleSettings::steering);
+  if (tiltText) tiltText->text = steering::tiltAvailable(world()) ? "" : steering::kNoTiltReason;
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
   if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
 }
@@ -64,11 +59,8 @@ void SettingsPanel::SetMusicVolume() { setVolume(kMusicVolume, musicSlider.get()
 void SettingsPanel::SetSoundVolume() { setVolume(kSoundVolume, soundSlider.get()); }
 
 void SettingsPanel::ChangeSteering() {
-  switch (VehicleSettings::steering) {
-    case SteeringMode::TouchButtons: VehicleSettings::steering = SteeringMode::Tilt; break;
-    case SteeringMode::Tilt: VehicleSettings::steering = SteeringMode::SteeringWheel; break;
-    case SteeringMode::SteeringWheel: VehicleSettings::steering = SteeringMode::TouchButtons; break;
-  }
+  steering::applySaved(world());
+  steering::save(world().prefs(), steering::next(VehicleSettings::steering, steering::tiltAvailable(world())));
   show();
 }
 
@@ -95,6 +87,7 @@ RH_COMPONENT(SettingsPanel) {
   t.field("musicText", &SettingsPanel::musicText);
   t.field("soundText", &SettingsPanel::soundText);
   t.field("steeringText", &SettingsPanel::steeringText);
+  t.field("tiltText", &SettingsPanel::tiltText);
   t.field("consentText", &SettingsPanel::consentText);
   t.field("ghostText", &SettingsPanel::ghostText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);

@@ -1,8 +1,9 @@
 // The menu's settings: music and sound volume, the steering mode of the on-screen controls and the
 // advertising consent, each changeable at any time. Volumes are kept in the preference store
 // ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the
-// game starts (applySaved). The steering mode is handed to the vehicle package and lasts for the
-// process, as the cab's steering button does it. The consent goes through the start-up scene's
+// game starts (applySaved). The steering mode is the player's choice, kept in the store too
+// ("SteeringMode", see steering_choice.h), and every level starts from it; tilt is passed over,
+// and says why, where no tilt sensor reports. The consent goes through the start-up scene's
 // consent calls, so the choice is the same entry the consent screen writes.
 // Needs: sliders and labels of its panel (set in the scene), the audio listener, the prefs.
 #pragma once
@@ -27,6 +28,7 @@ class SettingsPanel : public Component {
   Handle<Text> musicText;      // "80%"
   Handle<Text> soundText;
   Handle<Text> steeringText;   // the steering mode now
+  Handle<Text> tiltText;       // why tilt is not offered, where it is not
   Handle<Text> consentText;    // whether ads are personalised
   Handle<Text> ghostText;      // whether the ghost of the best drive shows
   std::string PrivacyLink;
@@ -34,7 +36,7 @@ class SettingsPanel : public Component {
   // Bound to the sliders' value changes: store and apply the slider's value.
   void SetMusicVolume();
   void SetSoundVolume();
-  // Touch buttons, tilt, steering wheel, and round again.
+  // Touch buttons, tilt (with a tilt sensor), steering wheel, and round again; saved.
   void ChangeSteering();
   // Personalised ads on or off.
   void ToggleConsent();

@@ -240,6 +240,41 @@ TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
   EXPECT_TRUE(brokenFiles().empty());
 }
 
+TEST_F(PrefsTest, EntriesSetTogetherLandTogetherOrNotAtAll) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    Log childLog;
+    childLog.setQuiet(true);
+    Prefs prefs(childLog);
+    if (!prefs.open(dir.path())) _exit(1);
+    for (int i = 1;; ++i) {
+      // A balance and what it paid for: the two must never be seen apart.
+      prefs.setInts({{"spent", i}, {"owned", i}, {"unchanged", 7}});
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(fds[1]);
+  int acked = 0, value = 0;
+  while (acked < 300 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+  kill(pid, SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Prefs prefs(log);
+  ASSERT_TRUE(prefs.open(dir.path()));
+  EXPECT_EQ(prefs.getInt("spent"), prefs.getInt("owned"));
+  EXPECT_GE(prefs.getInt("spent"), acked);
+  EXPECT_LE(prefs.getInt("spent"), acked + 1);
+  EXPECT_EQ(prefs.getInt("unchanged"), 7);
+}
+
 // Bytes of a healthy store holding `count` entries, closed cleanly.
 std::string healthyStoreBytes(int count) {
   test::TempDir other;

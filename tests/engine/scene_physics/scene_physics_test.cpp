@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/vehicles/car.h"
+#include "engine/vehicles/motorbike.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -239,6 +241,43 @@ TEST(ScenePhysics, AutopilotParksATruckAndABikeAroundTwoCorners) {
       EXPECT_FALSE(v->getComponent<MotorbikeController>()->crashed());
     }
   }
+}
+
+// A press reaches the wheels on the next physics step: from the key (or the on-screen button)
+// going down to the steered wheels turning, and from its release to their turning back, well
+// under 100 ms, for a car, a truck and a motorbike.
+TEST(ScenePhysics, SteeringAnswersAKeyWithinATenthOfASecond) {
+  for (int kind = 0; kind < 3; ++kind)
+    for (bool key : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (kind == 2 ? "bike" : kind == 1 ? "truck" : "car") << (key ? ", key" : ", button"));
+      Scene s;
+      GameObject* v = kind == 2 ? s.bike("Player", {0, 0, 0})
+                                : s.vehicle("Player", kind == 1 ? VehicleKind::Truck : VehicleKind::Car, {0, 0, 0});
+      auto* controls = s.w.createObject("Controls")->addComponent<VehicleControls>();
+      s.run(1);  // settled on its wheels
+      auto wheel = [&]() -> float {
+        if (auto* c = v->getComponent<CarController>()) return c->dynamics ? static_cast<Vehicle*>(static_cast<Car*>(c->dynamics))->steerAngle() : 0;
+        auto* b = v->getComponent<MotorbikeController>();
+        return b && b->dynamics ? static_cast<Vehicle*>(static_cast<Motorbike*>(b->dynamics))->steerAngle() : 0;
+      };
+      ASSERT_NEAR(wheel(), 0, 1e-4f);
+      auto press = [&](bool down) {
+        if (key) s.w.input().setKey(Key::D, down);
+        else down ? controls->RightDown() : controls->RightUp();
+      };
+      auto lag = [&](auto moved) {
+        float t = 0;
+        for (; t < 0.5f && !moved(); t += kFrame) s.w.step(kFrame);
+        return t;
+      };
+      press(true);
+      EXPECT_LT(lag([&] { return wheel() > 0.01f; }), 0.1f);
+      s.run(0.5f);
+      const float held = wheel();
+      EXPECT_GT(held, 0.05f);
+      press(false);
+      EXPECT_LT(lag([&] { return wheel() < held - 0.01f; }), 0.1f);
+    }
 }
 
 TEST(ScenePhysics, SteeringModesSwitchAtOnce) {

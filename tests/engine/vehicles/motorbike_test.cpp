@@ -65,6 +65,37 @@ TEST_F(VehicleMotorbike, LeansIntoTurnsWithoutFallingOver) {
   EXPECT_GT(distance(bike.position(), Vec3{}), 50.0f);
 }
 
+// A player holding full steering at speed: the bike turns as sharply as it can lean for, and the
+// rider stays on, either way and from walking pace to fast.
+TEST_F(VehicleMotorbike, FullSteeringAtSpeedForTwoSecondsKeepsTheRider) {
+  for (float kmh : {20.0f, 35.0f, 50.0f, 70.0f})
+    for (float steer : {1.0f, -1.0f}) {
+      SCOPED_TRACE(testing::Message() << kmh << " km/h, steer " << steer);
+      PhysicsWorld w;
+      test::addFlatGround(w);
+      Motorbike bike(w);
+      int crashes = 0;
+      bike.onCrash = [&] { ++crashes; };
+      for (int i = 0; i < 20 * 60 && bike.speedKmh() < kmh; ++i) {
+        bike.setInput({1, 0, 0, 0});
+        w.simulate(kDt);
+      }
+      float turned = 0;  // rad, positive to the right
+      Vec3 was = bike.forward();
+      for (int i = 0; i < 2 * 60; ++i) {
+        bike.setInput({1, 0, 0, steer});  // gas held on, as a player holds W with the arrow
+        w.simulate(kDt);
+        const Vec3 now = bike.forward();
+        turned += std::atan2(cross(was, now).y, dot(was, now));
+        was = now;
+      }
+      EXPECT_EQ(crashes, 0);
+      EXPECT_LT(std::fabs(bike.lean()), 0.55f);
+      // And it did turn, the way it was steered.
+      EXPECT_GT(steer * turned, 0.3f);
+    }
+}
+
 TEST_F(VehicleMotorbike, RidingIntoAWallThrowsTheRiderOffOnce) {
   addWall({0, 1.5f, 25});
   Motorbike bike(world);

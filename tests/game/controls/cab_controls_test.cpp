@@ -7,6 +7,7 @@
 #include "game/controls/controlls_manager.h"
 #include "platform/animator.h"
 #include "platform/asset_library.h"
+#include "platform/input.h"
 #include "platform/vehicles.h"
 #include "tests/game/session/parking_scene.h"
 
@@ -28,17 +29,20 @@ struct Cab : ParkingScene {
 };
 
 TEST(CabControls, SteeringModeCyclesFromEveryStartValue) {
-  struct Case { int start; int after; bool changes; SteeringMode mode; const char* icon; } cases[] = {
-      {0, 1, true, SteeringMode::Tilt, "gen:icon_tilt"},
-      {1, 2, true, SteeringMode::SteeringWheel, "gen:icon_wheel"},
-      {2, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},
-      {7, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},   // above 2: back to touch buttons
-      {-1, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},
-      {-3, -2, false, SteeringMode::SteeringWheel, "gen:icon_belt_on"},  // below -1: only counts up
+  struct Case { int start; bool sensor; int after; bool changes; SteeringMode mode; const char* icon; } cases[] = {
+      {0, true, 1, true, SteeringMode::Tilt, "gen:icon_tilt"},
+      {0, false, 2, true, SteeringMode::SteeringWheel, "gen:icon_wheel"},  // no tilt sensor: tilt passed over
+      {1, true, 2, true, SteeringMode::SteeringWheel, "gen:icon_wheel"},
+      {2, true, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},
+      {7, true, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},   // above 2: back to touch buttons
+      {-1, true, 0, true, SteeringMode::TouchButtons, "gen:icon_arrows"},
+      {-3, true, -2, false, SteeringMode::SteeringWheel, "gen:icon_belt_on"},  // below -1: only counts up
   };
   Cab c;
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.start);
+    SCOPED_TRACE(std::to_string(k.start) + (k.sensor ? " with a tilt sensor" : " without"));
+    if (k.sensor) c.w.input().setAcceleration(Vec3{0, 0, -1});
+    else c.w.input().setAcceleration(std::nullopt);
     VehicleSettings::steering = SteeringMode::SteeringWheel;
     c.cab->controll = k.start;
     auto* icon = c.cab->controllBtn.get();

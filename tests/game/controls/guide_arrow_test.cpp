@@ -1,11 +1,14 @@
 // The guide arrow over the driven vehicle: it aims at the checkpoint on show before the route's
-// goal, follows a hand-over to the next vehicle and its route, and hides while nobody drives.
+// goal, follows a hand-over to the next vehicle and its route, hides while nobody drives, and
+// floats ahead of the windscreen in a cab view that cannot see it over the roof.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/controls/camera_flip.h"
 #include "game/controls/guide_arrow.h"
 #include "game/missions/checkpoint.h"
+#include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
 #include "tests/game/shell/shell_test_support.h"
@@ -113,6 +116,48 @@ TEST(GuideArrow, HidesWithoutAGoalAndWithoutAVehicle) {
   steps(*y.w, 7);
   EXPECT_TRUE(y.arrowObject->activeInHierarchy());
   EXPECT_EQ(y.arrow->goal(), goal);
+}
+
+// Every view the camera button gives shows the arrow: over the roof from the follow camera and
+// from a view high behind, ahead of the windscreen from the cab, and back over the roof after.
+TEST(GuideArrow, EachOfTheVehiclesViewsSeesTheArrow) {
+  ArrowYard y;
+  GameObject* truck = y.truck("Truck", {0, 0, 0}, true);
+  y.route("Route", {0, 0, 80}, true);
+  GameObject* kit = y.w->createObject("CabKit", truck);
+  auto view = [&](const char* name, Vec3 at, Vec3 euler) {
+    GameObject* v = y.w->createObject(name, kit);
+    v->transform().setLocalPosition(at);
+    v->transform().setLocalEulerAngles(euler);
+    v->addComponent<Camera>()->fieldOfView = 70;
+    v->setActive(false);
+    return v;
+  };
+  GameObject* cab = view("CabCamera", {-0.55f, 2.55f, 2.5f}, {4, 0, 0});
+  GameObject* high = view("RearCamera", {0, 8.5f, -15}, {18, 0, 0});
+  auto* flip = kit->addComponent<CameraFlip>();
+  flip->cameras = {cab, high};
+  steps(*y.w, 3);
+  const Vec3 overRoof{0, y.arrow->truckOffset.y, 0};
+  auto at = [&] { return y.guide->transform().position(); };
+  auto overTruck = [&] { return truck->transform().position() + overRoof; };
+  EXPECT_NEAR((at() - overTruck()).length(), 0, 1e-3);
+
+  // The cab camera's own switching is CameraFlip's; here the views are set as it sets them.
+  flip->current = 1;
+  cab->setActive(true);
+  steps(*y.w, 1);
+  Vec3 eye = cab->transform().position();
+  EXPECT_NEAR(at().z - eye.z, y.arrow->viewOffset.z, 1e-3) << "ahead of the windscreen";
+  EXPECT_NEAR(at().y - eye.y, y.arrow->viewOffset.y, 1e-3);
+  EXPECT_NEAR(y.guide->transform().localScale().x, y.arrow->truckSize * y.arrow->viewScale, 1e-4);
+
+  flip->current = 2;
+  cab->setActive(false);
+  high->setActive(true);
+  steps(*y.w, 1);
+  EXPECT_NEAR((at() - overTruck()).length(), 0, 1e-3) << "the high view sees it over the roof";
+  EXPECT_NEAR(y.guide->transform().localScale().x, y.arrow->truckSize, 1e-4);
 }
 
 }  // namespace

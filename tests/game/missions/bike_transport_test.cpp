@@ -208,8 +208,8 @@ TEST(BikeTransportCoins, TwoCoinsWithinTwoSecondsRestartTheEffectsAndEachPays) {
   for (const auto& e : effects) EXPECT_TRUE(s.at(e)->activeSelf()) << e;
   s.run(0.3f);
   for (const auto& e : effects) EXPECT_FALSE(s.at(e)->activeSelf()) << e;
-  // The HUD's coin label keeps what it showed when the level started.
-  EXPECT_EQ(s.at("Canvas/Hud/Coins/Value")->getComponent<Text>()->text, "50");
+  // The HUD's coin label shows the coins as they change.
+  EXPECT_EQ(s.at("Canvas/Hud/Coins/Value")->getComponent<Text>()->text, "250");
 }
 
 TEST(BikeTransportCoins, WithoutTheHudCoinsStillPayAndGo) {

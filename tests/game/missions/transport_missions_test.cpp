@@ -15,6 +15,7 @@
 #include "game/shell/progress_record.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
+#include "platform/mesh_renderer.h"
 #include "platform/prefs.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
@@ -268,9 +269,11 @@ TEST(LifterLevel, HandsOverAtTheHurdleThenLiftsSwapsForTheDumperAndWins) {
   s.run(0.3f);
   EXPECT_TRUE(s.active("Canvas/Hud/Controls"));
 
+  EXPECT_FALSE(s.active(truck + "/LiftView"));
   s.putInto(truck, "Levels/Lift/LiftPoint");
   s.frames(2);
   EXPECT_TRUE(TimeController::isGameOver) << "the countdown stops on arrival";
+  EXPECT_TRUE(s.active(truck + "/LiftView")) << "the side view watches the lift";
   EXPECT_TRUE(s.body(truck).isKinematic());
   EXPECT_FALSE(s.car(truck).enabled());
   EXPECT_FALSE(s.active("Levels/Lift/LiftPoint"));
@@ -286,6 +289,8 @@ TEST(LifterLevel, HandsOverAtTheHurdleThenLiftsSwapsForTheDumperAndWins) {
   EXPECT_FLOAT_EQ(lift->transform().localPosition().y, 1.15f);
   EXPECT_FALSE(s.at(truck + "/Body")->activeSelf());
   EXPECT_TRUE(s.active(truck + "/Dumper"));
+  EXPECT_EQ(s.get<MeshRenderer>(truck + "/Dumper").material(), s.get<MeshRenderer>(truck + "/Body").material())
+      << "the dumper is the same truck in the same paint";
   EXPECT_TRUE(s.active("Canvas/Hud/ParkingImage"));
   EXPECT_TRUE(s.active("Canvas/Hud/GoldCoins"));
   s.run(2.85f);

@@ -55,21 +55,26 @@ TEST(OffroadObjective, TypesOneCharacterPerStepAndStopsTheSoundOneStepAfterTheLa
   }
 }
 
-TEST(OffroadObjective, ClosingThePanelGivesControlAtOnceAndTypingGoesOn) {
+// A press while the statement types shows all of it; the next press gives the player the controls.
+TEST(OffroadObjective, APressWhileTypingShowsTheWholeStatementTheNextDrives) {
   FixtureScene s("offroad/route");
   auto& gm = s.get<GameManagerOffroad>("GameManager");
   gm.statement = "A long sentence to type";
   s.run(2.05f);
   ASSERT_TRUE(s.active("Canvas/Objective"));
+  Text& label = s.get<Text>("Canvas/Objective/Text");
+  AudioSource& sound = s.get<AudioSource>("Canvas/Objective");
+  ASSERT_LT(label.text.size(), gm.statement.size());
+  gm.OffPanal();
+  EXPECT_EQ(label.text, gm.statement);
+  EXPECT_FALSE(sound.isPlaying());
+  EXPECT_TRUE(s.active("Canvas/Objective"));
   EXPECT_FALSE(s.active("Canvas/Controls"));
+  s.run(0.5f);
+  EXPECT_EQ(label.text, gm.statement);  // typed once, not again
   gm.OffPanal();
   EXPECT_TRUE(s.active("Canvas/Controls"));
   EXPECT_FALSE(s.active("Canvas/Objective"));
-  // Closing does not stop the typing.
-  Text& label = s.get<Text>("Canvas/Objective/Text");
-  size_t before = label.text.size();
-  s.run(0.5f);
-  EXPECT_GT(label.text.size(), before);
 }
 
 TEST(OffroadResult, TheFirstResultIsFinal) {
@@ -101,6 +106,15 @@ TEST(Typewriter, SplitsUtf8IntoCharacters) {
   EXPECT_EQ(typewriter::characters("\xc3\xa9x\xe2\x98\x85"), (V{"\xc3\xa9", "x", "\xe2\x98\x85"}));
   // A cut-short sequence is taken a byte at a time rather than swallowing what follows.
   EXPECT_EQ(typewriter::characters("\xe2\x98z"), (V{"\xe2", "\x98", "z"}));
+}
+
+TEST(Typewriter, SplitsATextIntoPagesAtEmptyLines) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(typewriter::pages(""), V{});
+  EXPECT_EQ(typewriter::pages("One page.\nTwo lines."), V{"One page.\nTwo lines."});
+  EXPECT_EQ(typewriter::pages("First.\n\nSecond."), (V{"First.", "Second."}));
+  // Extra blank lines make no empty page.
+  EXPECT_EQ(typewriter::pages("\n\nFirst.\n\n\n\nSecond.\n\n"), (V{"First.", "Second."}));
 }
 
 }  // namespace

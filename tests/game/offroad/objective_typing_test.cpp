@@ -14,42 +14,97 @@ namespace {
 
 using test::TransportScene;
 
-TEST(ObjectiveStatement, TypesOneCharacterPerStepThenOffersNext) {
+TEST(ObjectiveStatement, TypesTheLevelsPagesOneCharacterPerStep) {
   TransportScene s(0);
   auto& os = s.get<ObjectiveStatement>("ObjectiveStatement");
-  os.sentences = {"Drive!", "Park it"};
+  // Level 0's text has two pages; level 1's sentence must never show in level 0.
+  os.sentences = {"Drive!\n\nPark it", "Level two's goal"};
   os.TypingSpeed = 0.1f;
   Text& label = *os.ObjectiveTxt;
   GameObject& next = os.nextBtn->gameObject();
   auto& sound = s.get<AudioSource>("Canvas/Hud/ObjectivePanel");
   s.step();  // starts: panel on, typing scheduled 1 s later
   EXPECT_TRUE(os.ObjectivePanel->activeSelf());
-  EXPECT_FALSE(next.activeSelf());
+  EXPECT_TRUE(next.activeSelf());  // offered while typing: a press shows the rest
+  EXPECT_EQ(os.pageCount(), 2);
   float first = s.secondsUntil([&] { return !label.text.empty(); }, 2);
   EXPECT_NEAR(first, 1.0f, s.frame * 1.5f);
   EXPECT_EQ(label.text, "D");
   EXPECT_TRUE(sound.isPlaying());
   float last = s.secondsUntil([&] { return label.text == "Drive!"; }, 2);
   EXPECT_NEAR(last, 5 * 0.1f, s.frame * 1.5f);  // (n - 1) steps after the first character
-  float offered = s.secondsUntil([&] { return next.activeSelf(); }, 2);
-  EXPECT_NEAR(last + offered, 6 * 0.1f, s.frame * 1.5f);  // n steps after the first character
-  EXPECT_FALSE(sound.isPlaying());
+  float quiet = s.secondsUntil([&] { return !sound.isPlaying(); }, 2);
+  EXPECT_NEAR(last + quiet, 6 * 0.1f, s.frame * 1.5f);  // n steps after the first character
 
-  // Next types the following sentence from an empty label.
+  // Next types the level's next page from an empty label.
   os.skip();
-  EXPECT_EQ(os.sentenceIndex(), 1);
+  EXPECT_EQ(os.pageIndex(), 1);
   EXPECT_EQ(label.text, "P");
-  EXPECT_FALSE(next.activeSelf());
-  os.skip();  // while typing: ignored
-  EXPECT_EQ(os.sentenceIndex(), 1);
+  // A press while it types shows the whole page at once and stops the sound.
+  os.skip();
+  EXPECT_EQ(label.text, "Park it");
+  EXPECT_FALSE(os.isRoutineRunning("Chating"));
+  EXPECT_FALSE(sound.isPlaying());
   s.run(1);
   EXPECT_EQ(label.text, "Park it");
-  // On the last sentence next only empties the text.
+  // After the level's last page next closes the panel: it never walks into level 1's sentence.
   os.skip();
+  EXPECT_FALSE(os.ObjectivePanel->activeSelf());
+  EXPECT_EQ(os.sentenceIndex(), 0);
+  s.run(2);
   EXPECT_EQ(label.text, "");
-  EXPECT_EQ(os.sentenceIndex(), 1);
+}
+
+TEST(ObjectiveStatement, StartsAtTheLevelsOwnSentence) {
+  TransportScene s(2);
+  auto& os = s.get<ObjectiveStatement>("ObjectiveStatement");
+  os.sentences = {"zero", "one", "two", "three"};
+  os.TypingSpeed = 0.01f;
+  s.run(2);
+  EXPECT_EQ(os.sentenceIndex(), 2);
+  EXPECT_EQ(os.ObjectiveTxt->text, "two");
+  os.skip();
+  s.run(2);
+  EXPECT_EQ(os.ObjectiveTxt->text, "");
+  EXPECT_FALSE(os.ObjectivePanel->activeSelf());
+}
+
+// Typed a character at a time, never a byte at a time: every step shows whole UTF-8 characters.
+TEST(ObjectiveStatement, TypesWholeUtf8Characters) {
+  TransportScene s(0);
+  auto& os = s.get<ObjectiveStatement>("ObjectiveStatement");
+  const std::string sentence = "\xc3\x96l \xe2\x86\x92 \xf0\x9f\x9a\x9a!";  // "Öl → 🚚!"
+  os.sentences = {sentence};
+  os.TypingSpeed = 0.1f;
+  std::vector<std::string> seen;
+  for (float t = 0; t < 3; t += s.frame) {
+    if (seen.empty() || seen.back() != os.ObjectiveTxt->text) seen.push_back(os.ObjectiveTxt->text);
+    s.step();
+  }
+  EXPECT_EQ(seen.back(), sentence);
+  EXPECT_EQ(seen.size(), 7u + 1u);  // the empty label, then seven characters
+  for (const std::string& shown : seen) {
+    // A prefix that ends inside a character would end on a lead or continuation byte.
+    EXPECT_EQ(sentence.compare(0, shown.size(), shown), 0);
+    if (!shown.empty() && shown.size() < sentence.size()) {
+      EXPECT_NE(static_cast<unsigned char>(sentence[shown.size()]) & 0xC0, 0x80) << shown.size();
+    }
+  }
+}
+
+TEST(ObjectiveStatement, SayOpensThePanelWithTheNewText) {
+  TransportScene s(0);
+  auto& os = s.get<ObjectiveStatement>("ObjectiveStatement");
+  os.sentences = {"First truck"};
+  os.TypingSpeed = 0.01f;
+  s.run(2);
+  os.offPanal();
+  os.Say("Now drive the blue truck.");
+  EXPECT_TRUE(os.ObjectivePanel->activeSelf());
   s.run(1);
-  EXPECT_EQ(label.text, "");
+  EXPECT_EQ(os.ObjectiveTxt->text, "Now drive the blue truck.");
+  os.skip();
+  EXPECT_FALSE(os.ObjectivePanel->activeSelf());
 }
 
 TEST(ObjectiveStatement, CloseClicksAndHidesThePanelWhileTypingGoesOn) {

@@ -1,10 +1,11 @@
 // The truck transport session: the level's weather chosen by priority and each preset's road,
 // sky, ambient light, fog and effects; thunder 2 s after a rainy start and every 4 s until the
-// effects stop; the fuel gauge's 0 to 100 % over its time; the route arrows scrolling in game time.
+// effects stop; the night's dark sky, dim sun and lit lamps; the fuel gauge's 0 to 100 % over its time; the route arrows scrolling in game time.
 #include <gtest/gtest.h>
 
 #include "game/session/game_controller.h"
 #include "game/session/level_controller.h"
+#include "engine/render/renderer.h"
 #include "game/session/ui_manager.h"
 #include "platform/device.h"
 #include "platform/ui_canvas.h"
@@ -96,6 +97,33 @@ TEST(TransportWeather, EachPresetSetsOnlyWhatItNames) {
   }
 }
 
+// Only the night preset changes the light: a sky dark down to the horizon and a dim moon for a
+// sun, under which lamps glow; by day, in the rain and in the snow lamps stay unlit paint.
+TEST(TransportWeather, NightDarkensTheSkyDimsTheSunAndLightsTheLamps) {
+  auto luminance = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  for (const char* preset : {"Day", "Rain", "Snow", "Night"}) {
+    SCOPED_TRACE(preset);
+    TransportScene s(0);
+    s.step();
+    RenderSettings& rs = s.w.renderSettings();
+    const RenderSettings before = rs;
+    s.get<GameController>("GameController").WeatherMode(preset);
+    gfx::Environment env;
+    env.sunColor = rs.sunColor;
+    const bool night = std::string(preset) == "Night";
+    if (night) {
+      EXPECT_GT(rs.skyHorizon.a, 0) << "the horizon is set, not mixed towards white";
+      EXPECT_LT(luminance(rs.skyHorizon), 0.15f);
+      EXPECT_LT(luminance(rs.sunColor), 0.3f);
+      EXPECT_GT(gfx::lampGlow(env), 0.8f);
+    } else {
+      EXPECT_EQ(rs.skyHorizon, before.skyHorizon);
+      EXPECT_EQ(rs.sunColor, before.sunColor);
+      EXPECT_EQ(gfx::lampGlow(env), 0) << "a day picture is the same with or without lamps";
+    }
+  }
+}
+
 TEST(TransportWeather, ThunderTwoSecondsInThenEveryFourUntilTheEffectsStop) {
   TransportScene s(4);  // a rainy level
   auto& thunder = s.get<AudioSource>("CarCamera/Weather/ThunderParticles");
@@ -115,6 +143,30 @@ TEST(TransportWeather, ThunderTwoSecondsInThenEveryFourUntilTheEffectsStop) {
   s.run(8);
   EXPECT_EQ(thunder.playCount(), 3);
   EXPECT_FALSE(gc.isInvoking("PlayThunder"));
+}
+
+// The loaded dumper of a lifter level tips as it is shown: the bed swings up about its rear hinge
+// and the load lands behind the truck, all inside the 3 s before the level is won.
+TEST(TransportLifter, TheDumperTipsItsLoadWithinTheCelebration) {
+  for (int level : {7, 15}) {
+    SCOPED_TRACE(level);
+    TransportScene s(level);
+    s.step();
+    const std::string dumper = "Levels/Level" + std::to_string(level + 1) + "/LiftTruck/LoadedDumper";
+    s.at(dumper)->parent()->setActive(true);
+    s.at(dumper)->setActive(true);
+    s.step();
+    GameObject* bed = s.at(dumper + "/Tipper");
+    GameObject* heap = s.at(dumper + "/Heap");
+    EXPECT_NEAR(angleBetween(bed->transform().localRotation(), Quat::identity()), 0, 1);
+    EXPECT_LT(heap->transform().localScale().x, 0.1f);
+    s.run(2.9f);
+    // The front of the bed is raised: its forward points up.
+    Vec3 fwd = bed->transform().localRotation() * Vec3{0, 0, 1};
+    EXPECT_GT(fwd.y, 0.6f);
+    EXPECT_GT(heap->transform().localScale().x, 2.5f);
+    EXPECT_LT(s.at(dumper + "/Tipper/Load")->transform().localScale().x, 0.5f);
+  }
 }
 
 TEST(TransportGauge, FuelFillerEffectCountsZeroToHundredOverItsTime) {
