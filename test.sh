@@ -18,6 +18,11 @@ else
   bash "$here/scripts/build.sh"
 fi
 build="${RH_BUILD_DIR:-$here/build}"
+# The browser build is part of the build, so the suite after it only plays it (web/play builds it
+# again, which is then up to date).
+if [ "${RH_WEB:-1}" != 0 ] && [ "${RH_SANITIZE:-0}" = 0 ] && command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  RH_WEB_BUILD_DIR="$build/web" bash "$here/scripts/web.sh" build
+fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -23,8 +23,19 @@ std::vector<std::string> offending(const std::string& folder, const std::regex& 
   return out;
 }
 
-TEST(Layering, GameCodeIncludesOnlyThePlatform) {
-  EXPECT_EQ(offending("game", std::regex(R"(#include\s+"(engine|sdk|app)/)")), std::vector<std::string>{});
+// The build enforces the same with each layer's view of the source tree (tests/CMakeLists.txt); this
+// also catches a path that climbs out of a layer's folder.
+TEST(Layering, EachLayerIncludesOnlyWhatLiesBelowIt) {
+  const struct {
+    const char* folder;
+    const char* above;
+  } layers[] = {
+      {"game", R"(#include\s+"(\.\./)*(engine|sdk|app|tools|tests)/)"},
+      {"engine", R"(#include\s+"(\.\./)*(game|sdk|app|tools|tests)/)"},
+      {"sdk", R"(#include\s+"(\.\./)*(game|app|tools|tests)/)"},
+      {"platform", R"(#include\s+"(\.\./)*(engine|game|sdk|app|tools|tests)/)"},
+  };
+  for (const auto& l : layers) EXPECT_EQ(offending(l.folder, std::regex(l.above)), std::vector<std::string>{}) << l.folder;
 }
 
 TEST(Layering, PlatformHeadersKeepTheLibrariesOut) {
