@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds roadhaul and starts the game in a window. Arguments go to the game (see --help).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds roadhaul and runs the whole test suite (no display or sound card needed).
 # RH_SANITIZE=1 builds with the address and undefined-behaviour sanitizers into build-asan/;
 # RH_SANITIZE=thread with the thread sanitizer into build-tsan/ (tests/tsan.supp holds the races of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roadhaul program: one world, run headless with a fixed frame time or in a window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // roadhaul: the windowed game and the headless runner share this entry point.
 #include <iostream>
 #include <string>

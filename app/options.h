@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options of the roadhaul program.
 #pragma once
 

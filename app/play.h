@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --play MODE:LEVEL: starts a level the way a player does from the menu (the mode button, then the
 // level button with its pick event and loading bar), optionally with the autopilot driving, and
 // tells how the level ended. Works through the registry: the menu's and the HUDs' components are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recordings of played sessions: what the player did (keys, touches and clicks, game controllers,
 // tilt) and what the autopilot gave the vehicle, frame by frame, written as a scenario script that
 // starts the same way and ends with checks of the state reached. Replayed headless with the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario scripts: plain-text walks through the game for tests, bots and demos. See
 // docs/scenarios.md for the language.
 #pragma once

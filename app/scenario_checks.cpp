@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of scenario scripts: what a player sees and hears (labels, pictures, sounds, cameras,
 // where things are and how fast they move), the saves, the log and the analytics queue. Every
 // failure says what was expected and what was found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --scenario: a script run headless with fixed frames, or in a window (where it can take pictures).
 #include <stdlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word handling shared by the scenario runner's commands and checks (app/scenario*.cpp only).
 #pragma once
 

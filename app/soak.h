@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: every scene of the build list and every level of every mode loaded again and again in one
 // process, with what each round leaves behind, so that a long session can be checked for growth (the
 // test suite runs a few rounds; bench_soak runs many and prints frame cost).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ui_audit.h"
 
 #include <algorithm>

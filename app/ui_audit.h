@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --ui-audit: opens every panel a player can reach, scene by scene, with the local ad network
 // showing its ads, and checks each screen at the supported sizes: no button covered by what is
 // drawn above it, no text outside its box or over another text, no ad art outside its frame,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // roadhaul in the browser: the page (app/web/shell.js) has mounted the saved data folder and passes
 // the command line (content and data folders, the network's state, any options in the page's
 // address). The game starts in its start-up scene and the browser drives its frames from then on.

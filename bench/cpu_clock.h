@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU time for the benchmarks: the machine is shared, so wall clocks swing with its load while the
 // CPU a piece of work takes stays put. Ratios between benchmarks are computed from these figures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of the engine core: a scene of 2,000 objects with 1,000 updating components; a frame
 // with 1,000 active scheduled calls, 200 routines and 200 tweens; loading a 500-object scene file.
 #include <benchmark/benchmark.h>

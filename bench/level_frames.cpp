@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames of real levels in a window on the software driver (offscreen, 1280x720, four rasteriser
 // threads unless LP_NUM_THREADS says otherwise): every level of every mode is opened as a player
 // opens it, driven by the autopilot for a few seconds, then drawn for a number of frames. Prints per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one physics frame, and of one whole game frame of the same level: a car driving circles among 200 static box obstacles on a ground
 // plane, through rh::PhysicsWorld::simulate(1/60), against a bare btDiscreteDynamicsWorld holding
 // the same bodies (chassis, ground, obstacles, a Bullet raycast vehicle) stepped once per frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renderer benchmarks: CPU time and draw calls of a frame with ~300 meshes, 50 UI elements and text,
 // offscreen (SDL_VIDEODRIVER=offscreen when there is no display). Also writes the preview picture of the
 // showcase scene with `bench_render_frame --preview out.png [width height]`, and a sheet of every model

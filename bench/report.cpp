@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speed report: every figure of start-up, headless play, loading and growth in one run, each
 // beside its target and, where one was measured before this work, as a ratio to it. CPU time
 // throughout (user and system, every thread), so a loaded machine shifts the figures little.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one committed save: Prefs::setInt against a bare SQLite upsert with the same pragmas and a prepared
 // statement, in the same run on the same disk. Read the _median rows (a WAL checkpoint now and then makes
 // single writes far slower, which the median ignores). Files go to a fresh folder under $RH_BENCH_DIR, else

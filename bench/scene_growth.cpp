@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How costs grow with the size of a scene: 100, 1000 and 10 000 static boxes (a mesh and a box
 // collider each) loaded from a scene file, then stepped, then torn down. It reports each size's frame
 // cost, load time and teardown time in CPU time, and for the larger scenes their growth over the

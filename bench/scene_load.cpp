@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the game's own scenes, in CPU time: the main menu, and the truck parking scene with its
 // heaviest level (the scene, then the level template its spawner instantiates when it starts).
 // "Cold" is the first load in a process, with nothing read yet; "warm" is a later load of the same

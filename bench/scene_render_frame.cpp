@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time on the CPU and draw calls of whole scenes drawn through the offscreen GL driver: the
 // render fixture scene, and the truck parking scene with its busiest level template.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long soak: every scene and level of the shipped content loaded `rounds` times (default 20) in
 // one process, printing per round the loads, the heap in use, what is alive and the mean frame cost
 // after a load. Memory and frame cost should stay within a small margin of the first round (heap

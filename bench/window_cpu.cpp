@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processor time of the windowed game in the menu, without vsync: a scripted minute (open the
 // modes, a level grid, the shop, back out again) in a real window on the offscreen driver, whose
 // swap never waits. Prints the CPU seconds used per second of play, every thread counted.

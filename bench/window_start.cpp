@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windowed start-up: process start to the first menu frame on screen, in a real window on the
 // offscreen (software) driver, as wall time and as processor time of every thread. Three starts:
 // the very first (no program cache of ours, no shader cache of the driver's), a warm second start

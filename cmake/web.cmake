@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build (configured with emcmake by scripts/web.sh): the same engine, game and content
 # as the desktop one, on the browser backend (engine/web/) instead of the desktop one. Bullet, SDL2
 # and SQLite come from RH_WEB_DEPS, where scripts/web.sh builds them from Debian's source packages;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the service worker (app/web/service_worker.js) with the build's files and a cache name
 # made from their sizes and times, so each build is cached anew. Run by the roadhaul_web target.
 set(files "\"./\"")

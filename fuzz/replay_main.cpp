@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays inputs through a fuzz target without libFuzzer, so the normal build and the test suite run
 // every seed and every saved crasher in seconds. The timed fuzzing itself is scripts/fuzz.sh.
 //

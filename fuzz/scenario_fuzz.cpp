@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the scenario runner: any bytes are run as a script against a world over the test fixtures,
 // with at most a few hundred frames per input so that long waits end. Nothing may crash or hang.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the scene and template loader: any bytes are parsed as a content file, built into a world
 // over the test fixtures (whose templates and component types a file may name) and stepped
 // for a few frames. Nothing may crash, hang or leak; a broken file must end in a message. A file

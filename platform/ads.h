@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ads SDK: a mediation layer with banner views, interstitials, rewarded ads and rewarded
 // interstitials, as the game's ad manager sees it. The implementation lives in sdk/ads and is
 // handed to the world by app/; game code reaches it through World::ads(), which may be empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analytics SDK as the game sees it: named events go to a queue that survives restarts. The
 // implementation (sdk/analytics, a local queue that sends nothing anywhere) is plugged into the world by
 // app/; a world without one drops every event and fails the dependency check.

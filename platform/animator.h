@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animators: keyframed states defined in content/animations/<controller>.json move, turn, scale and
 // switch parts of an object (doors, ramps, barriers, lifts, cut-scenes). States loop or play once;
 // transitions follow bool parameters. An animator advances in scaled time while it is enabled.

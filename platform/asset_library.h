@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset library: materials, textures, sprites and clips by name, each loaded once and shared.
 //
 // Names a scene may use:

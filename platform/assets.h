@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared assets: materials, textures, sprites and sound clips. Scenes name them; the world's asset
 // library loads each once and every object that names it shares it (a change to a shared material
 // shows on every object that uses it).

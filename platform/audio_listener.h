@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global listener: one volume and one pause for every sound of the game, and the player's own
 // volumes for music (sources marked as music) and for every other sound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio sources: a clip played on a scene object. Headless the sources keep their state and count
 // what was played (plays, one-shots), so tests can see the sounds the game made.
 #pragma once

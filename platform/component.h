@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Components: the behaviour attached to scene objects.
 //
 // The engine calls, in this order over a component's life:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device services: network reachability, memory size, screen sleep, vibration, links, quitting and
 // the files shipped with the game. Reachability and memory can be overridden (tests, the runner's
 // --network and --memory-mb options).

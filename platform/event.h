@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface events (button clicks, list changes): bindings to methods by name, set in scene files,
 // plus listeners added in code. A binding without arguments of its own is given the event's own
 // arguments (a drop-down passes its new entry index).

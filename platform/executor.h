@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main-thread executor: work posted from any thread (the ad SDK raises its events on a thread
 // of its own) runs on the main thread during a later frame, in posting order, outside the lock.
 #pragma once

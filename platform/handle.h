@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weak handles to scene objects and components.
 //
 // Every reference the game keeps across frames is a Handle: it reads as empty once its target has

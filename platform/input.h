@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input state for one frame: keys, pointer (mouse or touch) events for the interface, the tilt
 // sensor and the driving inputs of game controllers. The window fills it from the system; the
 // headless runner fills it from scenario scripts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's debug log: diagnostic lines of the game and the engine, in the form
 // "MODULE: what happened, on what". Lines go to stderr; the newest of them stay readable in memory for
 // tests and the scenario runner, a bounded number so that a long session does not grow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types shared by the engine and the game: vectors, colours, rotations, matrices.
 //
 // World axes: Y is up, +Z is forward, +X is right (seen from behind a vehicle looking forward).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an object looks like: a model built in code (by name: "truck", "traffic_cone", "box", ...)
 // drawn with a material, and the cameras that look at the scene.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene objects: a name, a tag, an active flag, a place in the hierarchy, a transform and components.
 //
 // Objects are created and owned by their World (World::createObject, instantiation, scene loading)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle effects (rain, snow, oil stream, confetti, coins, stars, smoke, sparks), simulated on the
 // CPU in scaled time so headless runs see the same emission the window draws. On an interface
 // object (one with a RectTransform) the effect draws with its canvas instead of the scene: offsets,

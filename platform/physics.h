@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics components: rigid bodies, colliders, triggers and joints, simulated at a fixed rate in
 // scaled game time (a time scale of 0 stops the world).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's preference store: integer and string entries under text keys, kept in one file
 // (saves.sqlite3) in the player's data folder. Every write is on disk when the call returns, so a crash or a
 // killed process loses nothing that was set. Reads come from memory and never touch the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry of component types: every type registers its name, its fields and its callable
 // methods once. Scene files set fields by name, buttons and scheduled calls call methods by name,
 // and the scenario runner reads fields back, all through this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's render settings: sky, ambient light and fog. The renderer draws with them and the
 // game switches them for weather (a rainy level turns fog on and darkens the sky).
 #pragma once

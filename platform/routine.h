@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed routines: resumable functions (C++20 coroutines) that wait between their steps.
 //
 //   rh::Routine Door::open() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenes: the build list, loading by name or position, plain and asynchronous loads.
 //
 // A plain load replaces the current scene at the end of the frame. An asynchronous load reads the

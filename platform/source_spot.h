@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where something was written in a content file, as "file:line", for messages. The line is worked
 // out only when a message asks for it: finding lines means reading the file's text a second time,
 // which a scene that loads without a fault never needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time. Each frame has a real duration (clamped), the global time scale and the scaled
 // duration = real x scale. Game logic runs in scaled time, so a time scale of 0 pauses the game.
 #pragma once

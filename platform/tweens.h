@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens: values animated over scaled game time with one easing (linear), with update and
 // completion callbacks. A tween holds its target weakly: once the target is destroyed the tween
 // ends silently, without calling back. A tween starts advancing on the frame after it was made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buttons. A click is a press and a release of the same pointer over the same button. onPress
 // fires when a pointer goes down on it and onRelease when that pointer goes up (anywhere, so a
 // held pedal button always lets go); disabled, inactive and non-interactable buttons ignore touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvases: the roots of the interface. Every active canvas lays out its subtree over the whole
 // screen; canvases draw and take touches in sorting order (higher on top; equal orders: the one
 // later in the hierarchy on top).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every interface component in one include, for game code that builds or drives screens.
 #pragma once
 

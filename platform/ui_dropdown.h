@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drop-down lists. A tap opens the list of options below the control (above it when the screen has
 // no room below); a tap on an entry chooses it, fires onValueChanged with its index and closes the
 // list; a tap anywhere else closes it. The list is made of ordinary interface objects ("Dropdown

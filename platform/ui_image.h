@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface images: a sprite (or a plain colour without one) filling the object's rectangle;
 // Filled images show only fillAmount of it (timers, fuel gauges). An image catches touches unless
 // raycastTarget is off, which makes it a decoration that touches pass through.

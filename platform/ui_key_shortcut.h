@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and game-controller buttons that work an interface button as a tap on it would: the key
 // going down presses the button, going up releases it, and that is a click when a tap at the
 // button's centre still reaches it. A key therefore acts only while its button is on screen,

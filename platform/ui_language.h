@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language interface texts are shown in. Scenes and components write English; the interface
 // shows each Text through the catalogue of the world's language (content/lang/CODE.json), so the
 // component keeps the English it was given. See engine/ui/text_catalogue.h for the file format.

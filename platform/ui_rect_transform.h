@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface rectangles: where an interface object sits inside its parent's rectangle.
 //
 // Canvas space has its origin at the canvas's lower-left corner, Y up, in canvas units (screen

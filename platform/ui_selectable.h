@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the pointer acts on: buttons, sliders, drop-down lists. A touch is caught by the top-most
 // image or text with raycastTarget under it; the nearest enabled Selectable on that object or one of
 // its parents receives it. One that is not interactable keeps the touch but does nothing with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drop shadow under an object's image or text: a copy in effectColor moved by effectDistance
 // (canvas units, x right, y up). The component's enabled flag switches the shadow on and off.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliders: a value between minValue and maxValue, shown by the fill object's anchorMax.x (and the
 // handle's anchors) following the normalised value, left to right. Dragging a pointer across the
 // slider's rectangle sets the value while it is interactable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface text: a string drawn inside its object's rectangle, wrapped at spaces, aligned, and
 // optionally shrunk to the largest size that fits (best fit). Measuring goes through the interface
 // system's text measurer, so layout and best fit work the same with or without a window.

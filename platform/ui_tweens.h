@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens of interface values, on top of rh::Tweens: a slider's value, an image's fill amount, a
 // rectangle's anchored position or one axis of it. Each holds its component weakly: once the
 // component is destroyed the tween ends silently. A null target gives an empty, finished tween.

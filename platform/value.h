@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A loosely typed value: arguments of methods called by name (buttons, scheduled calls, scenario
 // scripts) and field values read back by name.
 #pragma once

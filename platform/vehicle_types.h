@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types of the vehicle package, shared by the engine's vehicle dynamics and the game.
 #pragma once
 

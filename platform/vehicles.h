@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle package: car controller (trucks, tankers, cars), motorbike controller, their cameras,
 // the on-screen and keyboard driving inputs with the steering modes, and the autopilot.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world: every scene object, the frame loop and the engine's services. There is no global
 // world; everything that needs one is handed it (components reach theirs through world()).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds roadhaul into build/ (or $RH_BUILD_DIR). Extra arguments go to cmake.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the scene and template loader and the scenario runner with libFuzzer.
 #
 #   scripts/fuzz.sh [SECONDS]     build with clang into build-fuzz/ (or $RH_FUZZ_BUILD_DIR), then run

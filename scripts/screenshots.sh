@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures with the game itself: scenario scripts run in a window under a virtual
 # display walk to the consent card, the menu, a level grid, the garage, level 0 of every mode that is
 # built, a truck's cab view at night, the lifter and the oil cut-scene, the win and fail panels, and

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one command on a virtual X display of its own and returns the command's exit status.
 #
 #   scripts/virtual-display.sh WIDTHxHEIGHT COMMAND [ARGS...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser build of roadhaul (WebAssembly + WebGL 2).
 #   scripts/web.sh build          builds build-web/ (index.html, roadhaul.js/.wasm/.data, manifest,
 #                                 service worker); the libraries it needs are built once from

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves the browser build (scripts/web.sh serve): the right MIME types, gzip for whoever takes
 it, no caching by the browser itself (the service worker keeps the build), and HTTPS when given a
 certificate. Usage: web_serve.py FOLDER ADDRESS PORT [CERT KEY]"""

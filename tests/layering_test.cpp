@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layers of the program stay apart: game code reaches the engine only through platform/, and
 // platform/ headers never pull in Bullet, SDL, OpenGL or SQLite.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the bike transport levels (content/templates/BikeTransportLevels/Level1..20.json) from one
 // short description per level, and the scene that plays them (content/scenes/bike_transport_mode.json).
 // Run from anywhere: bike_transport_levels [CONTENT_DIR] (default: the source tree's content/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the levels of the modes asked for with the autopilot and the human-like pilot, headless, as a player starts them from
 // the menu, and fails when a level cannot be won cleanly within its time: won, no rider fall, and
 // in the parking modes no star lost. Prints, per level, the time allowed and the time used, and at

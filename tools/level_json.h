@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the level generators in tools/ share: JSON values for vectors, objects, meshes, colliders
 // and interface pieces, and a stable pretty printer, so a level file is the same byte for byte
 // every run.

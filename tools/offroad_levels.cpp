@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the offroad mode from one short description per level: the fifteen level templates
 // (content/templates/OffroadLevels/Level1..15.json), their intro fly-overs (content/animations/
 // offroad_intro_N.json), the environment every level copies, the three trailers a truck can hitch,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the parking yards shared by truck parking and bike parking (content/templates/ParkingLevels/
 // Level1..50.json) from one short description per level, and the two parking scenes that play them
 // (content/scenes/parking_mode.json, bike_parking_mode.json), so every level and both HUDs stay

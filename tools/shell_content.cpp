@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // shell_content: makes the start-up and menu content from one set of layout figures, so the
 // pictures and the buttons laid over them agree:
 //   shipped/ConsentS1.jpg, ConsentS2.jpg   the consent screen, box unticked and ticked (and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pages the game opens, one place for every generator that writes a button or a setting that
 // opens one: the maker's other games, this game's rating page, the privacy policy.
 #pragma once

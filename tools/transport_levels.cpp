@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the truck transport scene (content/scenes/transport_mode.json): its HUD, cameras, weather
 // objects and objective panel, and the 37 level objects under "Levels", each made from one short
 // description below. Run from anywhere: transport_levels [CONTENT_DIR] (default: the source tree's

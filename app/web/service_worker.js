@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the whole build in the browser's cache, so the game plays offline after the first visit.
 // The cache is named after the build: a new build fills a new cache and the old one is dropped.
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game's canvas: starts the game with its command line, keeps the data folder
 // in the browser's storage (IndexedDB), and on the first tap goes full screen, turns to landscape
 // where the browser allows it, unlocks sound and asks for the tilt sensor where a browser asks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animator controllers: the states, tracks and transitions an Animator plays, read from
 // content/animations/NAME.json. Private to engine/.
 #pragma once

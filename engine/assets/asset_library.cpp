@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset library: named materials, textures, sprites and clips, loaded once and shared.
 #include "platform/asset_library.h"
 

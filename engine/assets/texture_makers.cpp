@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures made in code, named "gen:NAME" in scenes: plain white, a checker, road and grass
 // surfaces, the route-arrow stripe, soft round and rounded-panel shapes for the interface, cab icons
 // and emoji faces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio system: binds the scene's audio sources and the global listener to the mixer, and makes
 // the clips the asset library names ("synth:horn", WAV files under content/). Headless the mixer runs
 // silent but every play is still counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio clips: WAV loading through SDL (SDL_LoadWAV, then SDL_AudioCVT to float at 44100 Hz) and the
 // game's sounds synthesised in code. Synthesis is additive (sums of sines) so tones stay free of aliasing,
 // noise comes from a seeded generator so every run renders the same clip, and looping clips are built so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio clips: the sample data a voice of the mixer plays, either loaded from a WAV file (converted to the
 // mixer's rate and float samples through SDL) or synthesised in code by name. Needs SDL2 for WAV loading
 // only; synthesis is plain C++ and deterministic (the same clip every run).

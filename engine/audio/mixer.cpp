@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio mixer (see mixer.h): a voice list behind one mutex, mixed by SDL's callback or stepped by the
 // engine when headless. The callback only mixes and marks ended voices; the main thread drops them, so
 // clips are never freed on the audio thread.

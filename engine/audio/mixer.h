@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio mixer: voices playing clips at their own volume and pitch, summed under one listener volume
 // and pause into float stereo at 44100 Hz. Opened on the SDL audio device it mixes in SDL's callback
 // thread; headless (openSilent) it touches no SDL at all and the engine moves the voices on each frame

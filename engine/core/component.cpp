@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/scheduler.h"
 #include "engine/core/world_internals.h"
 #include "platform/world.h"

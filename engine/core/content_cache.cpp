@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/content_cache.h"
 
 #include <sys/stat.h>

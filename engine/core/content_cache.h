@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsed scene and template files kept for their next load: a restart, the next level of a mode and
 // every template a level instantiates load the same files again, and reading them is most of a load.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A component field's value as text, the way scenario checks and tools compare and print it.
 #pragma once
 

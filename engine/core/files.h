@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files: read in one go (sized first, then read into one buffer), or mapped.
 #pragma once
 

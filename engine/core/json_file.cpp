@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Content files are read in one pass by a strict reader of our own, straight into the document's
 // values. It knows only well-formed files, and gives up on anything else (a fault, a key given twice,
 // a number it cannot read exactly as the tools' JSON library does). The text then goes through that

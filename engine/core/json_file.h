@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON content files (scenes, templates, the build list, animations, asset definitions), with the line
 // of any value on request, so that a loader can say "file:line: key: what is wrong". Syntax, type and
 // range faults never throw: they come back as one message. Private to engine/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/runtime_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared library opened while the game runs rather than linked (SDL for a window, epoxy for GL),
 // so a process that never needs it never loads it. It stays open for the life of the process, as a
 // linked library would; RTLD_NOW makes a missing function show when it is opened, not in the

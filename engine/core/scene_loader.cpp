@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>

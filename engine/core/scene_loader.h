@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene and template files: JSON under content/, read into objects and components through the
 // registry. See docs/scene-format.md for the format.
 //

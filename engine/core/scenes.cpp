@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scenes.h"
 
 #include "engine/core/scene_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scheduled calls by method name and timed routines of every component of a world.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine subsystems (physics, interface, audio, animation, renderer) hook into the frame here.
 // Each registers a factory once; every World makes one of each, in registration order sorted by
 // `order`, and calls their hooks at fixed points of the frame.

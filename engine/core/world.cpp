@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world: object storage, the component lifecycle and the frame loop.
 #include "platform/world.h"
 

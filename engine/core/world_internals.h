@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine-side access to the lifecycle machinery of objects and components.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device services; what they ask of the system is in device_os.h.
 #include "platform/device.h"
 #include "platform/prefs.h"

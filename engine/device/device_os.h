@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Device (platform/device.h) asks of the system it runs on, one file per backend: the desktop
 // asks Linux (device_os_desktop.cpp), the browser build asks the page (engine/web/device_os_web.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device services on desktop Linux (device_os.h).
 #include "engine/device/device_os.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio_source.h"
 
 #include "engine/audio/audio_system.h"

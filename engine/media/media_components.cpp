@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registration of the look-and-camera components, and particle simulation.
 #include <cmath>
 

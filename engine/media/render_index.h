@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The objects the renderer draws: every mesh renderer and camera that has woken, kept by handle so
 // the frame's drawing need not walk the whole scene. Kept headless too (it costs nothing): entries of
 // destroyed components are dropped whenever a list would grow, so nothing piles up without a renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics world on Bullet: slots for bodies, triggers and joints addressed by index plus generation,
 // a fixed 60 Hz step in scaled time, contact events built from the narrow phase's manifolds after
 // every step, and ray queries. Needs Bullet (single precision), platform/math.h, platform/log.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics world: rigid bodies, triggers, joints, contact events and ray queries on Bullet (single
 // precision), stepped at a fixed 60 Hz in scaled game time. Needs platform/math.h and platform/log.h.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blob shadows under vehicles and camera-facing particles: recorded into the camera pass as quads,
 // drawn blended after the opaque meshes with one shader (a procedural blob or a texture, fogged).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TrueType fonts on the CPU through stb_truetype: metrics, wrap, best fit and per-size glyph atlases.
 #include "engine/render/font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TrueType fonts on the CPU: metrics, measuring, word wrap, best-fit sizes, and glyph atlases baked per
 // pixel size on demand (ASCII and Latin-1 up front, any other code point the first time it is laid out).
 // Needs stb_truetype (through libstb) and no GL, so the UI model can measure and lay out text headless.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/font_pages.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GPU textures of font atlas pages: made when a page is first drawn, uploaded again when the
 // font has baked more letters into it, freed with the font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window and its OpenGL ES 3.0 context through SDL2; GL calls go through libepoxy,
 // opened with the first context (gl_library.h).
 #include "engine/render/gl_context.h"

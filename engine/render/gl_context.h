@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window and its OpenGL ES 3.0 context (SDL2 + libepoxy). Works with a real display, under
 // Xvfb, and with SDL_VIDEODRIVER=offscreen and no display at all (EGL on Mesa's software rasteriser),
 // which is how tests and benchmarks render. Also reads the back buffer back for screenshots.

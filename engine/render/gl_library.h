@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libepoxy (the GL loader) is opened when the first GL context is, rather than linked: a headless
 // run never loads it, and loading it cost every headless start its 3,500 symbol look-ups. Its
 // header still gives the GL types and constants. Every GL function the renderer calls is a member

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the renderer's parts share: the GPU vertex layouts, the recorded camera pass, GPU mesh and
 // texture slots, handle packing and the GL helpers. Internal to engine/render.
 #pragma once

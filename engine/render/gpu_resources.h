@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's GPU meshes and textures: slots addressed by generation-checked handles, uploads,
 // the pictures generated in code, and the white texture untextured draws sample.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU pictures through stb_image / stb_image_write (the implementations live in libstb).
 #include "engine/render/image.h"
 

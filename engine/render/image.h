@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU pictures: RGBA8 images decoded from PNG/JPG files or memory (stb_image) and written as PNG
 // (stb_image_write). Needs no GL, so tests, tools and the headless build can use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Meshes built in code: the primitives the game's models are assembled from.
 #include "engine/render/mesh_builder.h"
 

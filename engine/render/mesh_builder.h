@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds triangle meshes in code: vertices with position, normal, per-vertex colour and UV, and the
 // primitives the game's models are made of (box, cylinder, cone, sphere, plane, extruded profiles).
 // CPU only (no GL); the renderer uploads the finished MeshData.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh pass: opaque and transparent meshes of one camera, drawn instanced. Copies of a mesh
 // with the same texture and culling share one call; camera, light and fog come from the Frame
 // uniform block, which the blob shadows and particles read too.

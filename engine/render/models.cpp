@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's models, built in code. Each builder below makes one name of the table in models.h.
 #include "engine/render/models.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's models, built in code from MeshBuilder primitives: road pieces, props, buildings and the
 // vehicles. CPU only; upload the MeshData with Renderer::uploadMesh. Low-poly, flat shaded where the
 // look wants facets, bright designed vertex colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/program_cache.h"
 
 #include <unistd.h>

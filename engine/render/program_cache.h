@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked shader programs kept on disk between runs (the ES 3.0 program-binary calls), so a warm start
 // skips the driver's compiler. One file per program under `<folder>/<name>.bin`, holding the key it
 // was made for: the driver's vendor, renderer and version strings and the shader sources. A file that

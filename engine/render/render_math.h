@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matrix helpers the renderer and the mesh code need beyond platform/math.h: normal matrices,
 // projection and the camera view, frustum tests. Header only, private to engine/render.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types shared by the renderer, the font module and the mesh code: pixel rectangles,
 // text alignment and the handles the renderer gives out. Needs only platform/math.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's renderer on OpenGL ES 3.0 through libepoxy: records a frame's draws, then sorts, culls,
 // batches and submits them in endFrame. Each pass lives in its own file:
 //   gpu_resources  meshes and textures          mesh_pass   instanced meshes, the Frame uniform block

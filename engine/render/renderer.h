@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's renderer: OpenGL ES 3.0 (through libepoxy) on a context GlContext opened. It owns GPU meshes
 // and textures and draws one frame from lists the scene fills each frame:
 //   beginFrame(w, h)

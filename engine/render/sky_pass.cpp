@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/sky_pass.h"
 #include "engine/render/program_cache.h"
 

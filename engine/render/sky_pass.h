@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sky: a gradient from the horizon to the top with the sun's disc and glow, drawn as one
 // screen-filling triangle on the far plane after the opaque meshes, so it shades only what they left.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures generated in code: tileable value noise for surfaces, shapes for particles.
 #include "engine/render/texture_gen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures generated in code for the game's surfaces and particles: plain white, a checker, asphalt
 // noise, grass, the stripe that scrolls along route arrows, a soft dot and a star. CPU only; the renderer
 // uploads them. Surface textures are near-white detail maps (they multiply the vertex and material

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ui_batch.h"
 #include "engine/render/program_cache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D pass: rectangles (plain, textured, rounded, soft, filled) and text recorded in call order
 // into one vertex list, merged into as few draws as texture and clip allow, with drop-shadow groups
 // and nested clips; drawn over every camera.

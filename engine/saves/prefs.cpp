@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preference store: every entry lives in memory for reads and is upserted into saves.sqlite3 as it is
 // set, one committed statement per write. Needs libsqlite3 (through engine/saves/sqlite_store.h) and rh::Log.
 #include "platform/prefs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
 // Needs libsqlite3, std::filesystem and rh::Log.
 #include "engine/saves/sqlite_store.h"

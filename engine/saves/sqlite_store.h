@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SQLite store files, shared by the save store (engine/saves) and the analytics queue (sdk/analytics):
 // opens one file in the player's data folder, checks it, moves a file that is not a readable store aside
 // (never deletes it) and starts a fresh one. Private to engine/ and sdk/; needs libsqlite3 and rh::Log.

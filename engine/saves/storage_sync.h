@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the data folder's files are kept after a write. On the desktop the files on disk are the
 // storage and there is nothing to do. The browser build keeps its data folder in memory and copies
 // it into the browser's storage (IndexedDB) after each committed write; a browser may refuse that

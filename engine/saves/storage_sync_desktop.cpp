@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's data folder is its own storage (storage_sync.h).
 #include "engine/saves/storage_sync.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigid bodies, colliders and joints: thin components that announce themselves to the physics system.
 #include "engine/scene_physics/physics_system.h"
 #include "platform/physics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene_physics/physics_system.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physics system: binds rigid bodies, colliders, joints and vehicles of the scene to the physics
 // world, steps it at a fixed rate in scaled time and turns its events into trigger and collision
 // callbacks. Needs the physics world and the vehicle dynamics.

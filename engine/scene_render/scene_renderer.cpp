@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene_render/scene_renderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a world's scene through the renderer: every enabled camera in depth order with the meshes,
 // shadows and particles it sees, under the scene's sky, light and fog; then the interface exactly
 // as the interface system laid it out (what a touch is tested against is what is drawn), with the

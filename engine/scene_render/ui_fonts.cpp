@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene_render/ui_fonts.h"
 
 #include <map>

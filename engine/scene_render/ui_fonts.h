@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface's fonts (DejaVu, from the system's font folder), loaded once per process and shared
 // by the interface system's text measurement and the renderer's text drawing, so best fit and
 // alignment measure exactly what is drawn, with or without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen steering wheel's drag: the angle follows the pointer round the wheel's centre.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle package's components on top of the vehicle dynamics: car and motorbike controllers,
 // their cameras, the on-screen and keyboard driving inputs, and the autopilot.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buttons: press, release and click from the pointer, and the tint of the pressed state.
 #include <algorithm>
 

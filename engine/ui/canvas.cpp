@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvases, their scalers and raycasters: registration and the scale rule.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drop-down lists: the current option, and the list of entries built from ordinary interface
 // objects when it opens.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface images: fill clamping and registration.
 #include <algorithm>
 #include <cmath>

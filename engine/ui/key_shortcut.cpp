@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key shortcuts of interface buttons; the interface system works them in its input phase.
 #include "platform/ui_key_shortcut.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface rectangles: the placement rule and the queries that walk up to the canvas.
 #include <cmath>
 

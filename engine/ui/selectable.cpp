@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the pointer acts on: the shared interactable state.
 #include "platform/object.h"
 #include "platform/ui_selectable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drop shadows: registration (the renderer draws them from the layout).
 #include "platform/ui_shadow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliders: the clamped value, the fill and handle that follow it, and dragging.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface text: registration; measuring and best fit live in the interface system.
 #include "engine/ui/ui_system.h"
 #include "platform/ui_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface languages: catalogue files and the lookup of what the player reads.
 #include "engine/ui/text_catalogue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of one interface language. Content and code write English; what the player reads is
 // looked up here when a text is laid out, so a scene, a template or a component never changes for a
 // language, and the English a component set stays what checks and saves see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text measurement: the default estimate, word wrap and best fit.
 #include "engine/ui/text_metrics.h"
 

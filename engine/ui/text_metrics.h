@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text measurement for the interface: how wide a string is and how tall a line, at a font size.
 // Layout, word wrap and best fit need it with or without a window, so it is pluggable: the
 // interface system starts with a simple estimate and the font module plugs the real glyph metrics

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface language, for game code: a face on the interface system's catalogue.
 #include "platform/ui_language.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface system: layout of every active canvas, hit-testing, and pointer events handed to
 // buttons, sliders and drop-down lists.
 #include "engine/ui/ui_system.h"

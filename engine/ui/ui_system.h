@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface system: lays out every active canvas, hit-tests pointer events against it and
 // hands them to buttons, sliders and drop-down lists. Real clicks (the window pushes them into
 // world.input()) and headless taps (tap() below) take the same path, and what layout() hands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens of interface values. Each animates through Tweens::value with the component as the
 // target, so a destroyed component ends its tween without a callback.
 #include "platform/ui_tweens.h"

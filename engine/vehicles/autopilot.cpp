@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Route following (pure pursuit), speed planning for corners and the goal, and the stop in the
 // goal. Needs platform/math.h and the vehicle presets.
 #include "engine/vehicles/autopilot.h"

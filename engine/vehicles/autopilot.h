@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot: a driver that follows a route to a goal and stops inside it, giving the same
 // inputs a player gives (throttle, brake, handbrake, steer). Pure: it reads only the pose and speed
 // it is handed, so it drives any vehicle (car, truck, tanker, motorbike) and replays the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Car presets (car, truck, tanker, trailer) and the handling aids of the presets. Needs Vehicle.
 #include "engine/vehicles/car.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cars, trucks, tankers and trailers: a raycast vehicle with handling presets (anti-roll, steering
 // assist, grip assist). Needs the physics world and Vehicle.
 #pragma once

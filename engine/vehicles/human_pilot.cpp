@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human-like pilot's choice of buttons: the steering button whose effect over the next
 // reaction time comes nearest the steering the line asks for, and the pedal that brings the speed
 // towards the planned one. Needs the autopilot.

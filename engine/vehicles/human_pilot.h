@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human-like pilot: drives as a player does with the on-screen buttons. Every reaction time
 // (0.2 s) it looks at where the vehicle is, where it points and how fast it goes, reads the route
 // ahead (what the guide arrows show), and chooses which buttons to hold until the next look:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motorbike preset, roll controller and crash detection. Needs Vehicle and the physics world.
 #include "engine/vehicles/motorbike.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motorbike: a two-wheeled raycast vehicle (~250 kg with its rider) kept up by a roll
 // controller that leans into turns, with crash detection that throws the rider off.
 // Needs the physics world and Vehicle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeing which boxes block the route, learning how long each stays open, and the wait-or-go choice.
 // Needs platform/math.h and the autopilot's no-hold value.
 #include "engine/vehicles/obstacle_watch.h"

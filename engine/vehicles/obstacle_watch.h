@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a driver sees of the moving obstacles that cross its route (a boom that lifts and falls on a
 // cycle, a sliding gate): at each look it is handed where each one is, learns from what it saw how
 // long each stays open, and tells where to wait. It waits short of an obstacle that blocks the way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared raycast vehicle: chassis body and wheels, input smoothing, a power-limited engine
 // with a governed top speed, brakes, handbrake, reverse, and the revs read-out. Needs the physics
 // world and VehicleChassis.

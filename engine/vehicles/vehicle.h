@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A driven raycast vehicle: chassis body, wheels, engine, brakes and steering shared by cars,
 // trucks, trailers and motorbikes. Needs the physics world; Bullet stays behind VehicleChassis.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raycast wheels on Bullet's btRaycastVehicle, with a wheel raycaster that skips the chassis and
 // every object without contact response. Needs Bullet and the physics world's native handles.
 #include "engine/vehicles/vehicle_chassis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raycast wheels under a rigid body: the suspension, tyre grip, drive and brake impulses of a
 // vehicle, on Bullet's raycast vehicle, behind a Bullet-free interface. Needs the physics world.
 // The wheel impulses are applied before each step (not as a Bullet action after it), so velocities

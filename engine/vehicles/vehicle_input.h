@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control a driver gives a vehicle, the same whoever drives: the player's controls, the
 // autopilot or a replay fill it and the vehicle reads it every fixed step. No dependencies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test drive of a vehicle preset on a flat plane (see vehicle_test.h). Needs the physics world,
 // Car and Motorbike.
 #include "engine/vehicles/vehicle_test.h"

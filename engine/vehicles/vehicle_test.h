@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test drive on a flat plane for tuning and checking a vehicle preset: top speed, 0-50 km/h,
 // braking distance from 50 km/h and the cost of a physics step. Needs the physics world and the
 // vehicle presets.

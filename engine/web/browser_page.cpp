@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/web/browser_page.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser backend exchanges with the page around the canvas (app/web/shell.js): the tilt
 // from the device's orientation, and word of the first frame shown and of the game's end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window in the browser (window_app.h): SDL's Emscripten backend puts the WebGL 2
 // context on the page's canvas, and the browser drives the frames (requestAnimationFrame through
 // emscripten_set_main_loop) instead of a loop of our own, which the page could never show. The

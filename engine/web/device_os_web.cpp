@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device services in the browser (engine/device/device_os.h): the page says whether it is online
 // and roughly how much memory the device has; links open in a new tab of the browser itself.
 #include <emscripten.h>

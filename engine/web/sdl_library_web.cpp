@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL in the browser: Emscripten's SDL2 backend is linked in (built from Debian's source package by
 // scripts/web.sh), so the table (engine/window/sdl_library.h) points straight at its functions.
 #include "engine/window/sdl_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's storage for the data folder (storage_sync.h): the page mounts it from IndexedDB
 // before the game starts and copies it back after writes (app/web/shell.js, Module.rhStorage).
 // The copy is one IndexedDB transaction, so a page closed during it keeps the last copy whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's GL table (see engine/render/gl_library.h) in the browser: WebGL 2, called through
 // Emscripten's GL ES 3.0 functions, which are linked in, so every member points straight at its
 // function and there is nothing to open.

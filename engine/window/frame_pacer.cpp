@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/frame_pacer.h"
 
 namespace rh {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing for the window: a window whose swaps do not wait for the display (no vsync, or a
 // driver that claims it and does not block) would draw as fast as the processor allows and keep
 // every core busy. The pacer holds such a loop to the display's refresh rate. Pure arithmetic on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/sdl_input.h"
 
 #include <SDL.h>

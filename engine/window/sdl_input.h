@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns SDL events into the engine's input state: keys, mouse and touch as pointer events in window
 // pixels, game controllers as driving inputs, the accelerometer as tilt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL (window, input, sound) is opened when first needed rather than linked: a headless run never
 // loads it, nor the forty-odd libraries it brings (sound servers, X11, Wayland, codecs), which took
 // about 7 ms of every headless start. Every SDL function the engine calls is a member of SdlLibrary

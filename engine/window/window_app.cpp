@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/window_app.h"
 
 #include <SDL.h>

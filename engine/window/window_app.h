@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed game: an SDL window with an OpenGL ES context, the frame loop with real frame times
 // (or a fixed one for screenshots), input from the window, the scene drawn every frame. The loop
 // keeps to the display's refresh rate when the swap does not wait for it, and sleeps while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/window_session.h"
 
 #include <SDL.h>

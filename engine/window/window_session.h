@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One window showing a world, stepped frame by frame by its owner: a scenario script run in a window,
 // which takes screenshots of what it shows. (The game's own frame loop is runWindow.)
 #pragma once

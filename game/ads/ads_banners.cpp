@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager's banner and medium rectangle: placements by name, the two tier chains (their
 // fallbacks run at once, on the SDK's thread) and the rectangle's show and hide.
 #include <map>

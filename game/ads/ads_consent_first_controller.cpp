@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/ads_consent_first_controller.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up scene: on the first run the player sees the advertising consent screen (its picture
 // read from the shipped files) and either ticks and agrees or declines; the splash follows, and on
 // later runs only the splash shows. Five seconds of game time after the splash comes up the menu

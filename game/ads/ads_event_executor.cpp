@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/ads_event_executor.h"
 
 namespace rh {

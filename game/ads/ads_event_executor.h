@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own main-thread executor: actions handed in from any thread run in a later frame, in
 // order, outside the lock. Works whenever a scene holds the component; the queue is static.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager's interstitials: a tier chain whose fallbacks wait 0.2 s of game time (posted to
 // the main thread), a reload 1 s after every close, and the show of the best tier that is ready.
 #include "game/ads/ads_manager.h"

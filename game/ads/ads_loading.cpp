@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager's loading overlay: a plain full-screen "Loading Resources... " card built at run
 // time in front of the game's interface (sorting order 20), optionally carrying the medium
 // rectangle, removed after 5 s of game time. At most one exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/ads_manager.h"
 
 #include "game/ads/ads_consent_first_controller.h"

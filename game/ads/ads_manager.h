@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager: owns every advertisement of the game (banner, medium rectangle, interstitial,
 // rewarded ad, rewarded interstitial), survives scene loads and is reached through Instance. The
 // tiered formats load as a waterfall over three price tiers (high, medium, normal) and show the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager's state that the SDK's thread shares with the main thread: the ad objects of each
 // tier, the medium rectangle's flags, the last banner and rectangle request, and a copy of the
 // settings. Everything here is behind `m`; the network gate is an atomic refreshed by the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager's rewarded ads: a tier chain whose fallbacks wait 0.2 s of game time (posted),
 // the rewarded interstitial as the last resort, a reload 1 s after every close, and the pending
 // reward, granted on the main thread at most once per request.

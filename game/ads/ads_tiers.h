@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The price-tier rules that the four tiered formats (banner, medium rectangle, interstitial,
 // rewarded) share: the order high, medium, normal; which tiers take part (the three switches of
 // AdsEcpm, one set for every format); where a load starts; where a failed tier falls to; which tier

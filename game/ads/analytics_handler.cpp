@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/analytics_handler.h"
 
 #include <exception>

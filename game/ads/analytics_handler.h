@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the analytics SDK when the device is online, and offers level events for binding to scene
 // events. The events the game itself sends (level picks, wins, losses) are logged by their senders.
 // Needs: the world's analytics queue and the device's reachability.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/cross_promo.h"
 
 #include "game/shell/scene_refs.h"

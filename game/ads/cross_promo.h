@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cross-promotion button: cycles its picture through the icons of the maker's other games every
 // 2.5 s of real time (also while the game is paused) and opens the store page of the icon on show.
 // The position in the list is kept under the button object's name, so each visit goes on from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/game_id.h"
 
 #include "game/shell/progress_record.h"

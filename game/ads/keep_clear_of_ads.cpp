@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/keep_clear_of_ads.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps an interface card (a panel's card, a hint) clear of the ads on screen: while a banner or
 // the medium rectangle would cover it at its own place, the card moves over by the least that
 // clears them all and keeps it on screen, and shrinks when no move is enough; once the ads go it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/show_banner_ads.h"
 
 namespace rh {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks for the banner at this object's placement while it is active; optionally hides it when the
 // object goes away. Needs AdsManager::Instance (nothing happens without one).
 #pragma once

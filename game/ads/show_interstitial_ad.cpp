@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/show_interstitial_ad.h"
 
 #include "game/ads/ads_manager.h"

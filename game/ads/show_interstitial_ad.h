@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every activation of this object (a result panel, say) tries one interstitial, optionally behind
 // the loading overlay. Needs AdsManager::Instance (nothing happens without one).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ads/show_medium_rectangle.h"
 
 #include "game/ads/ads_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows the medium rectangle while this object is active, and hides it (requesting the next one
 // and the banner at its configured place) when the object goes away. Needs AdsManager::Instance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/back_to_road.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A way back to the road for a player who left it: it watches the vehicle the player drives
 // against the route being driven (the scene's first active AutopilotRoute, as the guide arrow and
 // the pilots read it) and remembers the last route point passed. Off the route for `lostAfter`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/button_swaping.h"
 
 namespace rh {

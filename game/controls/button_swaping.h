@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alternates two HUD buttons every 3 s of game time for as long as it lives. Each of the two
 // steps may also be bound to a button, which starts another alternation alongside.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/camera_flip.h"
 
 #include "game/controls/controlls_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a car-type player vehicle: cycles the camera views (the follow camera, then each of the
 // vehicle's extra cameras, then the follow camera again), switches the indicator lamps and the
 // wiper. Brake and reverse lamps are present on the vehicle but nothing switches them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/camrotate.h"
 
 #include "platform/world.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a camera around a target: every frame it looks at the target and moves along its own right
 // axis by speed x scaled frame time (the celebration view after a parking). Stands still while paused.
 #pragma once

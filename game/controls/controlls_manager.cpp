@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/controlls_manager.h"
 
 #include "game/controls/camera_flip.h"

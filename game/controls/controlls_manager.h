@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cab controls on a driving HUD: the steering-mode button (touch buttons, tilt, on-screen
 // wheel, handed to the vehicle package at once), the seat belt with its short animation, the horn,
 // left, right and hazard indicators (the vehicle's lamps through its CameraFlip, the HUD arrows'

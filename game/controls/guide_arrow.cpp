@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/guide_arrow.h"
 
 #include <cmath>

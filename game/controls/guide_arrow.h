@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floats the guide arrow over the vehicle the player drives now and keeps its LookatTarget aimed
 // at the goal that matters now: the next checkpoint while one shows, else the goal of the route
 // being driven (the scene's first active AutopilotRoute ends there). Chains, hand-overs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/lookat_target.h"
 
 namespace rh {

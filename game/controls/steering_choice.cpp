@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/controls/steering_choice.h"
 
 #include "platform/input.h"

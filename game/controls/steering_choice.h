@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's steering choice: touch buttons, tilt or the on-screen wheel. The settings choose it
 // and keep it in the progress store ("SteeringMode": 0 buttons, 1 tilt, 2 wheel); every level
 // starts from it, and the cab panel's steering button changes it for that level only. Tilt is

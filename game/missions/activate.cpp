@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/activate.h"
 
 #include "platform/object.h"

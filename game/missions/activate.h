@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link of a checkpoint chain: when its checkpoint is switched off (passed), the next one of the
 // route is switched on, unless this is the last. Later checkpoints start inactive, so the route
 // reveals them one at a time.

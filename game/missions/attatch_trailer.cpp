@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/attatch_trailer.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hitching a trailer to the offroad truck: at a standing trailer's connector ("Connector", named
 // 0, 1 or 2) the truck is held behind the fade while the standing trailer goes and a copy of
 // `trailers`[n] is hung under the truck on its own joint, so it swings and follows when driven;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/barrier_gate.h"
 
 #include "game/offroad/game_manager_offroad.h"

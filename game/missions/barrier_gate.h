@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A barrier across an offroad route: when the player's vehicle ("Player") reaches its trigger, the
 // vehicle is held where it is, the bar swings up over 3 s, and the vehicle and the controls are
 // given back. It opens once. Sits on the barrier's trigger. Needs GameManagerOffroad::instance.

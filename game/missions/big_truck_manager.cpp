@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/big_truck_manager.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big truck of truck transport: money pickups on the route are worth 50 coins each and show
 // the pickup effect for 1 s (a pickup meanwhile starts it again); turn zones play their own sound;
 // at the connector the truck stops, the camera pulls back and 3 s later the level is won. The

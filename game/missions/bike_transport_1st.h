@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chain link of every bike transport vehicle but the last (a car or a motorbike): switched on,
 // it takes the camera and controls; parked on its point, it stops and 2 s later hands over to the
 // next vehicle and its parking point, snapping itself to parkingPos and turning static 1 s after.

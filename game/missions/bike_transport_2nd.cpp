@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/bike_transport_2nd.h"
 
 #include "game/session/game_controller_bike.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chain link of the last bike transport vehicle: switched on, it takes the camera and
 // controls; parked on its point, it stops, lights the confetti and reports the level won 3 s later.
 // The countdown keeps running meanwhile: a time-up takes the level away, which disables this link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/changematerial.h"
 
 #include "game/shell/progress_record.h"

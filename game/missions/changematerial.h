@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recolours one shared material by the truck parking level's band of five levels, once, when it
 // starts. Every object that uses the material takes the colour. Needs the preference store.
 #pragma once

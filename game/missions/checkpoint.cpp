@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/checkpoint.h"
 
 #include "platform/audio_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A checkpoint of a route: the first collider to pass through it plays its sound and switches the
 // checkpoint off. With an Activate beside it, switching off reveals the next checkpoint. Any
 // mode's levels may use it; it needs no session controller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/coins_collector.h"
 
 #include "game/offroad/game_manager_offroad.h"

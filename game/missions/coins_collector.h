@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coin pickups on the offroad routes ("Money"): +10 coins each, the balance on the HUD, and the
 // pickup effect for 1 s (a pickup while it shows starts it again). Sits on the vehicle; does
 // nothing without the offroad session controller.

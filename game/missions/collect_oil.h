@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tank collection cut-scene, on its scripted tanker: it drives up to the tank, waits for the
 // fill button (5 s at most), opens the cap, runs the pipe and the oil stream for 30 s with both
 // gauges, closes up again, and after the coin celebration opens the success panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad vehicle's arrival at its destination marker ("ParkPoint"): the vehicle is frozen and
 // moved into the level's end cut-scene, an optional last fuel fill runs there, the parking banner
 // and confetti show, and the session controller is told of the win. From arrival to the complete

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliding doors that stand open while something is inside their trigger: any collider entering
 // sets the bool "slide" of both door animators, any collider leaving clears it.
 #pragma once

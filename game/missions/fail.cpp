@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/fail.h"
 
 #include "game/session/ui_manager_parking.h"

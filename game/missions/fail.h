@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck parking crash rule (see ParkingCrash), on the player's truck: reports to
 // UiManagerParking::OnFail. Plays the crash sound of the truck's own audio source on every hit and
 // switches off the truck's eighth child at failure.

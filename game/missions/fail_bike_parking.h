@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike parking crash rule (see ParkingCrash), on the player's motorbike: reports to
 // UiManagerBikeParking::OnFail. No sound; at failure the third child of the bike's first child (the
 // rider) is switched off and the first body on the bike or above it is frozen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/fill_pump_oil.h"
 
 #include "game/missions/oil_cut_scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pump filling cut-scene, on its scripted tanker: it waits for the fill button (5 s at most),
 // extends the pipe, fills the pump for 20 s with both gauges, retracts the pipe and after the coin
 // celebration opens the success panel. The pump's gauge stays full.

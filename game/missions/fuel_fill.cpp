@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/fuel_fill.h"
 
 #include "game/offroad/game_manager_offroad.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad refuelling stop: a fuel station ("fillfuel") holds the vehicle for a 5 s gauge fill
 // and 2 s more, then gives it and the controls back; the countdown keeps running. Sits on the
 // vehicle. Needs GameManagerOffroad::instance and the vehicle package's follow camera.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/indicator.h"
 
 #include "platform/assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A route arrow whose colour steps through a list, one colour every 0.2 s of game time, for as long
 // as the component is enabled. The arrow gets a material of its own, so other objects that share
 // its material keep their colour. An empty list leaves the colour alone and only waits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/instenciat.h"
 
 #include "platform/world.h"

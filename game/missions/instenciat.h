@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Places a copy of an environment piece (a template from content/templates/) where this object
 // stands, once, when it starts. The copy has no parent, so it stays when this object goes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/lifter.h"
 
 #include "platform/physics.h"

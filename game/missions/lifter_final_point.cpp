@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/lifter_final_point.h"
 
 #include "game/missions/vehicle_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lifting vehicle of a lifter level: its controls show 2 s after it starts; at the parking
 // marker it stops, stops the countdown, raises its lift for 1 s, is swapped for the loaded dumper,
 // and 3 s later the level is won.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/newpick.h"
 
 #include "game/session/ui_manager_bike.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/oil_cut_scene.h"
 
 #include "game/session/ui_manager.h"

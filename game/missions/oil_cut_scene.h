@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the two oil cut-scenes (tank collection and pump filling) and the parking truck share: the
 // vehicle brought to a standstill, the 5 s wait for the fill button, and the level's end with the
 // coin celebration. Needs UiManager::instance and GameController::instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/oil_truck_parking.h"
 
 #include "game/missions/oil_cut_scene.h"

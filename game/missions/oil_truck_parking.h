@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On the player's tanker in an oil level: parking on the level's marker freezes the countdown,
 // stops the truck, hides the driving controls and, 1.5 s later, hands the screen to the level's
 // cut-scene (its scripted vehicle takes the camera, the player's truck goes away).

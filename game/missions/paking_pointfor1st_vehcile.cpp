@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/paking_pointfor1st_vehcile.h"
 
 #include "game/session/game_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chain link of every truck transport vehicle but the last: at start it takes the follow
 // camera; parked on its point it stops (frozen on X and Z, handbrake on) and 2 s later hands the
 // camera and controls to the next vehicle, snaps itself to parkingPos and turns static 1 s after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chain link of the last truck transport vehicle: at start it takes the follow camera; parked
 // on its point it stops, shows the banner and the coin effect, stops the countdown at once, and
 // 3 s later reports the win, turning static 1 s after that.

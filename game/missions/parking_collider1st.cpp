@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/parking_collider1st.h"
 
 #include "game/session/game_controller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first stage of the two-bay refuelling levels, on the first vehicle: its refill runs the
 // filling animation beside the gauge, and 2 s after the gauge is full the camera and controls go
 // to the second vehicle and its bay. Its scheduled calls end when it is disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/parking_collider2nd.h"
 
 #include "game/session/ui_manager.h"

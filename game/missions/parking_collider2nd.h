@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second stage of the two-bay refuelling levels, on the second vehicle: when its gauge is full
 // the banner and the coin effect show and 3 s later the level is won. The countdown runs until
 // then. Unlike the first stage it keeps its scheduled calls when disabled.

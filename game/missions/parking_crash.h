@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crash rule of both parking modes, one implementation parameterised by the vehicle: every
 // counted contact with an obstacle ("Hurdles" bodies, "barrier" triggers) costs a star, flashes the
 // obstacle, shakes the device and shows the hit effect; the fourth counted contact freezes the

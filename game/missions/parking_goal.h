@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parking goal of both parking modes, one implementation parameterised by the vehicle: on the
 // player's vehicle; entering a bay tagged "ParkPoint" stops the vehicle, holds the countdown (a
 // parked vehicle cannot run out of time), switches to the celebration camera and effects, and 5 s

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/parking_point_collider_bike_parking.h"
 
 #include "game/session/game_controller_bike_parking.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike parking goal (see ParkingGoal), on the player's motorbike: parking switches the bay's
 // collider off, silences the bike, freezes it and switches to the celebration camera. Needs
 // GameControllerBikeParking::instance and UiManagerBikeParking::instance.

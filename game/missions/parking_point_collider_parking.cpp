@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/parking_point_collider_parking.h"
 
 #include "game/session/game_controller_parking.h"

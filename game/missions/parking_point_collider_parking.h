@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck parking goal (see ParkingGoal), on the player's truck: parking disables the car
 // controller, holds the truck in place on the handbrake and switches to the orbiting celebration
 // camera; the success step makes the body kinematic. Needs GameControllerParking::instance and

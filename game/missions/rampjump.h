@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows one object of a list, picked at random, when the player drives into the trigger, and hides
 // the whole list 2 s later (a cheering figure by a jump). Reacts every time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/refill_bay.h"
 
 #include "game/missions/vehicle_parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-bay refuelling levels: each of two vehicles is driven to its filling bay (a trigger
 // tagged "ParkPoint"), stops there, and the HUD offers the fill button; pressing it, or waiting
 // 5 s, runs a 5 s fuel gauge once. The first stage then hands over to the second vehicle, the second

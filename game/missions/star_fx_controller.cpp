@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/star_fx_controller.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Star effects shown one after another: the first `delay` seconds after a reset, then one every
 // `delay` seconds until `ea` are showing; one `delay` later the show is over. The down-arrow key
 // starts it again. One global instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/truckanimation.h"
 
 #include "platform/animator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A ramp that opens when the player drives into its trigger: the ramp's animator bool "slide" goes
 // true and the player's vehicle is held still for 1 s while it swings down; the trigger then goes
 // away, so the ramp opens once and stays open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/vehicle_chain.h"
 
 #include "game/offroad/objective_statement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vehicle chains: a level holds several vehicles that the player drives one after another, each into
 // its own parking point (a trigger tagged "ParkPoint"). The links are components on the vehicles;
 // this is the one implementation of what every link type does, and each type writes only its own

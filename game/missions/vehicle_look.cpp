@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/missions/vehicle_look.h"
 
 #include "platform/mesh_renderer.h"

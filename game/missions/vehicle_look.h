@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vehicle's look: the models and paint of its renderers. A cut-scene that shows a stand-in for
 // the player's vehicle takes the player's look first, so the truck keeps its paint and body.
 #pragma once

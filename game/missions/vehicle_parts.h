@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parts of the mission vehicles that the missions look up by place rather than by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/offroad/game_manager_offroad.h"
 #include "game/shell/garage.h"
 

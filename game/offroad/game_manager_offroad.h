@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad session controller: spawner and HUD in one. When the scene starts it makes the
 // level from its template with a copy of the environment, plays the intro cut-scene, fades, types
 // the objective out on its panel and gives the player the controls once the panel is closed. It

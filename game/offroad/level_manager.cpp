@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/offroad/level_manager.h"
 
 #include "platform/registry.h"

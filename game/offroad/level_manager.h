@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an offroad level template tells the session controller about itself: its intro and end
 // cut-scenes, the vehicle the player drives, the objective sentence, the win effect and how long
 // the intro runs. One per template; the newest live one is the global instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/offroad/objective_statement.h"
 
 #include "game/offroad/typewriter.h"

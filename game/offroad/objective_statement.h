@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The objective panel of the route modes with a chain of vehicles (truck and bike transport):
 // shows the text of the level being played, typed one character at a time with the panel's typing
 // sound. A level's text may run over several pages; the next button shows the rest of a page that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/offroad/time_controller_offroad.h"
 
 using rh::TimeControllerOffroad;

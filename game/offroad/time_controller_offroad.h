@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad countdown, reporting to the offroad session controller.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/offroad/typewriter.h"
 
 namespace rh::typewriter {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typewriter of the objective panels: a sentence is typed one character at a time, so it is
 // split into characters first (whole UTF-8 sequences, never half of one). A level's text may run
 // over several pages, separated by an empty line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A typewriter for one text label: `Typer` reveals a message after a start delay, then clears
 // the label and hides its parent 4 s after the last character. Idle until `Typer` is called.
 #pragma once

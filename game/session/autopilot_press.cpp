@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/autopilot_press.h"
 
 #include "platform/world.h"

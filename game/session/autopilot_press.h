@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marks a button that the autopilot presses as a player would, `after` seconds of game time after
 // the button shows (a cut-scene's fill button, a hand-over prompt). Without the autopilot it does
 // nothing: the runner of --play and the level check look for these and tap them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/best_run.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best runs of a level, as a player sees and chases them. One per level session, added by the
 // mode's countdown when it starts; the countdown tells it the time left every frame.
 //

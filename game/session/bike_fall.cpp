@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/bike_fall.h"
 
 #include "game/session/ui_manager_bike.h"

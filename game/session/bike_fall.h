@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motorbike fall reaction: when the rider is thrown off the bike, the level of the bike mode
 // being played fails 3 s of game time later. Sits on the motorbike, next to its controller.
 // Needs MotorbikeController; reports to UiManagerBike::instance or UiManagerBikeParking::instance,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/coins_label.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A HUD's coin label that shows the wallet as it changes: pickups, rewards and wins credit the
 // progress store, and the label follows it whatever credited it.
 // Needs a Text on the same object and the prefs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/countdown.h"
 
 #include <cmath>

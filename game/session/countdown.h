@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level countdown shared by every mode's timer: the time of the level's slot, one frame of
 // counting down with the time-up report, and the "0M:SS" display. Each mode's timer class owns its
 // own three flags and its own HUD; this holds only what they do alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level countdown component of every mode, one class per mode over this one implementation:
 // the time of the level's slot, taken when the component starts from the level index the mode's
 // HUD read when it woke; counted down every frame on the HUD's labels; the time-up reported once

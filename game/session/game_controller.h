@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck transport level spawner: activates the level object of the HUD's level index, switches
 // the HUD's countdown and pause button, the follow camera and the driving controls on, scrolls the
 // route-arrow material, applies the level's weather preset and runs the fuel gauge of the oil and

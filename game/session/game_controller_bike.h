@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike transport level spawner: instantiates the level template "BikeTransportLevels/Level" +
 // (index + 1) under LevelParent and shows the HUD's countdown and pause button. The vehicles of the
 // template switch their own camera and controls on when they are enabled (the chain links), so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike parking level spawner (see ParkingSpawner): the same parking templates as truck
 // parking, with the motorbike, its camera and its controls. Needs UiManagerBikeParking::instance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/game_controller_parking.h"
 
 #include "platform/vehicles.h"

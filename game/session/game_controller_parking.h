@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck parking level spawner (see ParkingSpawner), with the truck's follow camera, the
 // on-screen car controls and the celebration camera and effects the parking goal switches on.
 // Needs UiManagerParking::instance and the vehicle package's follow camera.

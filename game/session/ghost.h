@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A ghost: the player vehicle's pose through one drive of a level, sampled at a fixed rate of game
 // time, and the file it is kept in. The file is read with every size and value checked, since it
 // comes from the player's folder (or the command line) and may be damaged or made up: a bad file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On each truck transport level object: when the level is switched on, asks the spawner for the
 // level's weather, the first flag set in the order day, rain, snow, night; none set asks nothing.
 #pragma once

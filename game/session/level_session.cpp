@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/level_session.h"
 
 #include "game/shell/progress_record.h"

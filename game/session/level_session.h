@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the level sessions of every mode share: the press and release look of HUD buttons, the HUD
 // click, switching a vehicle's sound groups off for a pause and on again, and loading a parking
 // template with its spawn point. Needs the world's scenes, assets and the interface components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HUD of both parking modes, one implementation parameterised by the mode's vehicle: reads the
 // level index when it wakes, owns pause, resume, restart, home and next, and is where a parking
 // level ends (reset sets the vehicle upright): success unlocks the next level, pays the parking coins,

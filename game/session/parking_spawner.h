@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level spawner of both parking modes, one implementation parameterised by the mode's
 // vehicle: instantiates the parking template of the HUD's level index, moves the vehicle to the
 // template's "Spawn_Point" and switches the vehicle, the HUD's countdown and pause button on, then

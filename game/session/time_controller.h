@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck transport countdown, reporting to the truck transport HUD.
 #pragma once
 

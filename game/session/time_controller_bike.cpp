@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/time_controller_bike.h"
 
 namespace rh {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike transport countdown, reporting to the bike transport HUD. Its result-screen label
 // copies the HUD counter every frame, also once the level has ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike parking countdown, reporting to the bike parking HUD.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck parking countdown, reporting to the truck parking HUD.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/ui_manager.h"
 
 #include "game/session/best_run.h"

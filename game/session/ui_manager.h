@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck transport HUD: reads the level index and the coin balance when it wakes, owns pause,
 // resume, restart, home, next and reset, and is where a truck transport level ends. Success sends
 // the success event, unlocks the next level, switches the result canvas to its own camera, shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike transport HUD: reads the level index when it wakes, shows the coin balance and, on the
 // first levels, the police siren when it starts, owns pause, resume, restart, home, next and reset,
 // and is where a bike transport level ends: success unlocks the next level and shows the complete

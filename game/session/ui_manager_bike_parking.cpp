@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/ui_manager_bike_parking.h"
 
 #include "game/missions/fail_bike_parking.h"

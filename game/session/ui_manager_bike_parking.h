@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike parking HUD (see ParkingHud): pause silences the bike's "Sounds" group, failure takes
 // the bike controls away. Needs GameControllerBikeParking::instance and TimeControllerBikeParking.
 #pragma once

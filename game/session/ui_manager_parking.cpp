@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/session/ui_manager_parking.h"
 
 #include "game/missions/fail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck parking HUD (see ParkingHud): pause silences the "All Audio Sources" groups of the
 // vehicle the follow camera looks at; failure takes the truck controls away and hides the level;
 // the reset button puts the truck back on its wheels. Needs GameControllerParking::instance,

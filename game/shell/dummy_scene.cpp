@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/dummy_scene.h"
 
 #include "game/shell/progress_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A direct jump into an offroad level: stores the level index and loads build position 2, the
 // offroad mode scene, at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/emoji_change.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A burst of one random emoji with one random sound, each time the effect is switched on.
 #pragma once
 

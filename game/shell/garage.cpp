@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/garage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage: coins buy paints for each kind of vehicle the player drives and bodies for the
 // parking truck, shown on a turning stand before they are bought. The catalogue is the one table
 // below; what is owned and equipped lives in the preference store:

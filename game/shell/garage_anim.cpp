@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/garage_anim.h"
 
 #include "platform/physics.h"

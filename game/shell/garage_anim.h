@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A garage door that opens when the player's vehicle drives into this trigger: through the door's
 // animator when it has one, else a swing of the door over 1 s whose angle follows the frame time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/key_layout.h"
 
 #include <algorithm>

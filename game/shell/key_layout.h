@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's keys and game-controller buttons, in one table: which keys work which button of the
 // interface (the scene generators put them on the buttons as KeyShortcut components), what the
 // keys card in the pause panel lists and what --help prints. Driving keys are read by the vehicle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface language: which one the player reads, and the rules that choose it. The saved
 // choice ("Language", a code such as "de") wins; without one the environment decides (LC_ALL, then
 // LC_MESSAGES, then LANG: "de_DE.UTF-8" is German), and a language the content has no catalogue for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/level_selection.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level grid: opens every level of the chosen mode up to the mode's unlocked-level counter and
 // puts the marker on the newest open one. Which mode is drawn follows "Mode_Select"; a counter past
 // the mode's last level is brought back to it first. Each won level shows its best stars and time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "LOADING" label of loading screens: cycles "LOADING", "LOADING.", "LOADING..", "LOADING..."
 // in real time, so it keeps moving while the game is paused. Starts over each time it is enabled.
 #pragma once

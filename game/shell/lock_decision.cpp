@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/lock_decision.h"
 
 #include "game/shell/progress_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button on a lock overlay: asks the ad manager for a rewarded advertisement whose reward
 // opens that lock (and pays 100 coins). Without an ad manager nothing happens.
 #pragma once

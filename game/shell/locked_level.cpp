@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/locked_level.h"
 
 #include "platform/prefs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lock overlay that a rewarded advertisement can open for good: it hides itself when it starts
 // if the entry under its object name is 1.
 #pragma once

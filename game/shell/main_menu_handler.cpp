@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/main_menu_handler.h"
 
 #include <cmath>

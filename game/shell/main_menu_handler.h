@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: puts time and sound into a known state when the menu opens, shows the coin
 // balance, switches panels, turns a level pick into the stored selection plus an analytics event,
 // and loads the mode's scene behind a progress bar that fills at a fixed rate.

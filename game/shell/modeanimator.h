@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode panel's animations: a button stores its animation number (1 to 7) and only the animator
 // of that number stays enabled.
 #pragma once

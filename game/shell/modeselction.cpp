@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/modeselction.h"
 
 #include "game/shell/progress_record.h"

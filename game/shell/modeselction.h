@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode panel's buttons: store the chosen mode number and highlight the mode the player should
 // play next, following how far the truck transport, offroad, bike transport and truck parking
 // counters have come. The highlight locks and unlocks nothing. Each card shows the stars won in its

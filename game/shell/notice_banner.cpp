@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/notice_banner.h"
 
 #include "platform/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells the player on screen what the game could not do for them, instead of only in the log:
 // a link that no program could open (shown for a few seconds of real time, so also while paused)
 // and progress that is not being saved because the data folder cannot be written (shown for as

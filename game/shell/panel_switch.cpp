@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/panel_switch.h"
 
 #include "game/shell/scene_refs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows and hides menu panels from buttons ("Back", "No"), which bind to component methods only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/progress_record.h"
 
 #include <algorithm>

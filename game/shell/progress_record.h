@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress record: everything the game remembers between runs, as entries of the preference
 // store under fixed keys, and the rules that move it forward (level pick, unlock, clamp, next level
 // with the chain from one mode into the next, coin credit). Every mode uses these; none keeps a copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/rewarded_ads.h"
 
 #include "platform/world.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's way to the ad manager's rewarded advertisements (lock buttons, free coins). The ad
 // manager is reached by its registered name, "AdsManager": its global instance is the live, enabled
 // AdsManager component, and the request is its ShowAllRewardedAd(reward type, amount, object).

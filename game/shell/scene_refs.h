@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene references the content has to provide. A missing one is a fault of the scene file, not of
 // play: it is thrown as MissingReference, which the engine reports in the log at the boundary of the
 // callback that reached for it, and the frame goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's settings: music and sound volume, the steering mode of the on-screen controls, the
 // advertising consent and the interface language, each changeable at any time. Volumes are kept in the preference store
 // ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the

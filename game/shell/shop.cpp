@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/shop.h"
 
 #include "game/shell/progress_record.h"

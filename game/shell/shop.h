@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's buttons: free coins through a rewarded ad (200 coins once watched; only with a network),
 // and the two store pages, the maker's game list and this game's page for rating it. Three button
 // components share one implementation: `shop` on the shop panel, `Shop` and `InAppCaller` for the

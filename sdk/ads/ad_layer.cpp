@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdk/ads/ad_layer.h"
 
 #include <algorithm>

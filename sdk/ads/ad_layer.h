@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen side of the simulated ads SDK: a canvas above every game layer, kept across scene
 // loads, that draws each loaded banner at its position and size and the full-screen ad while one
 // is shown (a plain house ad of the game, with a close button and, for rewarded formats, the

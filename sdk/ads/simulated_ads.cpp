@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdk/ads/simulated_ads.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own ads mediation SDK with a simulated ad network: nothing leaves the machine. Whether a
 // unit id fills, fails or never answers, and how long it takes, comes from a small table
 // (content/ads/network.json) that tests can change at run time. Events are raised on the SDK's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdk/analytics/local_analytics.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local analytics queue: events are checked like a networked SDK checks them, kept in memory in
 // logging order and appended to analytics.sqlite3 in the player's data folder one committed insert at
 // a time, so the queue survives restarts and crashes; `roadhaul --analytics` prints it.

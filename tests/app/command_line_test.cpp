@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile command lines and scenario lines: empty values, numbers past their type, frame times that
 // would never advance the game, waits that would never end. Each gets a message that names what is
 // wrong; the program exits with 2 before it starts.

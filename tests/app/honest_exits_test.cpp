@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's answers to a shell: no display gives a message and a non-zero exit at once instead
 // of an invisible game; printing saves or events opens neither a window nor a sound device, and a
 // headless run does not even load the window library.

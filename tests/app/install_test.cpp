@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed game: cmake --install puts the program, its content, a desktop entry and an icon
 // under a prefix, and the program run from another folder finds its content beside itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in another language from the command line: the menu's Play button reads "SPIELEN" with
 // --lang de while the label keeps the English the scene gave it, and a language the content has no
 // catalogue for is refused before anything starts.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A short drive of truck parking level 0 played in a window under a virtual display, with the
 # autopilot at the wheel and --record on, then replayed headless: the replay must reach the same
 # state (scene, HUD result, saves, the truck within 1 mm). Skips (exit 77) when no virtual display

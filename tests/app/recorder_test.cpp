@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A played session written down by the recorder replays to the same state: the same scene, saves,
 // HUD result and the truck within a millimetre, from touches, keys and a game controller.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's volumes from the settings panel hold from one run of the game to the next: the game
 // puts the saved ones on the listener as it starts, whatever scene it starts in.
 #include <gtest/gtest.h>

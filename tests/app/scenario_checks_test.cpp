@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario language's checks and commands, each with a line that holds and one that fails; a
 // failure names the file, the line, what was expected and what was found.
 #include <gtest/gtest.h>

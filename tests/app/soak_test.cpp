@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session stays flat: every scene and level loaded round after round in one process leaves
 // the same objects, listeners, scheduled calls and tweens behind, and the heap grows by less than
 // 1 MB per 1,000 loads after the first round. The suite runs a few rounds; bench_soak runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI audit on small fixture screens, one for each kind of finding: it names the screen, the
 // size and both objects, exits 1 on a finding, 0 on a clean screen and 2 on bad input.
 #include <gtest/gtest.h>

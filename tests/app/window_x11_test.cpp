@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a real X server (Xvfb, when installed): full screen takes the desktop's own size
 // even without a window manager to resize it, and a window asked smaller than the layout is made
 // for is raised to the minimum size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small client of Chromium's DevTools protocol for the browser tests: starts Debian's chromium
 // headless on a throwaway profile, talks to it over its WebSocket (node's `ws`, Debian's
 // node-ws), and gives one page session with the calls the tests need.

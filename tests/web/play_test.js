@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build played in headless Chromium as a phone would play it: a 915x412 landscape
 // screen at 2.6 device pixels a pixel, touch only. Through the consent card and the menu to truck
 // parking level 1 with taps, won with GAS held (and an arrow held with it: two fingers at once);

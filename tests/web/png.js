@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the PNGs Chromium's screenshots are (8 bits a channel, RGB or RGBA, not interlaced) into
 // pixels, and says whether one is a real picture rather than a blank or one-colour canvas.
 "use strict";

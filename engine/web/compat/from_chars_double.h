@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // std::from_chars for double in the browser build: Emscripten 3.1.6's C++ library parses only
 // integers with it. Read through strtod on a copy (the C locale is the only one there), with the
 // same contract: the longest number at the start, ptr past it, errc::invalid_argument for none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio clips: the synthesised sounds are audible, in range and loop cleanly where they loop; WAV files of
 // the usual formats load at the mixer's rate with their pitch and length intact, and bad files say which.
 #include "engine/audio/clip.h"

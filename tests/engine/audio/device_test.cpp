@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer on real SDL audio drivers: the dummy driver opens, a machine with no sound card falls back to
 // it, and the disk driver's recording of a horn holds the horn. These wait on SDL's audio thread, briefly
 // and with a deadline; nothing here steps game time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer headless: what it counts, when voices end, how pause, pitch, volume and the listener shape the
 // mixed sound. Stepped with fixed frame times through advance() or mixed directly with mixInto().
 #include "engine/audio/mixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages that tell the author of a scene what to fix: a missing reference names the field and the
 // path the scene gave it, once rather than every frame; unregistered types are named as written.
 #include <gtest/gtest.h>

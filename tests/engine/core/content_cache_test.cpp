@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content cache: a parsed file is used again only while the file is unchanged (also when it is
 // rewritten at once with the same size), the budget lets the longest unused file go, broken files
 // are never kept, and worlds given one cache share it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files: a mapped file holds exactly the file's bytes, whatever kind of file it is.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile content: numbers no type holds, absurd nesting, keys given twice, files outside the content
 // folder. Each gives one message naming the file, the line and the key, and never an exception.
 #include <gtest/gtest.h>

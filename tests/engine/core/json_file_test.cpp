@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Content files are read by a strict reader of our own and, for anything it does not know, by
 // nlohmann's parser. Either way the document must hold exactly what nlohmann makes of the text (the
 // same values of the same types, keys in the same order), and faults still name the file and the line.

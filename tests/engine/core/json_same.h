@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a document of ours holds what nlohmann makes of the same text: the same structure, keys in
 // the same order, the same value types (unsigned, signed and float numbers apart) and values. For the
 // JSON tests and the scene loader's fuzzer; `where` says where they differ.

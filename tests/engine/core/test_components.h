@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Components used by the engine's own tests: they note every callback in a shared journal.
 #pragma once
 

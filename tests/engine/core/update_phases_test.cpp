@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame visits only the components that implement a phase; the order of those it visits stays the
 // creation order while others come and go between and during frames.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animators, particles and sounds headless: they keep their state and count what happened.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics world: fixed stepping, bodies, kinematic switching, freeze constraints, trigger and
 // collision events, joints and ray queries. Stepped with the fixed frame time; nothing sleeps.
 #include "engine/physics/physics_world.h"

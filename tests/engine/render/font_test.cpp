@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font metrics, wrapping, best fit and layout: what the UI model relies on to size and place its texts.
 #include "engine/render/font.h"
 

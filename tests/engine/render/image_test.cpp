@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures on the CPU: PNG writing and decoding, and the textures generated in code.
 #include "engine/render/image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code-built models and the mesh builder under them: valid meshes, outward-facing triangles (a face
 // wound the wrong way is culled and leaves a hole), the documented sizes, origins and wheel anchors.
 #include "engine/render/models.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program cache on the offscreen driver: a program linked once is loaded from its file the next
 // time, and every kind of bad file (short, damaged, hostile, made for another driver, refused by the
 // driver) is compiled again, logged with its file name and rewritten, never trusted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared offscreen GL context and renderer for the render tests (opened once per test binary, since a
 // context and its shaders take a while on the software rasteriser), plus picture helpers.
 #pragma once

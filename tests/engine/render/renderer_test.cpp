@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer on a real (offscreen) GL ES context: each test draws a small frame and checks the picture
 // for what must be there — sky, the car where it projects, text inside its label — rather than comparing
 // against stored pictures.

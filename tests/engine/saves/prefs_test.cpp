@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preference store: defaults, round trips through the file, ordering, surviving a killed process,
 // broken files moved aside, and failed writes kept in memory.
 #include "platform/prefs.h"

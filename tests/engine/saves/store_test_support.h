@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the store files (save store, analytics queue): a fresh temporary data folder per test,
 // whole-file reads and writes, and running code in a child process that is then killed with SIGKILL.
 #pragma once

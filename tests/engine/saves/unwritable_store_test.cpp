@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save store that cannot be written still shows its progress: it opens read-only, changes wait in
 // memory, the store says writes are failing, and once the file can be written (permissions mended, a
 // lock released) the changes reach it.

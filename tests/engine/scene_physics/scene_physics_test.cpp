@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics and vehicles as the game sees them: components on scene objects, stepped frame by frame.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene drawn through the offscreen GL driver: the picture must show what the scene holds where
 // the cameras and the interface layout put it (no golden images: they break on small changes).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys that work interface buttons: a key acts as a tap at its button would, so a covered,
 // hidden or switched-off button ignores it, a held key is one tap, and a shared key works one
 // button only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interface languages: the catalogue format (exact texts and patterns with "{}"), its errors, and
 // the layout showing a Text through the world's language while the component keeps its English.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer input on the interface: headless taps and real pointer events reach the same buttons,
 // sliders and drop-down lists, through canvases in sorting order.
 #include <gtest/gtest.h>

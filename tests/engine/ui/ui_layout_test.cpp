@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout of interface rectangles: the placement rules, nesting, canvas scaling and what the
 // renderer is handed.
 #include <gtest/gtest.h>

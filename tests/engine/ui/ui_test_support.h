@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the interface tests: worlds over the test fixtures and small builders for screens.
 #pragma once
 

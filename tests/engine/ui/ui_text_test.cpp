@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text measurement: word wrap, best fit, alignment, and a measurer plugged in for the real font.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens of interface values over fixed frames.
 #include "platform/ui_tweens.h"
 

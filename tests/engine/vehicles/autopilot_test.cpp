@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autopilot drives each vehicle kind along a route with two corners into a goal 100 m away
 // and stops there; and its inputs for a few plain situations.
 #include "engine/vehicles/autopilot.h"

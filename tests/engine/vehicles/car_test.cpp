@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cars, trucks and trailers on a flat ground: triggers under the wheels, stopping with the
 // handbrake, reset, freezing, controls, the trailer hitch, determinism and the test drive.
 #include "engine/vehicles/car.h"

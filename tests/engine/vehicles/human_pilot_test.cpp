@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human-like pilot drives each vehicle kind with nothing but the on-screen buttons (digital
 // steering, gas, brake, handbrake), looking again every 0.2 s: around two corners into a goal, and
 // forwards past a bay and then backwards into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motorbike: resting spawn, balance through turns, and the crash that throws the rider off
 // exactly once.
 #include "engine/vehicles/motorbike.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watch on moving obstacles across a route: what blocks, when a driver waits and when it goes,
 // and a truck on the autopilot timing a boom that falls across its lane on a cycle.
 #include "engine/vehicles/obstacle_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A flat test ground for the vehicle tests, stepped with the fixed frame time.
 #pragma once
 

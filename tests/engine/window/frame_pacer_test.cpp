@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's frame pacing: without a swap that waits for the display, frames are held to the
 // refresh rate; a swap that does wait is left alone; a claimed vsync that does not block is caught.
 #include <gtest/gtest.h>

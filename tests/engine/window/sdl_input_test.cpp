@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window events into the engine's input: a key held down repeats in the system, never in the game;
 // controller buttons are keys; a window that loses focus lets go of every key.
 #include <gtest/gtest.h>

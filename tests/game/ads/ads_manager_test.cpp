@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad manager over our own SDK and its simulated network: the network gate, the price tiers and
 // format switches, the four waterfalls with their timing in game time, the medium rectangle and
 // the banner, rewards granted once on the main thread, and the loading overlay.

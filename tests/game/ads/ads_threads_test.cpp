@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events from other threads: both main-thread executors keep each poster's order under a flood,
 // the SDK raises its events on its own thread (or, without threads, in advance() on the caller's,
 // in the same frames and order), and a reward posted many times is granted once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analytics component: level events by name with their log lines, nothing offline, and the
 // start-up check of the analytics queue.
 #include <gtest/gtest.h>

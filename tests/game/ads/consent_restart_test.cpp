@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Consent across runs of the game on one data folder: asked on the first run, skipped on the next,
 // asked again after it was withdrawn.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up scene's consent controller: where its pictures come from, what a missing or refused
 // picture does, and the later-run path that skips the consent screen.
 #include <gtest/gtest.h>

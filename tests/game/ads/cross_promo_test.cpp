@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cross-promotion button on the menu scene: where the rotation starts, and its link.
 #include <gtest/gtest.h>
 

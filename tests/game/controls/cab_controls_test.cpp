@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cab controls in a truck parking level, with the shipped cab panel and the truck's cab kit:
 // the steering-mode cycle from every start value, the indicator rules on lamps and HUD arrows, the
 // camera views, the seat belt, music and alerts, and the sliding panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide arrow over the driven vehicle: it aims at the checkpoint on show before the route's
 // goal, follows a hand-over to the next vehicle and its route, hides while nobody drives, and
 // floats ahead of the windscreen in a cab view that cannot see it over the roof.

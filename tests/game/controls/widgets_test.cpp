@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small driving widgets: a guide arrow turning about the vertical axis only, every 0.1 s; two
 // buttons alternating every 3 s that stand still with the game; the steering wheel's drag.
 #include <gtest/gtest.h>

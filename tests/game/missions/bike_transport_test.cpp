@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bike transport mode played in its shipped scene: the vehicle chain handing camera and
 // controls from car to motorbike and back, the final link's 3 s, coin pickups, the HUD's siren,
 // pause, results and the motorbike fall, and the countdown's result label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The celebration camera circles its target in game time, looking at it, and stands still while paused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the mission tests: a world playing a small scene file from tests/fixtures/content,
 // stepped with a fixed frame time, with helpers to reach objects and to put a body somewhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad route in a fixture scene: the destination's four totals and its trailer placement,
 // a barrier that opens once and only for the player's vehicle, two fuel stops, a trailer hitched by
 // its connector's name on a real joint, and coin pickups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The oil missions in the truck transport scene: the camera pitch the cut-scene asks for, the
 // cut-scene's tanker in the player's own paint and body, the oil stream without a particle system
 // of its own, and the scheduled steps dropped when a cut-scene is switched off.

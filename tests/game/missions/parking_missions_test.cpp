@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parking missions in their scenes: obstacles cost stars and the fourth counted contact fails
 // the level 3 s later, hit obstacles flash, barriers stop moving for a while, the level band
 // recolours the yard, and a goal that is switched off before its 5 s are up never reports the win.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The route's small parts in a fixture scene: a checkpoint chain that reveals one checkpoint at a
 // time and stops at the last, and the arrow whose colour cycles while it is enabled.
 #include <gtest/gtest.h>

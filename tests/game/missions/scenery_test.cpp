@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenery triggers any level may use, in a fixture scene: the ramp that opens once and holds the
 // vehicle for a second, doors that open for anything, the random figure by a jump, the environment
 // copy and the stars shown one after another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck transport missions in a fixture scene with the mode's spawner, HUD and countdown, one
 // level per mission: a two-vehicle chain, the two-bay refuelling pair, the lifter hand-over and
 // final lift, and the big truck with its money pickups, turn sound and connector.

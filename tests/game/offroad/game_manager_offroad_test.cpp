@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offroad session controller in a fixture scene: the typed objective's timing (appended to
 // what the label holds, the sound stopping one step after the last character, an empty sentence),
 // and the typewriter's characters.

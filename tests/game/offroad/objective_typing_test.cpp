@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The objective panel's typing times, its next and close buttons, and the stand-alone typewriter
 // with its start delay, step time and 4 s clear.
 #include <gtest/gtest.h>

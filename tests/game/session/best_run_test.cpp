@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Best runs: the stars of a route win by the time left, what a win keeps of a level's best, the
 // ghost file read back with every kind of damage refused by name, and a level played with a broken
 // or foreign ghost in the player's folder: a message, no ghost, and the level plays and is won.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level countdown: the "0M:SS" display, the slot of a level, the time-up report (once, with its
 // banner), and the parking timers in their scenes: paused time, replays, and the frozen labels.
 #include <gtest/gtest.h>

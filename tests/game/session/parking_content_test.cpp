@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two parking scenes are what tools/parking_levels.cpp makes, keys and cards included.
 #include <gtest/gtest.h>
 

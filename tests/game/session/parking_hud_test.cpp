@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parking HUDs: pause silences the vehicle and resume brings its sound back, the first result
 // of a level is final, the win pays and unlocks by the progress rules, and the spawners place the
 // vehicle at the template's last "Spawn_Point".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the parking tests: a world playing one of the two parking scenes from the shipped
 // content, with saves in memory, stepped with a fixed frame time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // roadhaul --play MODE:LEVEL: a level started as from the menu, headless, prints one result line.
 #include <gtest/gtest.h>
 

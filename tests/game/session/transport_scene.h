@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the truck transport tests: a world playing the truck transport scene from the shipped
 // content at one level, with saves in memory, stepped with a fixed frame time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The truck transport session: the level's weather chosen by priority and each preset's road,
 // sky, ambient light, fog and effects; thunder 2 s after a rainy start and every 4 s until the
 // effects stop; the night's dark sky, dim sun and lit lamps; the fuel gauge's 0 to 100 % over its time; the route arrows scrolling in game time.

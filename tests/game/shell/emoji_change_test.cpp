@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emoji burst: every enabling shows one of its faces on the effect's material and plays exactly
 // one of its clips once; the same face can come twice; an empty list is reported, naming the object.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage door: without an animator it swings over 1 s to an angle that follows the frame time
 // of the frame the player drove in (-45 degrees at 60 fps) and stays there; with an animator only
 // the animator is switched on; anything not tagged "Player" leaves it shut.

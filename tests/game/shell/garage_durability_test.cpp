@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Purchases in the garage survive the game being killed at any moment: the coins spent and the item
 // owned are written together, so a kill never keeps one without the other.
 #include <gtest/gtest.h>

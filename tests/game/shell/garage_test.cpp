@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage's catalogue keeps the shape the game promises, and what a save says is owned and on is
 // read safely whatever the save holds.
 #include "game/shell/garage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface languages over the shipped content: every catalogue has every English text with as
 // many "{}", every text of the scenes and templates is in the English one, the environment's
 // language is read as the C library reads it, and the settings' choice is saved and wins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picked level's analytics event and stored index survive the game being killed right after.
 #include <gtest/gtest.h>
 #include <poll.h>

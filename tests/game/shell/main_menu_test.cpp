@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu on its own scene: the reset when it opens, level picks behind the progress bar, the
 // direct loads, and the more-games link.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode panel's highlight and animations and the level grid's edge cases, on the menu scene.
 #include <gtest/gtest.h>
 

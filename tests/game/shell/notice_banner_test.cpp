@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game could not do is said on screen: a link no program could open, and saves that
 // cannot be written, in the menu and on the consent screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu and start-up content: the committed scenes are what the content tool makes, and the menu's
 // level grids are complete and wired to the right picks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the shell and start-up tests: game worlds over the shipped content, and runs of the game
 // program itself for what has to survive a restart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local analytics queue: events kept across restarts and kills, the name rule, the collection switch,
 // the dependency check, and a broken queue file moved aside.
 #include "sdk/analytics/local_analytics.h"
