@@ -110,11 +110,13 @@ void Prefs::Impl::write(std::vector<std::pair<std::string_view, Value>> batch) {
     changed.push_back(it);
   }
   if (changed.empty()) return;
+  // A retry reloads the entries, which leaves the iterators above behind: keep the name for the log.
+  const std::string first = changed.front()->first;
   if (!store.writable() && retryIfDue()) return;  // saved along with everything else kept in memory
   if (!store.writable()) {
     if (!memoryNoted)
       log.warn(std::string(store.db() ? "saves: the save store cannot be written; " : "saves: no save store is open; ") +
-               sqlite::quoted(changed.front()->first) + " and later changes are kept in memory until saving works");
+               sqlite::quoted(first) + " and later changes are kept in memory until saving works");
     memoryNoted = true;
     anyUnsaved = true;
     return;
