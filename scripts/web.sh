@@ -21,10 +21,13 @@ deps="${RH_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/roadhaul-web}"
 # node modules (acorn) by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Emscripten builds the variants of its system libraries a build asks for (exceptions) into its
-# cache on first use; where the system's cache cannot be written, into one of ours.
-if [ -z "${EM_CACHE:-}" ] && [ -d /usr/share/emscripten/cache ] && [ ! -w /usr/share/emscripten/cache ]; then
-  export EM_CACHE="$deps/emscripten-cache"
-fi
+# cache on first use; where the system's cache cannot be written, into one of ours. Asked once the
+# packages are in.
+em_cache() {
+  if [ -z "${EM_CACHE:-}" ] && [ -d /usr/share/emscripten/cache ] && [ ! -w /usr/share/emscripten/cache ]; then
+    export EM_CACHE="$deps/emscripten-cache"
+  fi
+}
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -37,10 +40,12 @@ packages() {
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "web: installing ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "web: installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  em_cache
 }
 
 # Source packages come from the same Debian mirror and suites as the binary ones.
@@ -60,8 +65,16 @@ source_entries() {
 
 # Bullet, SDL2 and SQLite for the browser, from Debian's source packages, built once. The stamp
 # names what was built, so a change of recipe builds again.
-recipe="bullet3.24 sdl2.26 sqlite3.40 emscripten$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null | tr -d '"') r1"
+# It is read once the packages are in: on a fresh machine emscripten is not there before.
+recipe() {
+  local version=""
+  if [ -f /usr/share/emscripten/emscripten-version.txt ]; then
+    version="$(tr -d '"' </usr/share/emscripten/emscripten-version.txt)"
+  fi
+  echo "bullet3.24 sdl2.26 sqlite3.40 emscripten$version r1"
+}
 libraries() {
+  local recipe; recipe="$(recipe)"
   if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$recipe" ]; then return 0; fi
   source_entries
   local t0=$SECONDS
