@@ -17,33 +17,13 @@
 
 namespace rh {
 
-Handle<GameManagerOffroad> GameManagerOffroad::instance;
-
 namespace {
-const progress::ModeInfo& mode() { return *progress::modeInfo(progress::Offroad); }
-
 FollowCamera* followCameraOf(GameObject* rig) { return rig ? rig->getComponentInChildren<FollowCamera>(true) : nullptr; }
 
-// "Success_Mode_2_Level_4": the mode chosen in the menu and the offroad level being played.
-std::string eventName(World& w, const char* prefix) {
-  Prefs& p = w.prefs();
-  return std::string(prefix) + std::to_string(p.getInt(progress::kModeSelect)) + "_Level_" +
-         std::to_string(p.getInt(mode().selectedKey));
-}
-
-void show(const Handle<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
+void show(const Handle<GameObject>& o, bool on) { session::show(o.get(), on); }
 }  // namespace
 
 std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels/Level" + std::to_string(index + 1); }
-
-void GameManagerOffroad::awake() {
-  if (!instance) instance = this;
-  LevelIndex = world().prefs().getInt(mode().selectedKey);
-  coins_.begin(world().prefs());
-  if (Text* t = coinstxt.get()) t->text = std::to_string(progress::coins(world().prefs()));
-}
 
 void GameManagerOffroad::start() {
   world().time().setTimeScale(1);
@@ -136,46 +116,17 @@ void GameManagerOffroad::OffSetMove() {
   if (animateArrowMat) animateArrowMat->textureOffset.x += animateSpeed * 0.01f;
 }
 
-void GameManagerOffroad::PauseButton() {
-  // Already paused (the keys card opened from the pause panel): the sounds stay as they were kept.
-  if (PausePanel && PausePanel->activeSelf()) return;
+session::RouteParts GameManagerOffroad::parts() {
+  return {LevelIndex, TimeControllerOffroad::isGameOver, PausePanel.get(), CompletePanel.get(), FailPanel.get(),
+          soundFX.get(), VehicleController.get()};
+}
+
+std::vector<GameObject*> GameManagerOffroad::vehicleSounds() {
   FollowCamera* cam = followCameraOf(VehicleCamera.get());
-  paused_.silence(session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources"));
-  session::playClick(soundFX.get());
-  world().time().setTimeScale(0);
-  show(PausePanel, true);
-  // Resume gives the controls back only if the player had them: a pause during the intro, the
-  // objective panel, a barrier, a fuel stop or the end scene must not hand them over early.
-  controlsBeforePause_ = VehicleController && VehicleController->activeSelf();
-  show(VehicleController, false);
+  return session::childrenNamed(cam ? cam->currentTarget() : nullptr, "All Audio Sources");
 }
 
-void GameManagerOffroad::ResumeButton() {
-  paused_.restore();
-  session::playClick(soundFX.get());
-  world().time().setTimeScale(1);
-  show(PausePanel, false);
-  show(VehicleController, controlsBeforePause_);
-}
-
-void GameManagerOffroad::RestartButton() {
-  session::playClick(soundFX.get());
-  world().scenes().loadAsync(world().scenes().activeIndex());
-  show(VehicleController, true);
-  world().time().setTimeScale(1);
-}
-
-void GameManagerOffroad::HomeButton() {
-  session::playClick(soundFX.get());
-  world().scenes().load(progress::kMenuScene);
-}
-
-void GameManagerOffroad::NextLevelButton() {
-  session::playClick(soundFX.get());
-  progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
-}
-
-void GameManagerOffroad::ResetPosition() {
+void GameManagerOffroad::resetVehicle() {
   FollowCamera* cam = followCameraOf(VehicleCamera.get());
   if (GameObject* target = cam ? cam->currentTarget() : nullptr)
     if (auto* car = target->getComponent<CarController>()) car->resetPosition();
@@ -184,33 +135,11 @@ void GameManagerOffroad::ResetPosition() {
 void GameManagerOffroad::UIPressedEffect(GameObject* ob) { session::pressedEffect(ob); }
 void GameManagerOffroad::UIReleaseEffect(GameObject* ob) { session::releaseEffect(ob); }
 
-void GameManagerOffroad::SuccessPannel() {
-  if (!session::claimResult(result, session::LevelResult::Success)) return;
-  world().analytics().logEvent(eventName(world(), "Success_Mode_"));
-  Prefs& prefs = world().prefs();
-  BestRun::recordWin(world(), kMode, -1, 0);  // the unlock and the level's best in one write
-  show(CompletePanel, true);
-  coins_.showResult(prefs, wincoinstxt.get(), winEarnedText.get());
-  TimeControllerOffroad::isGameOver = true;
-  show(LevelParent, false);
-}
-
-void GameManagerOffroad::OnTimesUp() { fail(session::LevelResult::TimeUp); }
-void GameManagerOffroad::OnFail() { fail(session::LevelResult::Fail); }
-
-void GameManagerOffroad::fail(session::LevelResult why) {
-  if (!session::claimResult(result, why)) return;
-  world().analytics().logEvent(eventName(world(), "Fail_Mode_"));
-  TimeControllerOffroad::isGameOver = true;
-  show(FailPanel, true);
-  show(VehicleController, false);
-  show(LevelParent, false);
-}
-
 }  // namespace rh
 
 using rh::GameManagerOffroad;
 RH_COMPONENT(GameManagerOffroad) {
+  routeSessionFields(t);
   t.field("LevelIndex", &GameManagerOffroad::LevelIndex);
   t.field("CurrentLevel", &GameManagerOffroad::CurrentLevel);
   t.field("LevelParent", &GameManagerOffroad::LevelParent);
@@ -221,25 +150,18 @@ RH_COMPONENT(GameManagerOffroad) {
   t.field("VehicleController", &GameManagerOffroad::VehicleController);
   t.field("VehicleCamera", &GameManagerOffroad::VehicleCamera);
   t.field("followCam", &GameManagerOffroad::followCam);
-  t.field("Pause", &GameManagerOffroad::Pause);
-  t.field("Timer", &GameManagerOffroad::Timer);
   t.field("PausePanel", &GameManagerOffroad::PausePanel);
   t.field("CompletePanel", &GameManagerOffroad::CompletePanel);
   t.field("FailPanel", &GameManagerOffroad::FailPanel);
   t.field("FadePannel", &GameManagerOffroad::FadePannel);
-  t.field("ParkingImage", &GameManagerOffroad::ParkingImage);
   t.field("soundFX", &GameManagerOffroad::soundFX);
   t.field("coinsParticles", &GameManagerOffroad::coinsParticles);
-  t.field("coinstxt", &GameManagerOffroad::coinstxt);
-  t.field("wincoinstxt", &GameManagerOffroad::wincoinstxt);
-  t.field("winEarnedText", &GameManagerOffroad::winEarnedText);
   t.field("animateArrowMat", &GameManagerOffroad::animateArrowMat);
   t.field("animateSpeed", &GameManagerOffroad::animateSpeed);
   t.field("fuelSlider", &GameManagerOffroad::fuelSlider);
   t.field("ObjectivePanel", &GameManagerOffroad::ObjectivePanel);
   t.field("ObjectiveTxt", &GameManagerOffroad::ObjectiveTxt);
   t.field("TypingSpeed", &GameManagerOffroad::TypingSpeed);
-  t.field("result", &GameManagerOffroad::result, rh::session::levelResultNames());
   t.method("GenerateLevels", &GameManagerOffroad::GenerateLevels);
   t.method("StartPlay", &GameManagerOffroad::StartPlay);
   t.method("OnPanelOn", &GameManagerOffroad::OnPanelOn);
@@ -248,15 +170,6 @@ RH_COMPONENT(GameManagerOffroad) {
   t.method("OffPanal", &GameManagerOffroad::OffPanal);
   t.method("ResetOffset", &GameManagerOffroad::ResetOffset);
   t.method("OffSetMove", &GameManagerOffroad::OffSetMove);
-  t.method("PauseButton", &GameManagerOffroad::PauseButton);
-  t.method("ResumeButton", &GameManagerOffroad::ResumeButton);
-  t.method("RestartButton", &GameManagerOffroad::RestartButton);
-  t.method("HomeButton", &GameManagerOffroad::HomeButton);
-  t.method("NextLevelButton", &GameManagerOffroad::NextLevelButton);
-  t.method("ResetPosition", &GameManagerOffroad::ResetPosition);
   t.method("UIPressedEffect", &GameManagerOffroad::UIPressedEffect);
   t.method("UIReleaseEffect", &GameManagerOffroad::UIReleaseEffect);
-  t.method("SuccessPannel", &GameManagerOffroad::SuccessPannel);
-  t.method("OnTimesUp", &GameManagerOffroad::OnTimesUp);
-  t.method("OnFail", &GameManagerOffroad::OnFail);
 }

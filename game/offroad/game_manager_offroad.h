@@ -1,30 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The offroad session controller: spawner and HUD in one. When the scene starts it makes the
-// level from its template with a copy of the environment, plays the intro cut-scene, fades, types
-// the objective out on its panel and gives the player the controls once the panel is closed. It
-// owns pause, resume, restart, home, next and reset, and is where an offroad level ends: success
-// unlocks the next level and shows the complete panel; failure and time-up show the fail panel.
-// Both hide the level. A level's first result is final: later result calls are ignored.
+// The offroad session controller: spawner and HUD in one, over the route session
+// (route_session.h). When the scene starts it makes the level from its template with a copy of
+// the environment, plays the intro cut-scene, fades, types the objective out on its panel and gives
+// the player the controls once the panel is closed. Success and failure send their events, and
+// both hide the level.
 // Needs LevelManager::instance (the level's descriptor), TimeControllerOffroad and the vehicle
 // package's follow camera on `VehicleCamera`.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "game/session/level_session.h"
+#include "game/session/route_session.h"
 #include "platform/assets.h"
-#include "game/shell/progress_record.h"
-#include "platform/component.h"
 #include "platform/mesh_renderer.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 
 namespace rh {
 
-class GameManagerOffroad : public Component {
+class GameManagerOffroad : public RouteSession<GameManagerOffroad> {
  public:
-  static Handle<GameManagerOffroad> instance;
   static constexpr progress::Mode kMode = progress::Offroad;
+  static constexpr bool kSendsEvents = true;
 
   int LevelIndex = 0;
   Handle<GameObject> CurrentLevel;
@@ -36,26 +34,18 @@ class GameManagerOffroad : public Component {
   Handle<GameObject> VehicleController;
   Handle<GameObject> VehicleCamera;
   Handle<Camera> followCam;
-  Handle<GameObject> Pause;
-  Handle<GameObject> Timer;
   Handle<GameObject> PausePanel;
   Handle<GameObject> CompletePanel;
   Handle<GameObject> FailPanel;
   Handle<GameObject> FadePannel;
-  Handle<GameObject> ParkingImage;
   Handle<GameObject> soundFX;
   Handle<GameObject> coinsParticles;
-  Handle<Text> coinstxt;
-  Handle<Text> wincoinstxt;
-  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
   std::shared_ptr<Material> animateArrowMat;
   float animateSpeed = 0;
   Handle<Image> fuelSlider;  // its parent is the fuel gauge panel
   Handle<GameObject> ObjectivePanel;  // its audio source is the typing sound
   Handle<Text> ObjectiveTxt;
   float TypingSpeed = 0.05f;
-
-  session::LevelResult result = session::LevelResult::Playing;  // the first result is final
 
   // The template of an offroad level: "OffroadLevels/Level" + (index + 1).
   static std::string levelTemplate(int index);
@@ -68,27 +58,20 @@ class GameManagerOffroad : public Component {
   void OffPanal();
   void ResetOffset();
   void OffSetMove();
-  void PauseButton();
-  void ResumeButton();
-  void RestartButton();
-  void HomeButton();
-  void NextLevelButton();
-  void ResetPosition();
   void UIPressedEffect(GameObject* ob);
   void UIReleaseEffect(GameObject* ob);
-  void SuccessPannel();
-  void OnTimesUp();
-  void OnFail();
+
+  // The route session's hooks.
+  session::RouteParts parts();
+  std::vector<GameObject*> vehicleSounds();
+  void succeeded() { session::show(LevelParent.get(), false); }
+  void failed() { session::show(LevelParent.get(), false); }
+  void resetVehicle();
 
  protected:
-  void awake() override;
   void start() override;
 
  private:
-  void fail(session::LevelResult why);
-  session::PausedSounds paused_;
-  session::LevelCoins coins_;
-  bool controlsBeforePause_ = false;
   std::string typedText_;  // what the objective label shows once the statement is typed
 };
 

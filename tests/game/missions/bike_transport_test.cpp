@@ -243,7 +243,7 @@ TEST(BikeTransportHud, ThePoliceSirenFollowsTheFirstFiveLevels) {
   }
 }
 
-TEST(BikeTransportHud, PauseSilencesTheGroupOfTheVehicleOnShow) {
+TEST(BikeTransportHud, PauseSilencesTheVehicleOnShowAndPutsItsControlsAway) {
   BikeScene s(0);  // car, then motorbike
   const std::string carSounds = s.level + "Vehicle1/All Audio Sources";
   const std::string bikeSounds = s.level + "Vehicle2/Sounds";
@@ -251,11 +251,13 @@ TEST(BikeTransportHud, PauseSilencesTheGroupOfTheVehicleOnShow) {
   s.hud().PauseButton();
   EXPECT_FALSE(s.active(carSounds));
   EXPECT_TRUE(s.active("Canvas/PausePannel"));
-  EXPECT_TRUE(s.active("Canvas/Hud/CarControls"));  // left alone
+  EXPECT_FALSE(s.active("Canvas/Hud/CarControls"));  // away while paused
   EXPECT_FLOAT_EQ(s.w.time().timeScale(), 0);
   s.hud().ResumeButton();
   EXPECT_TRUE(s.active(carSounds));
   EXPECT_FALSE(s.active("Canvas/PausePannel"));
+  EXPECT_TRUE(s.active("Canvas/Hud/CarControls"));
+  EXPECT_FALSE(s.active("Canvas/Hud/BikeControls"));  // the player did not have them
   EXPECT_FLOAT_EQ(s.w.time().timeScale(), 1);
 
   ASSERT_TRUE(s.park(1));
@@ -264,9 +266,12 @@ TEST(BikeTransportHud, PauseSilencesTheGroupOfTheVehicleOnShow) {
   s.hud().PauseButton();
   EXPECT_FALSE(s.active(bikeSounds));
   EXPECT_FALSE(s.active(carSounds));  // parked, and stays so
+  EXPECT_FALSE(s.active("Canvas/Hud/BikeControls"));
   s.hud().ResumeButton();
   EXPECT_TRUE(s.active(bikeSounds));
   EXPECT_FALSE(s.active(carSounds));
+  EXPECT_TRUE(s.active("Canvas/Hud/BikeControls"));
+  EXPECT_FALSE(s.active("Canvas/Hud/CarControls"));  // handed over with the car, not given back
 }
 
 TEST(BikeTransportHud, ARiderThrownOffFailsTheLevelThreeSecondsLater) {

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// The session of the three route modes (truck transport, bike transport, offroad), one flow
+// parameterised by the mode: reads the level index and shows the coin balance when it wakes, owns
+// pause, resume, restart, home, next and reset, and is where a route level ends. A pause silences
+// the driven vehicle and puts away the on-screen controls the player had, and resume gives back
+// exactly those (a pause during an intro, a cut-scene or a parked stop hands nothing over early).
+// Success unlocks the next level, keeps the level's best, shows the complete panel with the coins
+// earned; time-up and failure show the fail panel and take the controls away. A level's first
+// result is final: later result calls are ignored. The next level starts with the clock running.
+//
+// `Hud` is the mode's session class (CRTP), which keeps the fields named as its scene names them
+// and says how its mode differs:
+//   static constexpr progress::Mode kMode;      the mode
+//   static constexpr bool kSendsEvents;         success and fail go to the analytics queue
+//   session::RouteParts parts();                its level index, countdown flag, panels, controls
+//   std::vector<GameObject*> vehicleSounds();   the sound groups a pause silences
+//   void succeeded();                           what it shows of a win besides the complete panel
+//   void failed();                              what it does on failure besides the fail panel
+//   void resetVehicle();                        (optional) how reset sets its vehicle upright
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/session/best_run.h"
+#include "game/session/level_session.h"
+#include "game/shell/progress_record.h"
+#include "platform/analytics.h"
+#include "platform/component.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+#include "platform/ui_text.h"
+#include "platform/world.h"
+
+namespace rh {
+namespace session {
+
+// What the route session works with, under whatever names the mode gives them.
+struct RouteParts {
+  int& levelIndex;
+  bool& gameOver;  // the mode's countdown's isGameOver flag
+  GameObject* pausePanel = nullptr;
+  GameObject* completePanel = nullptr;
+  GameObject* failPanel = nullptr;
+  GameObject* click = nullptr;         // the HUD's click sound
+  GameObject* controls = nullptr;      // what a restart gives back and a failure takes away
+  GameObject* moreControls = nullptr;  // other controls a pause puts away (the motorbike's)
+};
+
+inline void show(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+}  // namespace session
+
+template <class Hud>
+class RouteSession : public Component {
+ public:
+  static inline Handle<Hud> instance;
+
+  Handle<GameObject> Pause;
+  Handle<GameObject> Timer;
+  Handle<GameObject> ParkingImage;
+  Handle<Text> coinstxt;
+  Handle<Text> wincoinstxt;
+  Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
+
+  void PauseButton() {
+    session::RouteParts p = self().parts();
+    // Already paused (the keys card opened from the pause panel): sounds and controls stay as kept.
+    if (p.pausePanel && p.pausePanel->activeSelf()) return;
+    paused_.silence(self().vehicleSounds());
+    session::playClick(p.click);
+    world().time().setTimeScale(0);
+    session::show(p.pausePanel, true);
+    controlsHeld_.clear();
+    for (GameObject* c : {p.controls, p.moreControls})
+      if (c && c->activeSelf()) {
+        controlsHeld_.emplace_back(c);
+        c->setActive(false);
+      }
+  }
+  void ResumeButton() {
+    session::RouteParts p = self().parts();
+    paused_.restore();
+    session::playClick(p.click);
+    world().time().setTimeScale(1);
+    session::show(p.pausePanel, false);
+    for (auto& c : controlsHeld_) session::show(c.get(), true);
+    controlsHeld_.clear();
+  }
+  void RestartButton() {
+    session::playClick(self().parts().click);
+    world().scenes().loadAsync(world().scenes().activeIndex());
+    session::show(self().parts().controls, true);
+    world().time().setTimeScale(1);
+  }
+  void HomeButton() {
+    session::playClick(self().parts().click);
+    world().scenes().load(progress::kMenuScene);
+  }
+  void NextLevelButton() {
+    session::playClick(self().parts().click);
+    progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
+  }
+  void ResetPosition() { self().resetVehicle(); }
+  void SuccessPannel() {
+    if (!session::claimResult(result, session::LevelResult::Success)) return;
+    if (Hud::kSendsEvents) world().analytics().logEvent("Success_" + eventSuffix());
+    session::RouteParts p = self().parts();
+    BestRun::recordWin(world(), Hud::kMode, -1, 0);  // the unlock and the level's best in one write
+    p.gameOver = true;
+    coins_.showResult(world().prefs(), wincoinstxt.get(), winEarnedText.get());
+    session::show(p.completePanel, true);
+    self().succeeded();
+  }
+  void OnFail() { fail(session::LevelResult::Fail); }
+  void OnTimesUp() { fail(session::LevelResult::TimeUp); }
+
+  // A result (success, failure or time-up) was reported for this level.
+  bool levelEnded() const { return result != session::LevelResult::Playing; }
+  session::LevelResult result = session::LevelResult::Playing;  // the first result is final
+
+ protected:
+  void awake() override {
+    if (!instance) instance = &self();
+    Prefs& prefs = world().prefs();
+    self().parts().levelIndex = prefs.getInt(mode().selectedKey);
+    coins_.begin(prefs);
+    if (Text* coins = coinstxt.get()) coins->text = std::to_string(progress::coins(prefs));
+  }
+  // The default reset: the motorbike under control, else the car the follow camera looks at.
+  void resetVehicle() { session::resetDrivenVehicle(); }
+
+ private:
+  Hud& self() { return static_cast<Hud&>(*this); }
+  static const progress::ModeInfo& mode() { return *progress::modeInfo(Hud::kMode); }
+
+  // "Mode_" + mode + "_Level_" + level, both as stored when the event is sent.
+  std::string eventSuffix() {
+    Prefs& prefs = world().prefs();
+    return "Mode_" + std::to_string(prefs.getInt(progress::kModeSelect)) + "_Level_" +
+           std::to_string(prefs.getInt(mode().selectedKey));
+  }
+
+  void fail(session::LevelResult why) {
+    if (!session::claimResult(result, why)) return;
+    if (Hud::kSendsEvents) world().analytics().logEvent("Fail_" + eventSuffix());
+    session::RouteParts p = self().parts();
+    p.gameOver = true;
+    session::show(p.failPanel, true);
+    session::show(p.controls, false);
+    self().failed();
+  }
+
+  session::PausedSounds paused_;
+  session::LevelCoins coins_;
+  std::vector<Handle<GameObject>> controlsHeld_;  // the controls a pause put away
+};
+
+// The fields and methods the three route modes register under their own names.
+template <class T>
+void routeSessionFields(TypeBuilder<T>& t) {
+  t.field("Pause", &T::Pause);
+  t.field("Timer", &T::Timer);
+  t.field("ParkingImage", &T::ParkingImage);
+  t.field("coinstxt", &T::coinstxt);
+  t.field("wincoinstxt", &T::wincoinstxt);
+  t.field("winEarnedText", &T::winEarnedText);
+  t.field("result", static_cast<session::LevelResult T::*>(&T::result), session::levelResultNames());
+  t.method("PauseButton", &T::PauseButton);
+  t.method("ResumeButton", &T::ResumeButton);
+  t.method("RestartButton", &T::RestartButton);
+  t.method("HomeButton", &T::HomeButton);
+  t.method("NextLevelButton", &T::NextLevelButton);
+  t.method("ResetPosition", &T::ResetPosition);
+  t.method("SuccessPannel", &T::SuccessPannel);
+  t.method("OnFail", &T::OnFail);
+  t.method("OnTimesUp", &T::OnTimesUp);
+}
+
+}  // namespace rh
