@@ -94,7 +94,7 @@ Routine GameManagerOffroad::Chating() {
 
 // A press while the statement types shows all of it; the next press starts the drive.
 void GameManagerOffroad::OffPanal() {
-  session::playClick(soundFX.get());
+  session::playClick(clickSound.get());
   if (isRoutineRunning("Chating")) {
     stopRoutine("Chating");
     if (AudioSource* s = ObjectivePanel ? ObjectivePanel->getComponent<AudioSource>() : nullptr) s->Stop();
@@ -117,8 +117,7 @@ void GameManagerOffroad::OffSetMove() {
 }
 
 session::RouteParts GameManagerOffroad::parts() {
-  return {LevelIndex, TimeControllerOffroad::isGameOver, PausePanel.get(), CompletePanel.get(), FailPanel.get(),
-          soundFX.get(), VehicleController.get()};
+  return {LevelIndex, TimeControllerOffroad::isGameOver, VehicleController.get()};
 }
 
 std::vector<GameObject*> GameManagerOffroad::vehicleSounds() {
@@ -139,7 +138,6 @@ void GameManagerOffroad::UIReleaseEffect(GameObject* ob) { session::releaseEffec
 
 using rh::GameManagerOffroad;
 RH_COMPONENT(GameManagerOffroad) {
-  routeSessionFields(t);
   t.field("LevelIndex", &GameManagerOffroad::LevelIndex);
   t.field("CurrentLevel", &GameManagerOffroad::CurrentLevel);
   t.field("LevelParent", &GameManagerOffroad::LevelParent);
@@ -150,11 +148,7 @@ RH_COMPONENT(GameManagerOffroad) {
   t.field("VehicleController", &GameManagerOffroad::VehicleController);
   t.field("VehicleCamera", &GameManagerOffroad::VehicleCamera);
   t.field("followCam", &GameManagerOffroad::followCam);
-  t.field("PausePanel", &GameManagerOffroad::PausePanel);
-  t.field("CompletePanel", &GameManagerOffroad::CompletePanel);
-  t.field("FailPanel", &GameManagerOffroad::FailPanel);
   t.field("FadePannel", &GameManagerOffroad::FadePannel);
-  t.field("soundFX", &GameManagerOffroad::soundFX);
   t.field("coinsParticles", &GameManagerOffroad::coinsParticles);
   t.field("animateArrowMat", &GameManagerOffroad::animateArrowMat);
   t.field("animateSpeed", &GameManagerOffroad::animateSpeed);
@@ -172,4 +166,5 @@ RH_COMPONENT(GameManagerOffroad) {
   t.method("OffSetMove", &GameManagerOffroad::OffSetMove);
   t.method("UIPressedEffect", &GameManagerOffroad::UIPressedEffect);
   t.method("UIReleaseEffect", &GameManagerOffroad::UIReleaseEffect);
+  routeSessionFields(t);
 }

@@ -23,6 +23,7 @@ class GameManagerOffroad : public RouteSession<GameManagerOffroad> {
  public:
   static constexpr progress::Mode kMode = progress::Offroad;
   static constexpr bool kSendsEvents = true;
+  static constexpr session::RouteNames kNames{"PausePanel", "CompletePanel", "FailPanel", "soundFX"};
 
   int LevelIndex = 0;
   Handle<GameObject> CurrentLevel;
@@ -34,11 +35,7 @@ class GameManagerOffroad : public RouteSession<GameManagerOffroad> {
   Handle<GameObject> VehicleController;
   Handle<GameObject> VehicleCamera;
   Handle<Camera> followCam;
-  Handle<GameObject> PausePanel;
-  Handle<GameObject> CompletePanel;
-  Handle<GameObject> FailPanel;
   Handle<GameObject> FadePannel;
-  Handle<GameObject> soundFX;
   Handle<GameObject> coinsParticles;
   std::shared_ptr<Material> animateArrowMat;
   float animateSpeed = 0;

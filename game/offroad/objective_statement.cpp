@@ -34,8 +34,8 @@ void ObjectiveStatement::showPages(const std::string& text) {
 }
 
 GameObject* ObjectiveStatement::clickSound() const {
-  if (UiManager* hud = UiManager::instance.get()) return hud->soundFx.get();
-  if (UiManagerBike* bike = UiManagerBike::instance.get()) return bike->SoundFx.get();
+  if (UiManager* hud = UiManager::instance.get()) return hud->clickSound.get();
+  if (UiManagerBike* bike = UiManagerBike::instance.get()) return bike->clickSound.get();
   return nullptr;
 }
 

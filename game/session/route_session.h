@@ -8,11 +8,11 @@
 // earned; time-up and failure show the fail panel and take the controls away. A level's first
 // result is final: later result calls are ignored. The next level starts with the clock running.
 //
-// `Hud` is the mode's session class (CRTP), which keeps the fields named as its scene names them
-// and says how its mode differs:
+// `Hud` is the mode's session class (CRTP), which says how its mode differs:
 //   static constexpr progress::Mode kMode;      the mode
 //   static constexpr bool kSendsEvents;         success and fail go to the analytics queue
-//   session::RouteParts parts();                its level index, countdown flag, panels, controls
+//   static constexpr session::RouteNames kNames;  the names its scenes give the panels and the click
+//   session::RouteParts parts();                its level index, countdown flag and controls
 //   std::vector<GameObject*> vehicleSounds();   the sound groups a pause silences
 //   void succeeded();                           what it shows of a win besides the complete panel
 //   void failed();                              what it does on failure besides the fail panel
@@ -35,14 +35,18 @@
 namespace rh {
 namespace session {
 
-// What the route session works with, under whatever names the mode gives them.
+// The field names a route mode's scenes give the session's panels and its click sound.
+struct RouteNames {
+  const char* pausePanel;
+  const char* completePanel;
+  const char* failPanel;
+  const char* click;
+};
+
+// What the route session reaches through the mode's own fields and spawner.
 struct RouteParts {
   int& levelIndex;
-  bool& gameOver;  // the mode's countdown's isGameOver flag
-  GameObject* pausePanel = nullptr;
-  GameObject* completePanel = nullptr;
-  GameObject* failPanel = nullptr;
-  GameObject* click = nullptr;         // the HUD's click sound
+  bool& gameOver;                      // the mode's countdown's isGameOver flag
   GameObject* controls = nullptr;      // what a restart gives back and a failure takes away
   GameObject* moreControls = nullptr;  // other controls a pause puts away (the motorbike's)
 };
@@ -64,15 +68,19 @@ class RouteSession : public Component {
   Handle<Text> coinstxt;
   Handle<Text> wincoinstxt;
   Handle<Text> winEarnedText;  // what the level earned, beside the wallet on the complete panel
+  Handle<GameObject> pausePanel;
+  Handle<GameObject> completePanel;
+  Handle<GameObject> failPanel;
+  Handle<GameObject> clickSound;  // its audio source is the HUD's click
 
   void PauseButton() {
-    session::RouteParts p = self().parts();
     // Already paused (the keys card opened from the pause panel): sounds and controls stay as kept.
-    if (p.pausePanel && p.pausePanel->activeSelf()) return;
+    if (pausePanel && pausePanel->activeSelf()) return;
+    session::RouteParts p = self().parts();
     paused_.silence(self().vehicleSounds());
-    session::playClick(p.click);
+    session::playClick(clickSound.get());
     world().time().setTimeScale(0);
-    session::show(p.pausePanel, true);
+    session::show(pausePanel.get(), true);
     controlsHeld_.clear();
     for (GameObject* c : {p.controls, p.moreControls})
       if (c && c->activeSelf()) {
@@ -81,26 +89,25 @@ class RouteSession : public Component {
       }
   }
   void ResumeButton() {
-    session::RouteParts p = self().parts();
     paused_.restore();
-    session::playClick(p.click);
+    session::playClick(clickSound.get());
     world().time().setTimeScale(1);
-    session::show(p.pausePanel, false);
+    session::show(pausePanel.get(), false);
     for (auto& c : controlsHeld_) session::show(c.get(), true);
     controlsHeld_.clear();
   }
   void RestartButton() {
-    session::playClick(self().parts().click);
+    session::playClick(clickSound.get());
     world().scenes().loadAsync(world().scenes().activeIndex());
     session::show(self().parts().controls, true);
     world().time().setTimeScale(1);
   }
   void HomeButton() {
-    session::playClick(self().parts().click);
+    session::playClick(clickSound.get());
     world().scenes().load(progress::kMenuScene);
   }
   void NextLevelButton() {
-    session::playClick(self().parts().click);
+    session::playClick(clickSound.get());
     progress::nextLevel(world(), mode(), [](World& w) { w.time().setTimeScale(1); });
   }
   void ResetPosition() { self().resetVehicle(); }
@@ -111,7 +118,7 @@ class RouteSession : public Component {
     BestRun::recordWin(world(), Hud::kMode, -1, 0);  // the unlock and the level's best in one write
     p.gameOver = true;
     coins_.showResult(world().prefs(), wincoinstxt.get(), winEarnedText.get());
-    session::show(p.completePanel, true);
+    session::show(completePanel.get(), true);
     self().succeeded();
   }
   void OnFail() { fail(session::LevelResult::Fail); }
@@ -148,7 +155,7 @@ class RouteSession : public Component {
     if (Hud::kSendsEvents) world().analytics().logEvent("Fail_" + eventSuffix());
     session::RouteParts p = self().parts();
     p.gameOver = true;
-    session::show(p.failPanel, true);
+    session::show(failPanel.get(), true);
     session::show(p.controls, false);
     self().failed();
   }
@@ -158,9 +165,13 @@ class RouteSession : public Component {
   std::vector<Handle<GameObject>> controlsHeld_;  // the controls a pause put away
 };
 
-// The fields and methods the three route modes register under their own names.
+// The fields and methods the three route modes register, the panels under each mode's names.
 template <class T>
 void routeSessionFields(TypeBuilder<T>& t) {
+  t.field(T::kNames.pausePanel, &T::pausePanel);
+  t.field(T::kNames.completePanel, &T::completePanel);
+  t.field(T::kNames.failPanel, &T::failPanel);
+  t.field(T::kNames.click, &T::clickSound);
   t.field("Pause", &T::Pause);
   t.field("Timer", &T::Timer);
   t.field("ParkingImage", &T::ParkingImage);

@@ -12,8 +12,7 @@ void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade
 
 session::RouteParts UiManager::parts() {
   GameController* spawner = GameController::instance.get();
-  return {LevelIndex, TimeController::isGameOver, PausePannel.get(), CompletePannel.get(), FailPannel.get(),
-          soundFx.get(), spawner ? spawner->CarController.get() : nullptr};
+  return {LevelIndex, TimeController::isGameOver, spawner ? spawner->CarController.get() : nullptr};
 }
 
 // The "All Audio Sources" groups of the vehicle the follow camera looks at.
@@ -46,7 +45,7 @@ void UiManager::EnableNext() { nextBtn->setActive(true); }
 
 void UiManager::victory_continue() {
   success->setActive(true);
-  CompletePannel->setActive(false);
+  completePanel->setActive(false);
   victory_Effect->setActive(false);
 }
 
@@ -56,12 +55,7 @@ void UiManager::moreapps() { world().device().openUrl(moreAppsUrl); }
 
 using rh::UiManager;
 RH_COMPONENT(UiManager) {
-  routeSessionFields(t);
   t.field("LevelIndex", &UiManager::LevelIndex);
-  t.field("PausePannel", &UiManager::PausePannel);
-  t.field("CompletePannel", &UiManager::CompletePannel);
-  t.field("FailPannel", &UiManager::FailPannel);
-  t.field("soundFx", &UiManager::soundFx);
   t.field("success", &UiManager::success);
   t.field("nextBtn", &UiManager::nextBtn);
   t.field("panels_Canvas", &UiManager::panels_Canvas);
@@ -73,4 +67,5 @@ RH_COMPONENT(UiManager) {
   t.method("EnableNext", &UiManager::EnableNext);
   t.method("victory_continue", &UiManager::victory_continue);
   t.method("moreapps", &UiManager::moreapps);
+  routeSessionFields(t);
 }

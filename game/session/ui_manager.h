@@ -18,12 +18,9 @@ class UiManager : public RouteSession<UiManager> {
  public:
   static constexpr progress::Mode kMode = progress::TruckTransport;
   static constexpr bool kSendsEvents = true;
+  static constexpr session::RouteNames kNames{"PausePannel", "CompletePannel", "FailPannel", "soundFx"};
 
   int LevelIndex = 0;
-  Handle<GameObject> PausePannel;
-  Handle<GameObject> CompletePannel;
-  Handle<GameObject> FailPannel;
-  Handle<GameObject> soundFx;
   Handle<GameObject> success;  // the panel behind the complete panel's continue button
   Handle<GameObject> nextBtn;
   Handle<Canvas> panels_Canvas;

@@ -24,14 +24,8 @@ void UiManagerBike::siren() {
 
 session::RouteParts UiManagerBike::parts() {
   GameControllerBike* spawner = GameControllerBike::instance.get();
-  return {LevelIndexBike,
-          TimeControllerBike::isGameOver,
-          PausePannel.get(),
-          CompletePannel.get(),
-          FailPannel.get(),
-          SoundFx.get(),
-          spawner ? spawner->CarController.get() : nullptr,
-          spawner ? spawner->BikeController.get() : nullptr};
+  if (!spawner) return {LevelIndexBike, TimeControllerBike::isGameOver};
+  return {LevelIndexBike, TimeControllerBike::isGameOver, spawner->CarController.get(), spawner->BikeController.get()};
 }
 
 // The sound groups of the vehicle on show: the motorbike's when the motorbike camera is on, else
@@ -59,16 +53,12 @@ void UiManagerBike::hideLevel() {
 
 using rh::UiManagerBike;
 RH_COMPONENT(UiManagerBike) {
-  routeSessionFields(t);
   t.field("LevelIndexBike", &UiManagerBike::LevelIndexBike);
-  t.field("PausePannel", &UiManagerBike::PausePannel);
-  t.field("CompletePannel", &UiManagerBike::CompletePannel);
-  t.field("FailPannel", &UiManagerBike::FailPannel);
-  t.field("SoundFx", &UiManagerBike::SoundFx);
   t.field("policesiren", &UiManagerBike::policesiren);
   t.field("cam", &UiManagerBike::cam);
   t.field("followcam", &UiManagerBike::followcam);
   t.field("confettiFx", &UiManagerBike::confettiFx);
   t.field("power_particles", &UiManagerBike::power_particles);
   t.method("siren", &UiManagerBike::siren);
+  routeSessionFields(t);
 }

@@ -15,13 +15,10 @@ class UiManagerBike : public RouteSession<UiManagerBike> {
  public:
   static constexpr progress::Mode kMode = progress::BikeTransport;
   static constexpr bool kSendsEvents = false;
+  static constexpr session::RouteNames kNames{"PausePannel", "CompletePannel", "FailPannel", "SoundFx"};
   static constexpr int kSirenLevels = 5;  // the police car follows on levels 0 .. 4
 
   int LevelIndexBike = 0;
-  Handle<GameObject> PausePannel;
-  Handle<GameObject> CompletePannel;
-  Handle<GameObject> FailPannel;
-  Handle<GameObject> SoundFx;
   Handle<GameObject> policesiren;
   Handle<GameObject> cam;        // the motorbike camera object
   Handle<GameObject> followcam;  // the vehicle follow camera object
