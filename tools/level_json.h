@@ -18,8 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play.h"
-#include "game/offroad/objective_statement.h"
-#include "game/offroad/typewriter.h"
+#include "game/session/objective_statement.h"
+#include "game/session/typewriter.h"
 #include "game/shell/key_layout.h"
 #include "platform/math.h"
 

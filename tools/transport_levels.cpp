@@ -27,8 +27,8 @@
 #include "engine/core/scene_loader.h"
 #include "tools/store_links.h"
 #include "engine/core/world_internals.h"
-#include "game/offroad/objective_statement.h"
-#include "game/session/time_controller.h"
+#include "game/session/objective_statement.h"
+#include "game/truck_transport/time_controller.h"
 #include "platform/world.h"
 #include "tools/level_json.h"
 

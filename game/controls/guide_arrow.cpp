@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/missions/checkpoint.h"
+#include "game/controls/checkpoint.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 

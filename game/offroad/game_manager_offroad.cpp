@@ -5,7 +5,7 @@
 #include "game/session/best_run.h"
 #include "game/offroad/level_manager.h"
 #include "game/offroad/time_controller_offroad.h"
-#include "game/offroad/typewriter.h"
+#include "game/session/typewriter.h"
 #include "game/shell/progress_record.h"
 #include "platform/analytics.h"
 #include "platform/audio_source.h"

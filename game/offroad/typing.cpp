@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/offroad/typing.h"
 
-#include "game/offroad/typewriter.h"
+#include "game/session/typewriter.h"
 #include "platform/object.h"
 #include "platform/ui_language.h"
 

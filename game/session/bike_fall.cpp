@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/session/bike_fall.h"
 
-#include "game/session/ui_manager_bike.h"
-#include "game/session/ui_manager_bike_parking.h"
+#include "game/bike_transport/ui_manager_bike.h"
+#include "game/parking/ui_manager_bike_parking.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 

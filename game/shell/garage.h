@@ -9,7 +9,7 @@
 //
 // dressVehicle is the one place the look reaches a vehicle: every mode's spawner runs it on the
 // player's vehicles when a level starts (dressPlayerVehicles), and the garage's stand on its
-// preview. A cut-scene's stand-in copies the dressed vehicle's look (game/missions/vehicle_look.h).
+// preview. A cut-scene's stand-in copies the dressed vehicle's look (game/truck_transport/vehicle_look.h).
 // Needs the preference store, the asset library (colour materials) and, for the panel, the menu.
 #pragma once
 

@@ -8,7 +8,7 @@
 
 #include "game/controls/camera_flip.h"
 #include "game/controls/guide_arrow.h"
-#include "game/missions/checkpoint.h"
+#include "game/controls/checkpoint.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/missions/attatch_trailer.h"
-#include "game/missions/destination_point.h"
+#include "game/offroad/attatch_trailer.h"
+#include "game/offroad/destination_point.h"
 #include "game/offroad/game_manager_offroad.h"
 #include "game/offroad/time_controller_offroad.h"
 #include "platform/animator.h"

@@ -4,9 +4,9 @@
 // of its own, and the scheduled steps dropped when a cut-scene is switched off.
 #include <gtest/gtest.h>
 
-#include "game/missions/collect_oil.h"
-#include "game/missions/oil_truck_parking.h"
-#include "game/session/ui_manager.h"
+#include "game/truck_transport/collect_oil.h"
+#include "game/truck_transport/oil_truck_parking.h"
+#include "game/truck_transport/ui_manager.h"
 #include "platform/asset_library.h"
 #include "platform/mesh_renderer.h"
 #include "platform/vehicles.h"

@@ -4,11 +4,11 @@
 // recolours the yard, and a goal that is switched off before its 5 s are up never reports the win.
 #include <gtest/gtest.h>
 
-#include "game/missions/changematerial.h"
-#include "game/missions/fail.h"
-#include "game/missions/fail_bike_parking.h"
-#include "game/missions/parking_point_collider_parking.h"
-#include "game/session/ui_manager_parking.h"
+#include "game/parking/changematerial.h"
+#include "game/parking/fail.h"
+#include "game/parking/fail_bike_parking.h"
+#include "game/parking/parking_point_collider_parking.h"
+#include "game/parking/ui_manager_parking.h"
 #include "platform/animator.h"
 #include "platform/asset_library.h"
 #include "platform/audio_source.h"

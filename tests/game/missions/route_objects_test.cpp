@@ -3,9 +3,9 @@
 // time and stops at the last, and the arrow whose colour cycles while it is enabled.
 #include <gtest/gtest.h>
 
-#include "game/missions/activate.h"
-#include "game/missions/checkpoint.h"
-#include "game/missions/indicator.h"
+#include "game/controls/activate.h"
+#include "game/controls/checkpoint.h"
+#include "game/truck_transport/indicator.h"
 #include "platform/assets.h"
 #include "platform/audio_source.h"
 #include "platform/mesh_renderer.h"

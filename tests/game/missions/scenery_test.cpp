@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "game/missions/instenciat.h"
-#include "game/missions/rampjump.h"
-#include "game/missions/star_fx_controller.h"
+#include "game/truck_transport/instenciat.h"
+#include "game/truck_transport/rampjump.h"
+#include "game/truck_transport/star_fx_controller.h"
 #include "platform/animator.h"
 #include "platform/input.h"
 #include "tests/game/missions/fixture_scene.h"

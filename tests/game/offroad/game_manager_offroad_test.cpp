@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/offroad/game_manager_offroad.h"
-#include "game/offroad/typewriter.h"
+#include "game/session/typewriter.h"
 #include "platform/audio_source.h"
 #include "platform/ui_text.h"
 #include "tests/game/missions/fixture_scene.h"

@@ -3,9 +3,9 @@
 // with its start delay, step time and 4 s clear.
 #include <gtest/gtest.h>
 
-#include "game/offroad/objective_statement.h"
+#include "game/session/objective_statement.h"
 #include "game/offroad/typing.h"
-#include "game/session/ui_manager.h"
+#include "game/truck_transport/ui_manager.h"
 #include "platform/audio_source.h"
 #include "platform/ui_text.h"
 #include "tests/game/session/transport_scene.h"

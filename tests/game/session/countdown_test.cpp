@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/session/countdown.h"
-#include "game/session/time_controller_bike_parking.h"
-#include "game/session/time_controller_parking.h"
+#include "game/parking/time_controller_bike_parking.h"
+#include "game/parking/time_controller_parking.h"
 #include "tests/game/session/parking_scene.h"
 
 namespace rh {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/session/game_controller_parking.h"
+#include "game/parking/game_controller_parking.h"
 #include "game/session/level_session.h"
-#include "game/session/time_controller_bike_parking.h"
-#include "game/session/time_controller_parking.h"
-#include "game/session/ui_manager_bike_parking.h"
-#include "game/session/ui_manager_parking.h"
+#include "game/parking/time_controller_bike_parking.h"
+#include "game/parking/time_controller_parking.h"
+#include "game/parking/ui_manager_bike_parking.h"
+#include "game/parking/ui_manager_parking.h"
 #include "engine/ui/ui_system.h"
 #include "platform/audio_source.h"
 #include "platform/ui_button.h"

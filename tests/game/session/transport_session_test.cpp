@@ -4,10 +4,10 @@
 // effects stop; the night's dark sky, dim sun and lit lamps; the fuel gauge's 0 to 100 % over its time; the route arrows scrolling in game time.
 #include <gtest/gtest.h>
 
-#include "game/session/game_controller.h"
-#include "game/session/level_controller.h"
+#include "game/truck_transport/game_controller.h"
+#include "game/truck_transport/level_controller.h"
 #include "engine/render/renderer.h"
-#include "game/session/ui_manager.h"
+#include "game/truck_transport/ui_manager.h"
 #include "platform/device.h"
 #include "platform/ui_canvas.h"
 #include "platform/audio_source.h"

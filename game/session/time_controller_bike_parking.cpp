@@ -1,5 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "game/session/time_controller_bike_parking.h"
-
-using rh::TimeControllerBikeParking;
-RH_COMPONENT(TimeControllerBikeParking) { rh::countdownFields(t); }
