@@ -37,8 +37,11 @@
 namespace rh {
 
 template <class Hud>
-class ParkingHud : public Component {
+class ParkingHud : public session::ModeSession {
  public:
+  int playedLevel() override { return self().levelIndex(); }
+  GameObject* clickSoundObject() override { return soundFx.get(); }
+  void failLevel() override { OnFail(); }
   static inline Handle<Hud> instance;
 
   Handle<GameObject> Pause;
@@ -112,6 +115,7 @@ class ParkingHud : public Component {
  protected:
   void awake() override {
     if (!instance) instance = &self();
+    becomeCurrent();
     self().levelIndex() = progress::selectedLevel(world().prefs(), mode());  // read into the mode's range
     coins_.begin(world().prefs());
     steering::applySaved(world());  // the motorbike's HUD has no cab panel to do it

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/session/bike_fall.h"
 
-#include "game/bike_transport/ui_manager_bike.h"
-#include "game/parking/ui_manager_bike_parking.h"
+#include "game/session/level_session.h"
 #include "platform/vehicles.h"
 #include "platform/world.h"
 
@@ -24,8 +23,7 @@ void BikeFall::awake() {
 }
 
 void BikeFall::FallHook() {
-  if (UiManagerBike* hud = UiManagerBike::instance.get()) hud->OnFail();
-  if (UiManagerBikeParking* hud = UiManagerBikeParking::instance.get()) hud->OnFail();
+  if (session::ModeSession* level = session::ModeSession::current()) level->failLevel();
 }
 
 }  // namespace rh

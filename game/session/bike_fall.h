@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The motorbike fall reaction: when the rider is thrown off the bike, the level of the bike mode
 // being played fails 3 s of game time later. Sits on the motorbike, next to its controller.
-// Needs MotorbikeController; reports to UiManagerBike::instance or UiManagerBikeParking::instance,
-// whichever the scene has.
+// Needs MotorbikeController; reports to the level's session (session::ModeSession::current()).
 #pragma once
 
 #include "platform/component.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 
@@ -19,6 +20,25 @@ class Text;
 class World;
 
 namespace session {
+
+// The session of the level being played, whichever mode's, as the components that several modes
+// share see it (the objective panel, the motorbike's fall). Each mode's session class is one; the
+// first to wake in a scene is the current one.
+class ModeSession : public Component {
+ public:
+  static ModeSession* current() { return current_.get(); }
+  virtual int playedLevel() = 0;
+  virtual GameObject* clickSoundObject() = 0;
+  virtual void failLevel() = 0;
+
+ protected:
+  void becomeCurrent() {
+    if (!current_) current_ = this;
+  }
+
+ private:
+  static inline Handle<ModeSession> current_;
+};
 
 // Buttons look pressed: the element shrinks by 1.1 on every axis and its drop shadow shows.
 void pressedEffect(GameObject* element);

@@ -3,8 +3,6 @@
 
 #include "game/session/typewriter.h"
 #include "game/session/level_session.h"
-#include "game/truck_transport/ui_manager.h"
-#include "game/bike_transport/ui_manager_bike.h"
 #include "platform/audio_source.h"
 #include "platform/ui_language.h"
 
@@ -19,8 +17,7 @@ AudioSource* typingSound(GameObject* panel) { return panel ? panel->getComponent
 void ObjectiveStatement::awake() { instance = this; }
 
 void ObjectiveStatement::start() {
-  if (UiManager* hud = UiManager::instance.get()) index_ = hud->LevelIndex;
-  else if (UiManagerBike* bike = UiManagerBike::instance.get()) index_ = bike->LevelIndexBike;
+  if (session::ModeSession* level = session::ModeSession::current()) index_ = level->playedLevel();
   showPages(index_ >= 0 && index_ < static_cast<int>(sentences.size()) ? sentences[static_cast<size_t>(index_)] : "");
   // Offered while the page types too: a press shows the rest of it at once.
   if (Button* next = nextBtn.get()) next->gameObject().setActive(true);
@@ -34,9 +31,8 @@ void ObjectiveStatement::showPages(const std::string& text) {
 }
 
 GameObject* ObjectiveStatement::clickSound() const {
-  if (UiManager* hud = UiManager::instance.get()) return hud->clickSound.get();
-  if (UiManagerBike* bike = UiManagerBike::instance.get()) return bike->clickSound.get();
-  return nullptr;
+  session::ModeSession* level = session::ModeSession::current();
+  return level ? level->clickSoundObject() : nullptr;
 }
 
 void ObjectiveStatement::OnPanelOn() {

@@ -6,7 +6,7 @@
 // (it never goes on to another level's text). A hand-over to the next vehicle of a chain opens the
 // panel again with what that vehicle is to do (Say). The panel runs alongside play; its close
 // button only hides it.
-// Needs the mode's HUD (UiManager or UiManagerBike: the level index and the click sound).
+// Needs the level's session (session::ModeSession::current(): the level index and the click sound).
 #pragma once
 
 #include <string>

@@ -58,8 +58,11 @@ inline void show(GameObject* o, bool on) {
 }  // namespace session
 
 template <class Hud>
-class RouteSession : public Component {
+class RouteSession : public session::ModeSession {
  public:
+  int playedLevel() override { return self().parts().levelIndex; }
+  GameObject* clickSoundObject() override { return clickSound.get(); }
+  void failLevel() override { OnFail(); }
   static inline Handle<Hud> instance;
 
   Handle<GameObject> Pause;
@@ -131,6 +134,7 @@ class RouteSession : public Component {
  protected:
   void awake() override {
     if (!instance) instance = &self();
+    becomeCurrent();
     Prefs& prefs = world().prefs();
     self().parts().levelIndex = prefs.getInt(mode().selectedKey);
     coins_.begin(prefs);
