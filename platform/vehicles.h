@@ -220,6 +220,12 @@ class HumanDriver : public Component {
   float reactionSeconds = 0;
   float aimErrorDeg = 0;
   unsigned seed = 1;
+  // Driving by the screen alone, as a newcomer does: while `guide` (the guide arrow the player
+  // sees) shows, the pilot steers the way it points and slows for the turn it shows; with
+  // `looksAhead` it also stops short of what its view ahead shows in the way (a short sweep of
+  // rays from the bumper). Empty and false: it follows the route, as the guide arrows show it.
+  Handle<GameObject> guide;
+  bool looksAhead = false;
   // Eyes off the road (reading a panel): every button let go, and nothing pressed until false.
   bool paused = false;
   bool arrived() const { return arrived_; }
