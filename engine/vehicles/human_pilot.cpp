@@ -11,6 +11,8 @@ namespace rh {
 
 namespace {
 constexpr float kClearance = 1.0f;  // m a pilot stops short of what it sees in the way
+constexpr float kTouching = 0.4f;  // m: nearer than this, what is in the way stops the pilot
+constexpr float kCreepKmh = 3;      // the pace it edges on at towards something in the way
 constexpr float kSlightBend = 10 * kDegToRad;  // the arrow's angle off the heading a pilot takes at speed
 }  // namespace
 
@@ -106,10 +108,15 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh, co
       wanted = std::min(wanted, std::sqrt(desc_.line.cornerAccel * radius) * 3.6f);
     }
   }
-  if (sight) {
-    // Something in the way ahead: slow so as to stop a little short of it.
-    const float room = std::max(0.0f, sight->clearAhead - kClearance);
-    wanted = std::min(wanted, std::sqrt(2.0f * desc_.line.brakeDecel * room) * 3.6f);
+  if (sight && sight->clearAhead < 1e29f) {
+    // Something in the way ahead, short of the goal in sight: slow so as to stop a little short of
+    // it, creeping on while there is room, as a player edges round it.
+    const Vec3 toGoal = line_.path().back() - Vec3{position.x, 0, position.z};
+    if (std::hypot(toGoal.x, toGoal.z) > sight->clearAhead + kClearance) {
+      const float room = std::max(0.0f, sight->clearAhead - kClearance);
+      const float creep = sight->clearAhead > kTouching ? kCreepKmh : 0.0f;
+      wanted = std::min(wanted, std::max(creep, std::sqrt(2.0f * desc_.line.brakeDecel * room) * 3.6f));
+    }
   }
   PilotButtons b;
   b.steer = chooseSteer(wantSteer);
