@@ -35,6 +35,9 @@ class CarController : public Component {
   float brakeInput = 0;
   float handbrakeInput = 0;
   float steerInput = 0;
+  // How far the steered wheels are turned, rad, positive to the right, as the vehicle began its
+  // latest physics step (read-only: what a recorded session checks the keys against).
+  float wheelAngle = 0;
 
   float speedKmh() const;  // signed, forward
   float revs() const;      // 0..1, for the engine sound
@@ -86,6 +89,7 @@ class MotorbikeController : public Component {
   float brakeInput = 0;
   float steerInput = 0;
   bool autopilot = false;
+  float wheelAngle = 0;  // as CarController's
 
   float speedKmh() const;
   bool crashed() const;

@@ -161,6 +161,7 @@ void CarController::onEnable() {
         car.setCanControl(c.canControl && c.enabled());
         car.setHandling(VehicleSettings::handling);
         car.setInput({c.throttleInput, c.brakeInput, c.handbrakeInput, c.steerInput});
+        c.wheelAngle = car.steerAngle();
       });
 }
 
@@ -216,6 +217,7 @@ void MotorbikeController::onEnable() {
       [](MotorbikeController& m, Motorbike& bike) {
         bike.setCanControl(m.canControl && m.enabled());
         bike.setInput({m.throttleInput, m.brakeInput, 0, m.steerInput});
+        m.wheelAngle = bike.steerAngle();
       });
 }
 
@@ -782,11 +784,13 @@ RH_COMPONENT(CarController) {
   t.field("canControl", &CarController::canControl);
   t.field("playerVehicle", &CarController::playerVehicle);
   t.field("engineVolume", &CarController::engineVolume);
+  t.field("wheelAngle", &CarController::wheelAngle);
   t.method("resetPosition", &CarController::resetPosition);
 }
 
 RH_COMPONENT(MotorbikeController) {
   t.field("canControl", &MotorbikeController::canControl);
+  t.field("wheelAngle", &MotorbikeController::wheelAngle);
   t.method("resetBike", &MotorbikeController::resetBike);
 }
 
