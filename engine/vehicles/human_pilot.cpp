@@ -11,7 +11,7 @@ namespace rh {
 
 namespace {
 constexpr float kClearance = 1.0f;  // m a pilot stops short of what it sees in the way
-constexpr float kTouching = 0.4f;  // m: nearer than this, what is in the way stops the pilot
+constexpr float kTouching = 0.4f;  // m: nearer than this, the pilot backs off what is in the way
 constexpr float kCreepKmh = 3;      // the pace it edges on at towards something in the way
 constexpr float kSlightBend = 10 * kDegToRad;  // the arrow's angle off the heading a pilot takes at speed
 }  // namespace
@@ -118,6 +118,10 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh, co
       wanted = std::min(wanted, std::max(creep, std::sqrt(2.0f * desc_.line.brakeDecel * room) * 3.6f));
     }
   }
+  // Against something in the way: the other pedal backs off it, the wheel turned the other way, so
+  // the next go forward points more the way the arrow shows.
+  const bool blocked = sight && sight->clearAhead < kTouching && !line_.arrived() && !line_.holding();
+  if (blocked) wantSteer = -wantSteer;
   PilotButtons b;
   b.steer = chooseSteer(wantSteer);
   float mean, end;
@@ -138,7 +142,9 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh, co
     slow = true;
   }
   if (line_.holding() && wanted < 0.5f) slow = true;  // waiting at a barrier: stay put
-  if (onwards) {
+  if (blocked) {
+    (reverse ? b.gas : b.brake) = true;
+  } else if (onwards) {
     (reverse ? b.brake : b.gas) = true;
   } else if (slow) {
     // The opposite pedal brakes only while rolling well; slower, it would set off the other way.

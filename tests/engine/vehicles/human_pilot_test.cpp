@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(HumanPilot, HumanPilotDrive,
                          });
 
 // Driving by the screen: the way the guide arrow points steers, not the route; a sharp turn it
-// shows and something close ahead in the view take the gas off and brake. One look each, from a
+// shows and something close ahead in the view take the gas off and brake, and against it the
+// brake (which backs up from a stop) backs off it with the wheel turned the other way. One look each, from a
 // car at 30 km/h on a route straight along +Z to a goal far ahead.
 TEST(HumanPilotSight, SteersTheWayTheArrowPointsAndBrakesForTurnsAndWhatIsInTheWay) {
   struct Look {
@@ -134,6 +135,7 @@ TEST(HumanPilotSight, SteersTheWayTheArrowPointsAndBrakesForTurnsAndWhatIsInTheW
       {"arrow sharp right", 80, true, 1e30f, 1, false, true},
       {"something 3 m ahead", 0, true, 3, 0, false, true},
       {"something 40 m ahead", 0, true, 40, 0, true, false},
+      {"against something: backs off, wheel the other way", 8, true, 0.2f, -1, false, true},
       {"no arrow: the route", 80, false, 1e30f, 0, true, false},
   };
   for (const Look& l : looks) {
