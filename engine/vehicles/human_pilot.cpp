@@ -96,7 +96,10 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh, co
     // The arrow shows the way: aim at where it leads, judging the heading as roughly as ever.
     const float reach = std::max(1.0f, sight->arrowReach);
     const Vec3 way{std::sin(sight->arrowYaw), 0, std::cos(sight->arrowYaw)};
-    const Vec3 aim = sight->arrowAt + way * reach;
+    // Nearer than that, the goal itself is in sight: it aims at it.
+    const Vec3 goal = line_.path().back();
+    const bool goalNear = std::hypot(goal.x - position.x, goal.z - position.z) < reach && !reverse;
+    const Vec3 aim = goalNear ? goal : sight->arrowAt + way * reach;
     wantSteer = line_.steerToward(aheadPos, aheadRot, speedKmh, aim);
     // A sharp turn, seen as the arrow's angle to the vehicle on the screen: slow to take the arc
     // to where it leads. A slight bend is taken at speed.
