@@ -81,6 +81,7 @@ TEST_F(VehicleMotorbike, FullSteeringAtSpeedForTwoSecondsKeepsTheRider) {
         bike.setInput({1, 0, 0, 0});
         w.simulate(kDt);
       }
+      ASSERT_GE(bike.speedKmh(), kmh - 1) << "up to speed";
       float turned = 0;  // rad, positive to the right
       Vec3 was = bike.forward();
       for (int i = 0; i < 2 * 60; ++i) {
