@@ -9,6 +9,7 @@
 #include "app/recorder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_app.h"
+#include "game/controls/guide_arrow.h"
 #include "game/session/autopilot_press.h"
 #include "game/session/level_session.h"
 #include "game/shell/progress_record.h"
@@ -330,7 +331,13 @@ bool PlaySession::afterFrame(float dt) {
           driver_ = Handle<Component>(driver);
         }
         if (newcomer) {
-          if (auto* d = vehicle ? vehicle->getComponent<HumanDriver>() : nullptr) d->paused = reading;
+          if (auto* d = vehicle ? vehicle->getComponent<HumanDriver>() : nullptr) {
+            d->paused = reading;
+            // It drives by what the screen shows: the guide arrow and the view ahead.
+            d->looksAhead = true;
+            if (!d->guide)
+              if (auto* g = world_.findComponent<GuideArrow>(); g && g->arrow) d->guide = &g->arrow->gameObject();
+          }
           if (!reading) resetWhenStuck(vehicle);
         }
         pressButtons();

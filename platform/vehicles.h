@@ -35,6 +35,9 @@ class CarController : public Component {
   float brakeInput = 0;
   float handbrakeInput = 0;
   float steerInput = 0;
+  // How far the steered wheels are turned, rad, positive to the right, as the vehicle began its
+  // latest physics step (read-only: what a recorded session checks the keys against).
+  float wheelAngle = 0;
 
   float speedKmh() const;  // signed, forward
   float revs() const;      // 0..1, for the engine sound
@@ -86,6 +89,7 @@ class MotorbikeController : public Component {
   float brakeInput = 0;
   float steerInput = 0;
   bool autopilot = false;
+  float wheelAngle = 0;  // as CarController's
 
   float speedKmh() const;
   bool crashed() const;
@@ -220,6 +224,12 @@ class HumanDriver : public Component {
   float reactionSeconds = 0;
   float aimErrorDeg = 0;
   unsigned seed = 1;
+  // Driving by the screen alone, as a newcomer does: while `guide` (the guide arrow the player
+  // sees) shows, the pilot steers the way it points and slows for the turn it shows; with
+  // `looksAhead` it also stops short of what its view ahead shows in the way (a short sweep of
+  // rays from the bumper). Empty and false: it follows the route, as the guide arrows show it.
+  Handle<GameObject> guide;
+  bool looksAhead = false;
   // Eyes off the road (reading a panel): every button let go, and nothing pressed until false.
   bool paused = false;
   bool arrived() const { return arrived_; }

@@ -1718,13 +1718,14 @@ int main(int argc, char** argv) {
     longest[i % 10] = std::max(longest[i % 10], used);
     drives.push_back(used);
   }
-  // A careful player drives slower than the autopilot: half as long again, plus a start, plus the
+  // A careful player drives slower than the autopilot: 70 % longer (a newcomer following the guide
+  // arrow takes the long levels no faster), plus a start, plus the
   // time a newcomer reads the objective (the autopilot drives on while it types).
   int times[10];
   for (int s = 0; s < 10; ++s) {
     float reading = 0;
     for (int i = s; i < 37; i += 10) reading = std::max(reading, objectiveReadingSeconds(kLevels[i].sentence));
-    times[s] = static_cast<int>(std::ceil((longest[s] * 1.5f + 15 + reading) / 5) * 5);
+    times[s] = static_cast<int>(std::ceil((longest[s] * 1.7f + 15 + reading) / 5) * 5);
   }
   bool ok = writeFile(file, banner, scene(times, starTimes(drives, std::vector<int>(times, times + 10))));
   std::printf("transport_levels: %s %s\n", ok ? "wrote" : "FAILED to write", file.string().c_str());

@@ -67,6 +67,12 @@ Component* PhysicsSystem::fromKey(uint64_t key) const {
   return it == keys_.end() ? nullptr : it->second.get();
 }
 
+GameObject* PhysicsSystem::objectOf(const RayHit& hit) const {
+  if (Component* c = fromKey(hit.shapeUserData)) return &c->gameObject();
+  if (Component* c = fromKey(hit.bodyUserData)) return &c->gameObject();
+  return nullptr;
+}
+
 PhysicsSystem::BodyRec* PhysicsSystem::recOfObject(const GameObject& o) {
   for (auto& b : bodies_)
     if (b->object.get() == &o) return b.get();

@@ -54,6 +54,8 @@ class PhysicsSystem : public System {
   void dropJoint(CharacterJoint& joint);
   BodyId bodyOf(const Rigidbody& rb) const;
   BodyId bodyOfObject(const GameObject& o) const;
+  // The object a ray hit: its shape's collider's, else its body's; nullptr for neither.
+  GameObject* objectOf(const RayHit& hit) const;
 
   void fixedPhase(float dt) override;
 

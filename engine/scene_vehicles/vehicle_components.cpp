@@ -161,6 +161,7 @@ void CarController::onEnable() {
         car.setCanControl(c.canControl && c.enabled());
         car.setHandling(VehicleSettings::handling);
         car.setInput({c.throttleInput, c.brakeInput, c.handbrakeInput, c.steerInput});
+        c.wheelAngle = car.steerAngle();
       });
 }
 
@@ -216,6 +217,7 @@ void MotorbikeController::onEnable() {
       [](MotorbikeController& m, Motorbike& bike) {
         bike.setCanControl(m.canControl && m.enabled());
         bike.setInput({m.throttleInput, m.brakeInput, 0, m.steerInput});
+        m.wheelAngle = bike.steerAngle();
       });
 }
 
@@ -549,6 +551,43 @@ bool lookAround(BarrierEyes& e, const Component& driver, float dt, float progres
   return true;
 }
 
+// What a player sees at a look: the way the guide arrow points while it shows, and how far the
+// view the vehicle travels towards is clear, swept by three rays from the bumper at the body's
+// middle height. Ground it can drive up, its own body and what it tows are not in the way.
+PilotSight seen(const Component& driver, const HumanPilot& pilot, GameObject* arrow, bool looksAhead,
+                const BarrierEyes* eyes, float speedKmh) {
+  PilotSight sight;
+  if (arrow && arrow->activeInHierarchy()) {
+    const Vec3 f = arrow->transform().rotation() * Vec3::forward();
+    if (f.x * f.x + f.z * f.z > 1e-6f) {
+      sight.arrow = true;
+      sight.arrowYaw = std::atan2(f.x, f.z);
+      sight.arrowAt = arrow->transform().position();
+    }
+  }
+  PhysicsSystem* sys = physicsOf(driver);
+  if (!looksAhead || !eyes || !sys) return sight;
+  const ObstacleWatchDesc& body = eyes->watch.desc();
+  const Transform& t = driver.transform();
+  const float way = pilot.reversing() ? -1.0f : 1.0f;
+  const Vec3 fwd = t.forward() * way, right = t.right(), up = t.up();
+  const float v = std::fabs(speedKmh) / 3.6f;
+  const float reach = std::min(30.0f, v * v / (2.0f * pilot.desc().line.brakeDecel) + v * pilot.desc().reactionSeconds + 4.0f);
+  const BodyId own = sys->bodyOfObject(driver.gameObject());
+  const Vec3 mid = t.position() + up * (0.5f * (body.bottom + body.top)) + fwd * body.halfLength;
+  for (float side : {-0.8f, 0.0f, 0.8f}) {
+    const Vec3 from = mid + right * (side * body.halfWidth);
+    const std::optional<RayHit> hit = sys->physics().raycast(from, from + fwd * reach, own);
+    if (!hit || hit->normal.y > 0.6f) continue;
+    if (GameObject* o = sys->objectOf(*hit)) {
+      if (partOf(*o, driver.gameObject())) continue;
+      if (auto* towed = o->getComponentInParent<CarController>(); towed && towed->kind == VehicleKind::Trailer) continue;
+    }
+    sight.clearAhead = std::min(sight.clearAhead, hit->fraction * reach);
+  }
+  return sight;
+}
+
 }  // namespace
 
 void AutoDriver::start() {
@@ -681,7 +720,13 @@ void HumanDriver::update() {
     }
   }
   sinceAll_ = 0;
-  const PilotButtons b = p->decide(transform().position(), transform().rotation(), speed);
+  PilotButtons b;
+  if (guide || looksAhead) {
+    const PilotSight sight = seen(*this, *p, guide.get(), looksAhead, static_cast<BarrierEyes*>(eyes), speed);
+    b = p->decide(transform().position(), transform().rotation(), speed, &sight);
+  } else {
+    b = p->decide(transform().position(), transform().rotation(), speed);
+  }
   ++looks_;
   arrived_ = p->arrived();
   // Press and let go only what changes, as fingers on the buttons do.
@@ -739,11 +784,13 @@ RH_COMPONENT(CarController) {
   t.field("canControl", &CarController::canControl);
   t.field("playerVehicle", &CarController::playerVehicle);
   t.field("engineVolume", &CarController::engineVolume);
+  t.field("wheelAngle", &CarController::wheelAngle);
   t.method("resetPosition", &CarController::resetPosition);
 }
 
 RH_COMPONENT(MotorbikeController) {
   t.field("canControl", &MotorbikeController::canControl);
+  t.field("wheelAngle", &MotorbikeController::wheelAngle);
   t.method("resetBike", &MotorbikeController::resetBike);
 }
 

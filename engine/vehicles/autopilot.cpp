@@ -120,6 +120,30 @@ float Autopilot::steerLimit(float speed) const {
   return lerp(desc_.maxSteerAngle, desc_.highSpeedSteerAngle, t);
 }
 
+float Autopilot::lookaheadAt(float speedKmh) const {
+  return desc_.lookaheadMin * (legReverse() ? 0.6f : 1.0f) + desc_.lookaheadTime * std::fabs(speedKmh / 3.6f);
+}
+
+float Autopilot::steerToward(Vec3 position, Quat rotation, float speedKmh, Vec3 target) const {
+  // Backing up, the rear axle leads and the look-ahead is measured from it.
+  const bool reverse = legReverse();
+  const Vec3 pos = flat(position);
+  const Vec3 heading = flat(rotation * Vec3::forward());
+  const Vec3 from = reverse ? pos + heading.normalized() * desc_.rearAxle : pos;
+  Vec3 local = rotation.conjugate() * (flat(target) - from);
+  local.y = 0;
+  const float ahead = reverse ? -local.z : local.z;
+  const float ld = std::max(0.5f, local.length());
+  float steerAngle;
+  if (ahead <= 0.05f * ld) {
+    steerAngle = local.x >= 0 ? desc_.maxSteerAngle : -desc_.maxSteerAngle;  // behind: full lock towards it
+  } else {
+    // The same curvature law serves both ways: steering right swings the leading axle right.
+    steerAngle = std::atan(2.0f * desc_.wheelbase * local.x / (ld * ld));
+  }
+  return std::clamp(steerAngle / std::max(1e-3f, steerLimit(speedKmh / 3.6f)), -1.0f, 1.0f);
+}
+
 VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, float dt) {
   (void)dt;
   VehicleInput in;
@@ -171,24 +195,10 @@ VehicleInput Autopilot::drive(Vec3 position, Quat rotation, float speedKmh, floa
     return in;
   }
 
-  // Pure pursuit on the look-ahead point (the leg's end once it is closer than that). Backing up,
-  // the rear axle leads and the look-ahead is measured from it.
-  const float lookahead = desc_.lookaheadMin * (reverse ? 0.6f : 1.0f) + desc_.lookaheadTime * std::fabs(speed);
-  const Vec3 heading = flat(rotation * Vec3::forward());
-  const Vec3 from = reverse ? pos + heading.normalized() * desc_.rearAxle : pos;
+  // Pure pursuit on the look-ahead point (the leg's end once it is closer than that).
+  const float lookahead = lookaheadAt(speedKmh);
   Vec3 target = remaining <= lookahead ? legGoal : pointAt(progress_ + lookahead);
-  Vec3 local = rotation.conjugate() * (target - from);
-  local.y = 0;
-  const float ahead = reverse ? -local.z : local.z;
-  const float ld = std::max(0.5f, local.length());
-  float steerAngle;
-  if (ahead <= 0.05f * ld) {
-    steerAngle = local.x >= 0 ? desc_.maxSteerAngle : -desc_.maxSteerAngle;  // behind: full lock towards it
-  } else {
-    // The same curvature law serves both ways: steering right swings the leading axle right.
-    steerAngle = std::atan(2.0f * desc_.wheelbase * local.x / (ld * ld));
-  }
-  in.steer = std::clamp(steerAngle / std::max(1e-3f, steerLimit(speed)), -1.0f, 1.0f);
+  in.steer = steerToward(position, rotation, speedKmh, target);
 
   // Speed plan: cruise, but slow enough to make each corner ahead and to stop at the leg's end.
   float vt = (reverse ? desc_.reverseSpeedKmh : desc_.cruiseSpeedKmh) / 3.6f;

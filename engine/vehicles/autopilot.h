@@ -57,6 +57,11 @@ class Autopilot {
   void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom = -1);
   // The inputs for this step, from the vehicle's pose and signed forward speed.
   VehicleInput drive(Vec3 position, Quat rotation, float speedKmh, float dt);
+  // Pure pursuit: the steer input that turns the vehicle onto an arc through `target` (backing up,
+  // from the rear axle), within the steering the speed allows. And how far ahead the autopilot
+  // aims at that speed on the leg it drives.
+  float steerToward(Vec3 position, Quat rotation, float speedKmh, Vec3 target) const;
+  float lookaheadAt(float speedKmh) const;
   // Back to the start of the route.
   void restart();
   // Keeps the vehicle's origin short of `distance` along the route (a closed barrier ahead) until

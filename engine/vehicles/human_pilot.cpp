@@ -9,6 +9,13 @@
 
 namespace rh {
 
+namespace {
+constexpr float kClearance = 1.0f;  // m a pilot stops short of what it sees in the way
+constexpr float kTouching = 0.4f;  // m: nearer than this, the pilot backs off what is in the way
+constexpr float kCreepKmh = 3;      // the pace it edges on at towards something in the way
+constexpr float kSlightBend = 10 * kDegToRad;  // the arrow's angle off the heading a pilot takes at speed
+}  // namespace
+
 HumanPilotDesc HumanPilotDesc::forVehicle(const VehicleDesc& v) {
   HumanPilotDesc d;
   d.line = AutopilotDesc::forVehicle(v);
@@ -65,7 +72,7 @@ int HumanPilot::chooseSteer(float wanted) const {
   return best;
 }
 
-PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
+PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh, const PilotSight* sight) {
   // Judge from where the vehicle will be once a press takes effect: on along its heading, turning
   // as fast as it turned since the last look.
   Vec3 fwd = rotation * Vec3::forward();
@@ -82,15 +89,49 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
   if (desc_.aimErrorDeg > 0) aimError = std::uniform_real_distribution<float>(-desc_.aimErrorDeg, desc_.aimErrorDeg)(aim_);
   const Quat aheadRot = Quat::euler(0, aheadYaw * kRadToDeg + aimError, 0);
   const VehicleInput want = line_.drive(aheadPos, aheadRot, speedKmh, desc_.reactionSeconds);
+  float wantSteer = want.steer;
+  float wanted = line_.targetSpeedKmh();
+  const bool reverse = line_.reversing();
+  if (sight && sight->arrow && !line_.arrived()) {
+    // The arrow shows the way: aim at where it leads, judging the heading as roughly as ever.
+    const float reach = std::max(1.0f, sight->arrowReach);
+    const Vec3 way{std::sin(sight->arrowYaw), 0, std::cos(sight->arrowYaw)};
+    // Nearer than that, the goal itself is in sight: it aims at it.
+    const Vec3 goal = line_.path().back();
+    const bool goalNear = std::hypot(goal.x - position.x, goal.z - position.z) < reach && !reverse;
+    const Vec3 aim = goalNear ? goal : sight->arrowAt + way * reach;
+    wantSteer = line_.steerToward(aheadPos, aheadRot, speedKmh, aim);
+    // A sharp turn, seen as the arrow's angle to the vehicle on the screen: slow to take the arc
+    // to where it leads. A slight bend is taken at speed.
+    const float travelYaw = yaw + (reverse ? kPi : 0.0f);
+    const Vec3 to = aim - position;
+    const float off = std::fabs(std::remainder(std::atan2(to.x, to.z) - travelYaw, 2.0f * kPi));
+    if (off > kSlightBend) {
+      const float radius = std::hypot(to.x, to.z) / (2.0f * std::sin(std::min(off, 0.5f * kPi)));
+      wanted = std::min(wanted, std::sqrt(desc_.line.cornerAccel * radius) * 3.6f);
+    }
+  }
+  if (sight && sight->clearAhead < 1e29f) {
+    // Something in the way ahead, short of the goal in sight: slow so as to stop a little short of
+    // it, creeping on while there is room, as a player edges round it.
+    const Vec3 toGoal = line_.path().back() - Vec3{position.x, 0, position.z};
+    if (std::hypot(toGoal.x, toGoal.z) > sight->clearAhead + kClearance) {
+      const float room = std::max(0.0f, sight->clearAhead - kClearance);
+      const float creep = sight->clearAhead > kTouching ? kCreepKmh : 0.0f;
+      wanted = std::min(wanted, std::max(creep, std::sqrt(2.0f * desc_.line.brakeDecel * room) * 3.6f));
+    }
+  }
+  // Against something in the way: the other pedal backs off it, the wheel turned the other way, so
+  // the next go forward points more the way the arrow shows.
+  const bool blocked = sight && sight->clearAhead < kTouching && !line_.arrived() && !line_.holding();
+  if (blocked) wantSteer = -wantSteer;
   PilotButtons b;
-  b.steer = chooseSteer(want.steer);
+  b.steer = chooseSteer(wantSteer);
   float mean, end;
   hold(wheel_, b.steer, desc_.steerSpeed, desc_.reactionSeconds, mean, end);
   wheel_ = end;
 
-  const bool reverse = line_.reversing();
   const float travel = reverse ? -speedKmh : speedKmh;  // along the way it means to go
-  const float wanted = line_.targetSpeedKmh();
   // "Forwards" and "backwards" pedals: gas drives on, brake backs up once stopped; each brakes
   // while rolling the other way.
   bool onwards = false, slow = false;
@@ -104,7 +145,9 @@ PilotButtons HumanPilot::decide(Vec3 position, Quat rotation, float speedKmh) {
     slow = true;
   }
   if (line_.holding() && wanted < 0.5f) slow = true;  // waiting at a barrier: stay put
-  if (onwards) {
+  if (blocked) {
+    (reverse ? b.gas : b.brake) = true;
+  } else if (onwards) {
     (reverse ? b.brake : b.gas) = true;
   } else if (slow) {
     // The opposite pedal brakes only while rolling well; slower, it would set off the other way.

@@ -31,6 +31,16 @@ struct HumanPilotDesc {
   static HumanPilotDesc forVehicle(const VehicleDesc& vehicle);
 };
 
+// What a player sees on the screen at a look, for a pilot that drives by it alone: the way the
+// guide arrow points, and how far the view ahead (behind, while backing up) is clear.
+struct PilotSight {
+  bool arrow = false;   // the guide arrow shows
+  float arrowYaw = 0;   // the way it points in the ground plane, radians (atan2(x, z))
+  Vec3 arrowAt;         // where it floats
+  float arrowReach = 8;  // m on from the arrow the way it shows is taken to lead
+  float clearAhead = 1e30f;  // m from the bumper to the first thing in the way
+};
+
 // The buttons held from one look to the next.
 struct PilotButtons {
   int steer = 0;  // -1 left, 0 none, +1 right
@@ -47,8 +57,10 @@ class HumanPilot {
 
   // As Autopilot::setRoute.
   void setRoute(std::vector<Vec3> route, Vec3 goal, float goalRadius, int reverseFrom = -1);
-  // One look: the buttons to hold for the next reaction time.
-  PilotButtons decide(Vec3 position, Quat rotation, float speedKmh);
+  // One look: the buttons to hold for the next reaction time. Given what the screen shows, the
+  // pilot steers the way the guide arrow points (while it shows), slows for the turn it shows and
+  // stops short of what is in the way; the route then serves only to stop at the goal it sees.
+  PilotButtons decide(Vec3 position, Quat rotation, float speedKmh, const PilotSight* sight = nullptr);
 
   bool arrived() const { return line_.arrived(); }
   bool reversing() const { return line_.reversing(); }

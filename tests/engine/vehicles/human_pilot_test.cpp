@@ -115,6 +115,45 @@ INSTANTIATE_TEST_SUITE_P(HumanPilot, HumanPilotDrive,
                            return std::string(info.param.vehicle) + (info.param.course ? "_reversing" : "_corners");
                          });
 
+// Driving by the screen: the way the guide arrow points steers, not the route; a sharp turn it
+// shows and something close ahead in the view take the gas off and brake, and against it the
+// brake (which backs up from a stop) backs off it with the wheel turned the other way. One look each, from a
+// car at 30 km/h on a route straight along +Z to a goal far ahead.
+TEST(HumanPilotSight, SteersTheWayTheArrowPointsAndBrakesForTurnsAndWhatIsInTheWay) {
+  struct Look {
+    const char* what;
+    float arrowDeg;  // the arrow's heading, degrees right of the car's
+    bool arrow;
+    float clearAhead;
+    int steer;
+    bool gas, brake;
+  };
+  const Look looks[] = {
+      {"arrow straight on", 0, true, 1e30f, 0, true, false},
+      {"arrow a little right", 8, true, 1e30f, 1, true, false},
+      {"arrow a little left", -8, true, 1e30f, -1, true, false},
+      {"arrow sharp right", 80, true, 1e30f, 1, false, true},
+      {"something 3 m ahead", 0, true, 3, 0, false, true},
+      {"something 40 m ahead", 0, true, 40, 0, true, false},
+      {"against something: backs off, wheel the other way", 8, true, 0.2f, -1, false, true},
+      {"no arrow: the route", 80, false, 1e30f, 0, true, false},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    HumanPilot pilot(HumanPilotDesc::forVehicle(CarDesc::car()));
+    pilot.setRoute({{0, 0, 0}, {0, 0, 100}}, {0, 0, 300}, 2.0f);
+    PilotSight sight;
+    sight.arrow = l.arrow;
+    sight.arrowYaw = l.arrowDeg * kDegToRad;
+    sight.arrowAt = {0, 2, 0};
+    sight.clearAhead = l.clearAhead;
+    const PilotButtons b = pilot.decide({0, 0, 0}, Quat::identity(), 30, &sight);
+    EXPECT_EQ(b.steer, l.steer);
+    EXPECT_EQ(b.gas, l.gas);
+    EXPECT_EQ(b.brake, l.brake);
+  }
+}
+
 TEST(AutopilotReverse, BacksIntoTheBayAfterStoppingAtTheTurningPoint) {
   PhysicsWorld world;
   test::addFlatGround(world);

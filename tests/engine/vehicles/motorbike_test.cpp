@@ -69,7 +69,7 @@ TEST_F(VehicleMotorbike, LeansIntoTurnsWithoutFallingOver) {
 // A player holding full steering at speed: the bike turns as sharply as it can lean for, and the
 // rider stays on, either way and from walking pace to fast.
 TEST_F(VehicleMotorbike, FullSteeringAtSpeedForTwoSecondsKeepsTheRider) {
-  for (float kmh : {20.0f, 35.0f, 50.0f, 70.0f})
+  for (float kmh : {20.0f, 35.0f, 50.0f, 70.0f, 100.0f, 130.0f})
     for (float steer : {1.0f, -1.0f}) {
       SCOPED_TRACE(testing::Message() << kmh << " km/h, steer " << steer);
       PhysicsWorld w;
@@ -81,6 +81,7 @@ TEST_F(VehicleMotorbike, FullSteeringAtSpeedForTwoSecondsKeepsTheRider) {
         bike.setInput({1, 0, 0, 0});
         w.simulate(kDt);
       }
+      ASSERT_GE(bike.speedKmh(), kmh - 1) << "up to speed";
       float turned = 0;  // rad, positive to the right
       Vec3 was = bike.forward();
       for (int i = 0; i < 2 * 60; ++i) {

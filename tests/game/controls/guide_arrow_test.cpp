@@ -119,6 +119,50 @@ TEST(GuideArrow, HidesWithoutAGoalAndWithoutAVehicle) {
   EXPECT_EQ(y.arrow->goal(), goal);
 }
 
+// Along a route the arrow shows the way a few metres on from the vehicle, round the bend before
+// the vehicle reaches it, never at the far goal across the grass; on a route that backs into its
+// goal it shows the turning point until the vehicle is there, then the way back.
+TEST(GuideArrow, ShowsTheWayAlongTheRouteAFewMetresOn) {
+  struct Case {
+    const char* what;
+    int reverseFrom;
+    std::vector<Vec3> stops;  // where the truck stands, one after another
+    Vec3 aimed;               // the point aimed at from the last
+  };
+  // 30 m north in steps of 3 m, then 30 m east (or, backing, south-east).
+  std::vector<Vec3> north, east, back;
+  for (int i = 0; i <= 10; ++i) north.push_back({0, 0, 3.0f * i});
+  for (int i = 1; i <= 10; ++i) east.push_back({3.0f * i, 0, 30}), back.push_back({1.5f * i, 0, 30 - 2.5f * i});
+  const Case cases[] = {
+      {"at the start", -1, {{0, 0, 0}}, {0, 0, 9}},
+      {"short of the bend", -1, {{0, 0, 0}, {0, 0, 12}, {0, 0, 27}}, {6, 0, 30}},
+      {"short of the turning point", 11, {{0, 0, 0}, {0, 0, 12}, {0, 0, 27}}, {0, 0, 30}},
+      {"at the turning point", 11, {{0, 0, 0}, {0, 0, 12}, {0, 0, 27}, {0, 0, 29.5f}}, {4.5f, 0, 22.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArrowYard y;
+    GameObject* truck = y.truck("Truck", c.stops[0], true);
+    GameObject* r = y.w->createObject("Route");
+    r->addComponent<AutopilotRoute>()->reverseFrom = c.reverseFrom;
+    std::vector<Vec3> points = north;
+    points.insert(points.end(), (c.reverseFrom < 0 ? east : back).begin(), (c.reverseFrom < 0 ? east : back).end());
+    for (size_t i = 0; i < points.size(); ++i)
+      y.w->createObject("P" + std::to_string(i), r)->transform().setPosition(points[i]);
+    for (Vec3 at : c.stops) {
+      truck->transform().setPosition(at);
+      y.arrow->Retarget();
+      steps(*y.w, 1);
+    }
+    steps(*y.w, 7);
+    ASSERT_TRUE(y.arrowObject->activeInHierarchy());
+    GameObject* aimed = y.arrow->goal();
+    ASSERT_NE(aimed, nullptr);
+    EXPECT_NEAR(distance(aimed->transform().position(), c.aimed), 0, 0.01f) << aimed->name();
+    EXPECT_NEAR(y.offFrom(aimed), 0, 0.5);
+  }
+}
+
 // Every view the camera button gives shows the arrow: over the roof from the follow camera and
 // from a view high behind, ahead of the windscreen from the cab, and back over the roof after.
 TEST(GuideArrow, EachOfTheVehiclesViewsSeesTheArrow) {
