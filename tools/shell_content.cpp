@@ -1100,8 +1100,8 @@ J controlsPanel() {
     J what = text("", 24, "#ffffff", "MiddleLeft", false);
     what.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 13}, {"resizeTextMaxSize", 24}});  // longer words elsewhere
     children.push_back(object(name, {rectAt(0, 86 - 50.0 * i, 680, 46)},
-                              {object("What", {rectAt(-120, 0, 420, 44), what}),
-                               bigButton("Key", 220, 0, 220, 44, "#e0822d", "", 24, {page("Choose", J::array({i}))})}));
+                              {object("What", {rectAt(-130, 0, 400, 44), what}),
+                               bigButton("Key", 210, 0, 240, 44, "#e0822d", "", 22, {page("Choose", J::array({i}))})}));
     rows.push_back(card + name);
     actions.push_back(card + name + "/What");
     keyLabels.push_back(card + name + "/Key/Label");
@@ -1110,8 +1110,8 @@ J controlsPanel() {
   message.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 11}, {"resizeTextMaxSize", 20}});
   J detail = text("", 20, "#7dffa8", "MiddleLeft", false);
   detail.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 11}, {"resizeTextMaxSize", 20}});
-  children.push_back(object("Message", {rectAt(-110, -162, 520, 30), message}));
-  children.push_back(object("Detail", {rectAt(270, -162, 220, 30), detail}));
+  children.push_back(object("Message", {rectAt(-118, -162, 504, 30), message}));
+  children.push_back(object("Detail", {rectAt(276, -162, 208, 30), detail}));
   children.push_back(bigButton("Previous", -300, -214, 70, 48, "#5b6b8c", "<", 28, {page("PreviousPage")}));
   children.push_back(object("Page", {rectAt(-200, -214, 110, 44), text("1 / 5", 24, "#ffffff")}));
   children.push_back(bigButton("Next", -100, -214, 70, 48, "#5b6b8c", ">", 28, {page("NextPage")}));
