@@ -119,35 +119,20 @@ void ControlsPage::update() {
   show();
 }
 
-void ControlsPage::ShowKeyboard() {
+void ControlsPage::showList(bool pad, int page) {
   stopWaiting();
-  pad_ = false;
-  page_ = 0;
+  const bool sameList = pad == pad_;
+  pad_ = pad;
+  const int n = std::max(1, pages());
+  page_ = sameList ? ((page % n) + n) % n : 0;
   say("");
   show();
 }
 
-void ControlsPage::ShowController() {
-  stopWaiting();
-  pad_ = true;
-  page_ = 0;
-  say("");
-  show();
-}
-
-void ControlsPage::NextPage() {
-  stopWaiting();
-  page_ = (page_ + 1) % std::max(1, pages());
-  say("");
-  show();
-}
-
-void ControlsPage::PreviousPage() {
-  stopWaiting();
-  page_ = (page_ + std::max(1, pages()) - 1) % std::max(1, pages());
-  say("");
-  show();
-}
+void ControlsPage::ShowKeyboard() { showList(false, 0); }
+void ControlsPage::ShowController() { showList(true, 0); }
+void ControlsPage::NextPage() { showList(pad_, page_ + 1); }
+void ControlsPage::PreviousPage() { showList(pad_, page_ - 1); }
 
 void ControlsPage::Defaults() {
   stopWaiting();

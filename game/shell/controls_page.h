@@ -60,6 +60,8 @@ class ControlsPage : public Component {
   std::vector<size_t> entries() const;
   int pages() const;
   void show();
+  // The keyboard's list or the controller's, at `page` (round from the last to the first).
+  void showList(bool pad, int page);
   void stopWaiting();
   void say(std::string message, std::string detail = "");
 
