@@ -12,6 +12,7 @@
 #include "app/scenario.h"
 #include "app/ui_audit.h"
 #include "engine/vehicles/vehicle_test.h"
+#include "engine/window/sdl_input.h"
 #include "engine/window/window_app.h"
 #include "game/shell/language.h"
 #include "game/session/best_run.h"
@@ -113,6 +114,8 @@ std::unique_ptr<World> makeGameWorld(const Options& o, std::ostream& err) {
 
 int runGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.help) {
+    // The keys by what this keyboard's layout prints on them, where a display tells.
+    openLayoutKeyNames();
     out << usage();
     return 0;
   }

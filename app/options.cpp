@@ -102,7 +102,9 @@ std::string usage() {
     for (char c : o.text) line += c == '\n' ? std::string("\n") + std::string(25, ' ') : std::string(1, c);
     out += line + "\n";
   }
-  return out + "\n" + std::string(kExits) + "\n\n" + keys::helpText();
+  return out + "\n" + std::string(kExits) + "\n\n" + keys::helpText({nullptr, true}) +
+         "Keys are read by their place on the keyboard and named as this keyboard's layout prints them;\n"
+         "the settings' Controls page binds them to other keys and buttons.\n";
 }
 
 std::string manPage() {
@@ -121,7 +123,11 @@ std::string manPage() {
     if (space != std::string_view::npos) out += " \\fI" + roff(flag.substr(space + 1)) + "\\fR";
     out += "\n" + roff(o.text) + "\n";
   }
-  out += ".SH KEYS\n";
+  out += ".SH KEYS\n"
+         "Keys are read by their place on the keyboard, and named here as a US keyboard prints them: on "
+         "another layout the key at the same place works (Z, Q, S, D on AZERTY where US has W, A, S, D), "
+         "and the game's keys card and \\fB\\-\\-help\\fR name them as that layout does. The "
+         "Controls page of the settings binds every key to another key or controller button.\n";
   for (const keys::CardRow& r : keys::allRows())
     out += ".TP\n" + roff(r.text) + "\nkeyboard: " + roff(r.keyboard) + "; game controller: " + roff(r.pad) + "\n";
   out += ".SH EXIT STATUS\n" + roff(kExits) + "\n"

@@ -66,7 +66,8 @@ void Recorder::beforeFrame() {
   for (size_t k = 0; k < held_.size(); ++k) {
     Key key = static_cast<Key>(k);
     bool now = in.key(key), down = in.keyDown(key), up = in.keyUp(key);
-    std::string name(keyInfo(key).name);
+    // By the physical key, as the replay presses it: the same bindings work the same keys.
+    std::string name(keyInfo(in.boundTo(key)).name);
     if (!held_[k] && now) frameLines_.push_back("key down " + name);
     else if (held_[k] && !now) frameLines_.push_back("key up " + name);
     else if (!held_[k] && !now && down) frameLines_.insert(frameLines_.end(), {"key down " + name, "key up " + name});

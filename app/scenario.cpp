@@ -564,12 +564,13 @@ bool Scenario::line(std::vector<std::string>& w, std::string& failure) {
     auto k = keyNamed(w[2]);
     if (!k) { failure = "unknown key " + w[2]; return false; }
     if (w[1] == "tap") {
-      world_.input().setKey(*k, true);
+      // The key at that place on the keyboard: it works what the player bound to it.
+      world_.input().press(*k, true);
       frames(1);
-      world_.input().setKey(*k, false);
+      world_.input().press(*k, false);
       frames(1);
     } else if (w[1] == "down" || w[1] == "up") {
-      world_.input().setKey(*k, w[1] == "down");
+      world_.input().press(*k, w[1] == "down");
     } else {
       failure = "usage: key down|up|tap KEY";
       return false;

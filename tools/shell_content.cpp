@@ -1029,52 +1029,99 @@ J garageComponent() {
                               {"equipLabel", p + "Item/Equip/Label"}, {"message", p + "Message"}});
 }
 
-// Music and sound volume, the steering mode, the advertising consent, the ghost of the best drive
-// and the language, changeable at any time.
+// Music and sound volume, the steering mode, the advertising consent, the ghost of the best drive,
+// the language, full screen and the Controls page, changeable at any time.
 J settingsPanel() {
   const std::string self = "Canvas/SettingsPanel";
   const std::string card = self + "/Card/";
   auto settings = [&](const char* m) { return call(self, "SettingsPanel", m); };
-  auto caption = [](const char* s) { return object("Caption", {rectAt(-250, 0, 200, 60), text(s, 30, "#ffffff", "MiddleLeft"), shadow()}); };
+  auto caption = [](const char* s) { return object("Caption", {rectAt(-250, 0, 200, 44), text(s, 28, "#ffffff", "MiddleLeft"), shadow()}); };
   auto sliderRow = [&](const char* name, double y, const char* title, const char* method) {
     const std::string slider = card + name + "/Slider";
     J fill = object("Fill", {component("RectTransform", {{"anchorMin", vec(0, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(0, 0)}}),
                              image(nullptr, "#35c759", false)});
     J handle = object("Handle", {component("RectTransform", {{"anchorMin", vec(1, 0)}, {"anchorMax", vec(1, 1)}, {"sizeDelta", vec(40, 16)}}),
                                  image("ui_round", "#ffffff", false), shadow(0, -3, 0.35)});
-    return object(name, {rectAt(0, y, 680, 70)},
+    return object(name, {rectAt(0, y, 680, 50)},
                   {caption(title),
-                   object("Slider", {rectAt(40, 0, 340, 36), image("ui_bar", "#0b1530e6"),
+                   object("Slider", {rectAt(40, 0, 340, 32), image("ui_bar", "#0b1530e6"),
                                      component("Slider", {{"value", 1}, {"fillRect", slider + "/FillArea/Fill"}, {"handleRect", slider + "/HandleArea/Handle"},
                                                           {"onValueChanged", J::array({settings(method)})}})},
                           {object("FillArea", {stretch(6)}, {fill}), object("HandleArea", {stretch(0)}, {handle})}),
-                   object("Value", {rectAt(280, 0, 110, 60), text("100%", 28, "#ffd23f", "MiddleRight")})});
+                   object("Value", {rectAt(280, 0, 110, 44), text("100%", 26, "#ffd23f", "MiddleRight")})});
   };
   auto choiceRow = [&](const char* name, double y, const char* title, const char* method, const char* colour) {
-    return object(name, {rectAt(0, y, 680, 60)}, {caption(title), bigButton("Button", 100, 0, 380, 56, colour, "", 26, {settings(method)})});
+    return object(name, {rectAt(0, y, 680, 46)}, {caption(title), bigButton("Button", 100, 0, 380, 44, colour, "", 24, {settings(method)})});
   };
   // Under the caption, greyed: why tilt is not offered on this device (empty where it is).
-  J steeringRow = choiceRow("Steering", 0, "STEERING", "ChangeSteering", "#2d8cff");
+  J steeringRow = choiceRow("Steering", 14, "STEERING", "ChangeSteering", "#2d8cff");
   J tiltNote = text("", 15, "#ffffff80", "MiddleLeft", false);
   tiltNote.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 8}, {"resizeTextMaxSize", 15}});  // longer words elsewhere
-  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -30, 230, 20), tiltNote}));
+  steeringRow["children"].push_back(object("TiltNote", {rectAt(-250, -24, 230, 18), tiltNote}));
+  // Full screen (the same saved choice as F11) and, beside it, the Controls page.
+  J screenRow = object("Screen", {rectAt(0, -200, 680, 46)},
+                       {caption("SCREEN"), bigButton("Button", -5, 0, 190, 44, "#4a9d3f", "", 24, {settings("ToggleFullscreen")}),
+                        bigButton("Controls", 195, 0, 190, 44, "#c2497a", "CONTROLS", 24, {panels("Open", "Canvas/ControlsPanel")})});
   J fields = {{"musicSlider", card + "Music/Slider"}, {"soundSlider", card + "Sound/Slider"},
               {"musicText", card + "Music/Value"}, {"soundText", card + "Sound/Value"},
               {"steeringText", card + "Steering/Button/Label"}, {"tiltText", card + "Steering/TiltNote"},
               {"consentText", card + "Ads/Button/Label"}, {"ghostText", card + "Ghost/Button/Label"},
-              {"languageText", card + "Language/Button/Label"}, {"PrivacyLink", kPrivacyLink}};
+              {"languageText", card + "Language/Button/Label"}, {"fullscreenText", card + "Screen/Button/Label"},
+              {"PrivacyLink", kPrivacyLink}};
   // Between the top bar's coins and the banner's strip along the bottom.
   J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")},
-                  {object("Header", {rectAt(0, -56, 600, 80, 0.5, 1), text("SETTINGS", 56), shadow(3, -4)}),
-                   sliderRow("Music", 128, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 66, "SOUND", "SetSoundVolume"),
+                  {object("Header", {rectAt(0, -50, 600, 72, 0.5, 1), text("SETTINGS", 52), shadow(3, -4)}),
+                   sliderRow("Music", 132, "MUSIC", "SetMusicVolume"), sliderRow("Sound", 76, "SOUND", "SetSoundVolume"),
                    steeringRow,
-                   choiceRow("Ads", -70, "ADS", "ToggleConsent", "#8e5cff"),
-                   choiceRow("Ghost", -130, "GHOST", "ToggleGhost", "#22a6b3"),
-                   choiceRow("Language", -190, "LANGUAGE", "ChangeLanguage", "#e0822d"),
-                   object("Privacy", {rectAt(0, 24, 300, 30, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
-                          {object("Label", {stretch(), text("Privacy Policy", 24, "#7fb6ff", "MiddleCenter", false)})}),
+                   choiceRow("Ads", -44, "ADS", "ToggleConsent", "#8e5cff"),
+                   choiceRow("Ghost", -96, "GHOST", "ToggleGhost", "#22a6b3"),
+                   choiceRow("Language", -148, "LANGUAGE", "ChangeLanguage", "#e0822d"),
+                   screenRow,
+                   object("Privacy", {rectAt(0, 18, 300, 28, 0.5, 0), image(nullptr, "#ffffff00"), button({click(), settings("PrivacyOpen")})},
+                          {object("Label", {stretch(), text("Privacy Policy", 22, "#7fb6ff", "MiddleCenter", false)})}),
                    withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"})});
   return object("SettingsPanel", {stretch(), image(nullptr, "#000000b3"), component("SettingsPanel", fields)}, {body}, false);
+}
+
+// The Controls page over the settings: the game's keys, the keyboard's or the controller's, five
+// rows a page, each with the key bound to it on its button (ControlsPage).
+J controlsPanel() {
+  const std::string self = "Canvas/ControlsPanel";
+  const std::string card = self + "/Card/";
+  constexpr int kRows = 5;
+  auto page = [&](const char* m, J args = J::array()) { return call(self, "ControlsPage", m, args); };
+  J rows = J::array(), actions = J::array(), keyLabels = J::array();
+  std::vector<J> children = {
+      object("Header", {rectAt(0, -46, 600, 72, 0.5, 1), text("CONTROLS", 48), shadow(3, -4)}),
+      bigButton("KeyboardTab", -130, 144, 240, 48, "#2d8cff", "KEYBOARD", 24, {page("ShowKeyboard")}),
+      bigButton("PadTab", 130, 144, 240, 48, "#3a4a78", "CONTROLLER", 24, {page("ShowController")})};
+  for (int i = 0; i < kRows; ++i) {
+    const std::string name = "Row" + std::to_string(i + 1);
+    J what = text("", 24, "#ffffff", "MiddleLeft", false);
+    what.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 13}, {"resizeTextMaxSize", 24}});  // longer words elsewhere
+    children.push_back(object(name, {rectAt(0, 86 - 50.0 * i, 680, 46)},
+                              {object("What", {rectAt(-130, 0, 400, 44), what}),
+                               bigButton("Key", 210, 0, 240, 44, "#e0822d", "", 22, {page("Choose", J::array({i}))})}));
+    rows.push_back(card + name);
+    actions.push_back(card + name + "/What");
+    keyLabels.push_back(card + name + "/Key/Label");
+  }
+  J message = text("", 20, "#ffd23f", "MiddleRight", false);
+  message.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 11}, {"resizeTextMaxSize", 20}});
+  J detail = text("", 20, "#7dffa8", "MiddleLeft", false);
+  detail.update({{"resizeTextForBestFit", true}, {"resizeTextMinSize", 11}, {"resizeTextMaxSize", 20}});
+  children.push_back(object("Message", {rectAt(-118, -162, 504, 30), message}));
+  children.push_back(object("Detail", {rectAt(276, -162, 208, 30), detail}));
+  children.push_back(bigButton("Previous", -300, -214, 70, 48, "#5b6b8c", "<", 28, {page("PreviousPage")}));
+  children.push_back(object("Page", {rectAt(-200, -214, 110, 44), text("1 / 5", 24, "#ffffff")}));
+  children.push_back(bigButton("Next", -100, -214, 70, 48, "#5b6b8c", ">", 28, {page("NextPage")}));
+  children.push_back(bigButton("Defaults", 190, -214, 280, 48, "#ff8a3d", "DEFAULTS", 24, {page("Defaults")}));
+  children.push_back(withKeys(bigButton("Close", -20, -20, 76, 76, "#ff4d4f", "X", 36, {panels("Close", self)}, 1, 1), {"back"}));
+  J fields = {{"rows", rows}, {"actionTexts", actions}, {"keyTexts", keyLabels}, {"pageText", card + "Page"},
+              {"messageText", card + "Message"}, {"detailText", card + "Detail"},
+              {"keyboardTab", card + "KeyboardTab"}, {"padTab", card + "PadTab"}};
+  J body = object("Card", {rectAt(0, -10, 780, 520), image("ui_sheet", "#1a2b52")}, children);
+  return object("ControlsPanel", {stretch(), image(nullptr, "#000000b3"), component("ControlsPage", fields)}, {body}, false);
 }
 
 // The keys of the menu, opened by the KEYS button of the main panel and by its key (K, D-pad up):
@@ -1145,6 +1192,7 @@ J menuScene() {
   ui.push_back(shopPanel());
   ui.push_back(garagePanel());
   ui.push_back(settingsPanel());
+  ui.push_back(controlsPanel());
   ui.push_back(topBar());
   ui.push_back(exitPanel());
   ui.push_back(keysPanel());

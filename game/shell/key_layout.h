@@ -2,13 +2,22 @@
 // The game's keys and game-controller buttons, in one table: which keys work which button of the
 // interface (the scene generators put them on the buttons as KeyShortcut components), what the
 // keys card in the pause panel lists and what --help prints. Driving keys are read by the vehicle
-// itself and are listed here for the card and the help only.
+// itself and are listed here for the card and the help only. Every key named here is a key of the
+// game that a player may bind to another physical key or button (kBindable, key_bindings.h); the
+// names here are the defaults.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/input.h"
+
+namespace rh {
+class World;
+}
 
 namespace rh::keys {
 
@@ -48,29 +57,66 @@ inline constexpr Action kActions[] = {
 
 // Driving, read by the vehicle from the keyboard and the controller's stick and triggers.
 struct Driving {
-  std::string_view text, keyboard, pad;
+  std::string_view text;
+  std::array<std::string_view, 4> keys;  // key names, as in Action
+  std::string_view pad;
 };
 inline constexpr Driving kDriving[] = {
-    {"Accelerate", "W, \u2191", "right trigger"},
-    {"Brake, reverse", "S, \u2193", "left trigger"},
-    {"Steer", "A D, \u2190 \u2192", "left stick"},
+    {"Accelerate", {"w", "up"}, "right trigger"},
+    {"Brake, reverse", {"s", "down"}, "left trigger"},
+    {"Steer", {"a", "d", "left", "right"}, "left stick"},
+};
+
+// The game's keys a player can bind to other keys and buttons (the settings' Controls page), each
+// with what it does, the keyboard's first, then the controller's.
+struct Bindable {
+  std::string_view key;   // a key name of kActions or kDriving
+  std::string_view text;  // what the Controls page calls it
+};
+inline constexpr Bindable kBindable[] = {
+    {"w", "Accelerate"}, {"s", "Brake, reverse"}, {"a", "Steer left"}, {"d", "Steer right"},
+    {"up", "Accelerate, vehicle above"}, {"down", "Brake, vehicle below"}, {"left", "Steer left, item before"},
+    {"right", "Steer right, next item"}, {"space", "Handbrake"}, {"escape", "Back, pause"},
+    {"enter", "OK, next, fill up"}, {"p", "Pause / resume"}, {"r", "Restart the level"}, {"m", "Home (the menu)"},
+    {"n", "Next level, next line"}, {"f", "Reset the vehicle"}, {"b", "Back to the road"}, {"c", "Change the camera"},
+    {"h", "Horn"}, {"q", "Left indicator"}, {"e", "Right indicator"}, {"x", "Hazard lights"},
+    {"k", "This card of keys"}, {"g", "More games"}, {"v", "The garage (from the menu)"},
+    {"pad_a", "Handbrake, OK, next"}, {"pad_b", "Back, pause"}, {"pad_x", "Reset, more games"},
+    {"pad_y", "Restart, garage"}, {"pad_back", "Home (the menu)"}, {"pad_start", "Pause / resume"},
+    {"pad_leftstick", "Horn"}, {"pad_rightstick", "Change the camera"}, {"pad_leftshoulder", "Left indicator"},
+    {"pad_rightshoulder", "Right indicator"}, {"pad_up", "Card of keys, vehicle above"},
+    {"pad_down", "Hazard lights, vehicle below"}, {"pad_left", "Fill up, item before"},
+    {"pad_right", "Back to road, next item"},
+};
+
+// How keys are named: as the game binds them by default, by their US labels (the manual page, the
+// generators' scenes), or through a player's bindings and by the keyboard layout's own names
+// (platform/input.h's layoutLabel: the keys card, --help).
+struct Naming {
+  const Input* bindings = nullptr;  // the keys a player bound; the defaults when null
+  bool layout = false;              // the layout's names rather than the US ones
+  const World* language = nullptr;  // each key's name in the world's language ("Leertaste")
 };
 
 // The key names of `action` ("escape", "p", ...); every name of several actions, in order and
 // without repeats. Empty for an unknown action.
 std::vector<std::string> keysFor(std::initializer_list<std::string_view> actions);
 // How a player reads the keyboard keys of `action` ("Esc, P") and its controller buttons ("Start, B").
-std::string keyboardText(std::string_view action);
-std::string padText(std::string_view action);
+std::string keyboardText(std::string_view action, Naming naming = {});
+std::string padText(std::string_view action, Naming naming = {});
+// The same for one key: what the physical key bound to the game's key `key` is called.
+std::string keyText(Key key, Naming naming = {});
 // The rows of a keys card: the driving keys, then `actions` in order.
 struct CardRow {
   std::string text, keyboard, pad;
 };
-std::vector<CardRow> cardRows(std::initializer_list<std::string_view> actions);
+std::vector<CardRow> cardRows(std::initializer_list<std::string_view> actions, Naming naming = {});
 
 // Every row: the driving keys, then every action of kActions (what the manual page lists).
-std::vector<CardRow> allRows();
+std::vector<CardRow> allRows(Naming naming = {});
+// The row of a keys card whose first column reads `text` (a Driving's or an Action's), if any.
+std::optional<CardRow> rowFor(std::string_view text, Naming naming = {});
 // The keys as --help lists them: one line an action, then the driving keys.
-std::string helpText();
+std::string helpText(Naming naming = {});
 
 }  // namespace rh::keys

@@ -6,6 +6,7 @@
 
 #include "game/ads/ads_consent_first_controller.h"
 #include "platform/ui_language.h"
+#include "game/shell/key_bindings.h"
 #include "game/shell/language.h"
 #include "game/controls/steering_choice.h"
 #include "game/shell/progress_record.h"
@@ -31,6 +32,7 @@ void SettingsPanel::applySaved(World& w) {
   w.audioListener().setMusicVolume(savedVolume(w.prefs(), kMusicVolume));
   w.audioListener().setSoundVolume(savedVolume(w.prefs(), kSoundVolume));
   steering::applySaved(w);
+  keys::applySavedBindings(w);
 }
 
 void SettingsPanel::onEnable() {
@@ -50,6 +52,7 @@ void SettingsPanel::show() {
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
   if (languageText) languageText->text = ui::languageName(world());
   if (ghostText) ghostText->text = world().prefs().getInt(progress::kGhostOff) != 0 ? "OFF" : "ON";
+  if (fullscreenText) fullscreenText->text = world().device().fullscreen() ? "FULL SCREEN" : "WINDOW";
 }
 
 void SettingsPanel::setVolume(const char* key, Slider* slider) {
@@ -85,6 +88,11 @@ void SettingsPanel::ToggleGhost() {
   show();
 }
 
+void SettingsPanel::ToggleFullscreen() {
+  world().device().setFullscreen(!world().device().fullscreen());
+  show();
+}
+
 void SettingsPanel::PrivacyOpen() { world().device().openUrl(PrivacyLink); }
 
 }  // namespace rh
@@ -100,6 +108,7 @@ RH_COMPONENT(SettingsPanel) {
   t.field("consentText", &SettingsPanel::consentText);
   t.field("languageText", &SettingsPanel::languageText);
   t.field("ghostText", &SettingsPanel::ghostText);
+  t.field("fullscreenText", &SettingsPanel::fullscreenText);
   t.field("PrivacyLink", &SettingsPanel::PrivacyLink);
   t.method("SetMusicVolume", &SettingsPanel::SetMusicVolume);
   t.method("SetSoundVolume", &SettingsPanel::SetSoundVolume);
@@ -107,5 +116,6 @@ RH_COMPONENT(SettingsPanel) {
   t.method("ToggleConsent", &SettingsPanel::ToggleConsent);
   t.method("ChangeLanguage", &SettingsPanel::ChangeLanguage);
   t.method("ToggleGhost", &SettingsPanel::ToggleGhost);
+  t.method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
   t.method("PrivacyOpen", &SettingsPanel::PrivacyOpen);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The menu's settings: music and sound volume, the steering mode of the on-screen controls, the
-// advertising consent and the interface language, each changeable at any time. Volumes are kept in the preference store
+// advertising consent, the interface language, full screen and the keys (the Controls page,
+// controls_page.h), each changeable at any time. Volumes are kept in the preference store
 // ("MusicVolume", "SoundVolume", percent; absent = full) and applied to the listener whenever the
 // game starts (applySaved). The steering mode is the player's choice, kept in the store too
 // ("SteeringMode", see steering_choice.h), and every level starts from it; tilt is passed over,
@@ -33,6 +34,7 @@ class SettingsPanel : public Component {
   Handle<Text> consentText;    // whether ads are personalised
   Handle<Text> languageText;   // the language shown, by its own name
   Handle<Text> ghostText;      // whether the ghost of the best drive shows
+  Handle<Text> fullscreenText;  // full screen or a window (the same saved choice as F11)
   std::string PrivacyLink;
 
   // Bound to the sliders' value changes: store and apply the slider's value.
@@ -46,9 +48,12 @@ class SettingsPanel : public Component {
   void ChangeLanguage();
   // The ghost of the best drive on or off ("GhostOff").
   void ToggleGhost();
+  // Full screen on or off, kept for the next start ("Fullscreen"); the window follows at once.
+  void ToggleFullscreen();
   void PrivacyOpen();
 
-  // The saved volumes put on the listener (the game calls this once it has its saves).
+  // The saved volumes put on the listener and the saved key bindings on the input (the game calls
+  // this once it has its saves).
   static void applySaved(World& world);
 
  protected:

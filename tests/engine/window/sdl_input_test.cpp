@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/window/sdl_input.h"
+#include "engine/window/sdl_library.h"
 #include "platform/input.h"
 
 namespace rh {
@@ -45,6 +49,47 @@ TEST(SdlInput, KeysAreReadByPositionWhateverTheLayoutPrintsOnThem) {
   Input in;
   feedEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_Z, 0, SDLK_w), in, 1280, 720);
   EXPECT_FALSE(in.key(Key::W));
+}
+
+// What the system's key map says each position prints: an AZERTY map, as SDL_GetKeyFromScancode
+// gives it with a French layout.
+SDL_Keycode azertyMap(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_W: return SDLK_z;
+    case SDL_SCANCODE_Z: return SDLK_w;
+    case SDL_SCANCODE_A: return SDLK_q;
+    case SDL_SCANCODE_Q: return SDLK_a;
+    case SDL_SCANCODE_M: return SDLK_COMMA;
+    case SDL_SCANCODE_1: return SDLK_AMPERSAND;
+    default: return SDL_SCANCODE_TO_KEYCODE(code) | SDLK_SCANCODE_MASK;  // what prints no character
+  }
+}
+
+TEST(SdlInput, KeysAreNamedByWhatTheLayoutPrintsOnThem) {
+  if (!openSdl()) GTEST_SKIP() << "no SDL library";
+  const std::pair<Key, std::string> cases[] = {
+      {Key::W, "Z"}, {Key::Z, "W"}, {Key::A, "Q"}, {Key::Q, "A"}, {Key::M, ","}, {Key::Num1, "&"},
+      // Keys that print nothing keep the game's names (the arrows as arrows), and so do buttons.
+      {Key::Up, ""}, {Key::Escape, ""}, {Key::Space, ""}, {Key::PadA, ""},
+  };
+  for (const auto& [key, name] : cases) EXPECT_EQ(layoutKeyName(key, azertyMap), name) << keyInfo(key).name;
+}
+
+TEST(SdlInput, ABoundKeyWorksTheGameKeyItIsBoundTo) {
+  Input in;
+  in.bind(Key::P, Key::O);
+  in.bind(Key::PadStart, Key::PadPaddle1);
+  feedEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_O), in, 1280, 720);
+  EXPECT_TRUE(in.keyDown(Key::P));
+  in.endFrame();
+  feedEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_O), in, 1280, 720);
+  feedEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_P), in, 1280, 720);
+  EXPECT_FALSE(in.key(Key::P)) << "P works nothing now";
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_PADDLE1;
+  feedEvent(e, in, 1280, 720);
+  EXPECT_TRUE(in.keyDown(Key::PadStart));
 }
 
 TEST(SdlInput, KeyRepeatIsNoNewPress) {

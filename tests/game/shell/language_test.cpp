@@ -12,6 +12,8 @@
 #include "game/ads/ads_consent_first_controller.h"
 #include "engine/ui/text_catalogue.h"
 #include "engine/ui/ui_system.h"
+#include "game/shell/controls_page.h"
+#include "game/shell/key_layout.h"
 #include "game/shell/language.h"
 #include "platform/prefs.h"
 #include "platform/ui_language.h"
@@ -100,6 +102,20 @@ TEST(Languages, EveryTextOfTheContentIsInTheEnglishCatalogue) {
     if (!TextCatalogue::hasWords(text)) continue;  // key caps, numbers, timers
     EXPECT_TRUE(en->knows(text)) << where << ": \"" << text << "\" is not in content/lang/en.json";
   }
+}
+
+// Texts the code writes rather than the scenes: the Controls page's messages, what each game key
+// does, and the names of the keys.
+TEST(Languages, EveryTextTheControlsPageWritesIsInTheEnglishCatalogue) {
+  auto en = shipped("en");
+  ASSERT_TRUE(en);
+  std::vector<std::string> texts(std::begin(ControlsPage::kTexts), std::end(ControlsPage::kTexts));
+  for (const keys::Bindable& b : keys::kBindable) texts.emplace_back(b.text);
+  for (const KeyName& k : kKeyNames) texts.emplace_back(k.label);
+  for (const std::string& text : texts)
+    if (TextCatalogue::hasWords(text)) {
+      EXPECT_TRUE(en->knows(text)) << "\"" << text << "\" is not in content/lang/en.json";
+    }
 }
 
 TEST(Languages, TheEnvironmentNamesTheLanguage) {
