@@ -75,8 +75,8 @@ struct Bindable {
 };
 inline constexpr Bindable kBindable[] = {
     {"w", "Accelerate"}, {"s", "Brake, reverse"}, {"a", "Steer left"}, {"d", "Steer right"},
-    {"up", "Accelerate, vehicle above"}, {"down", "Brake, vehicle below"}, {"left", "Steer left, item before"},
-    {"right", "Steer right, next item"}, {"space", "Handbrake"}, {"escape", "Back, pause"},
+    {"up", "Accelerate; garage: up"}, {"down", "Brake; garage: down"}, {"left", "Steer left; garage: previous"},
+    {"right", "Steer right; garage: next"}, {"space", "Handbrake"}, {"escape", "Back, pause"},
     {"enter", "OK, next, fill up"}, {"p", "Pause / resume"}, {"r", "Restart the level"}, {"m", "Home (the menu)"},
     {"n", "Next level, next line"}, {"f", "Reset the vehicle"}, {"b", "Back to the road"}, {"c", "Change the camera"},
     {"h", "Horn"}, {"q", "Left indicator"}, {"e", "Right indicator"}, {"x", "Hazard lights"},
@@ -84,9 +84,9 @@ inline constexpr Bindable kBindable[] = {
     {"pad_a", "Handbrake, OK, next"}, {"pad_b", "Back, pause"}, {"pad_x", "Reset, more games"},
     {"pad_y", "Restart, garage"}, {"pad_back", "Home (the menu)"}, {"pad_start", "Pause / resume"},
     {"pad_leftstick", "Horn"}, {"pad_rightstick", "Change the camera"}, {"pad_leftshoulder", "Left indicator"},
-    {"pad_rightshoulder", "Right indicator"}, {"pad_up", "Card of keys, vehicle above"},
-    {"pad_down", "Hazard lights, vehicle below"}, {"pad_left", "Fill up, item before"},
-    {"pad_right", "Back to road, next item"},
+    {"pad_rightshoulder", "Right indicator"}, {"pad_up", "Card of keys; garage: up"},
+    {"pad_down", "Hazard lights; garage: down"}, {"pad_left", "Fill up; garage: previous"},
+    {"pad_right", "Back to road; garage: next"},
 };
 
 // How keys are named: as the game binds them by default, by their US labels (the manual page, the
