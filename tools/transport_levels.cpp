@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes the truck transport scene (content/scenes/transport_mode.json): its HUD, cameras, weather
-// objects and objective panel, and the 37 level objects under "Levels", each made from one short
+// objects and objective panel, and the 37 level templates the scene's spawner instantiates under
+// "Levels", one a level (content/templates/TransportLevels/LevelN.json), each made from one short
 // description below. Run from anywhere: transport_levels [CONTENT_DIR] (default: the source tree's
 // content/).
 //
@@ -228,7 +229,7 @@ const char* kWallColours[] = {"#c9b79c", "#b8c4cc", "#d8cfc0", "#a9b59a", "#c7a5
 struct Level {
   int index;
   const LevelDesc& d;
-  std::string path;  // "Levels/Level1": scene references into the level start here
+  std::string path;  // "Level1": the template's root, where references into the level start
   std::vector<Sample> route;
   Vec3 marker;     // the marker's centre
   float heading;   // of the last straight, into the marker
@@ -236,7 +237,7 @@ struct Level {
   unsigned rng;
 
   Level(int i, const LevelDesc& desc)
-      : index(i), d(desc), path("Levels/Level" + std::to_string(i + 1)), route(tracePath(desc)),
+      : index(i), d(desc), path("Level" + std::to_string(i + 1)), route(tracePath(desc)),
         rng(4321u + 131u * static_cast<unsigned>(i)) {
     const Sample& end = route.back();
     heading = end.heading;
@@ -278,14 +279,16 @@ json tanker(const std::string& name, bool player, const char* cabColour) {
   return t;
 }
 
-// A round button of a cut-scene, on the cut-scene's own canvas.
+// A round button of a cut-scene, on the cut-scene's own canvas; the level's root gives it its
+// pressed look.
 json cutSceneButton(const std::string& path, const std::string& caption, json onClick, float autopilotAfter) {
+  const std::string root = path.substr(0, path.find('/'));
   json o = object(path.substr(path.rfind('/') + 1));
   o["active"] = false;
   json b{{"type", "Button"},
          {"onClick", onClick},
-         {"onPress", {binding("GameController", "GameController", "UIPressedEffect", {ref(path)})}},
-         {"onRelease", {binding("GameController", "GameController", "UIReleaseEffect", {ref(path)})}}};
+         {"onPress", {binding(root, "LevelController", "UIPressedEffect", {ref(path)})}},
+         {"onRelease", {binding(root, "LevelController", "UIReleaseEffect", {ref(path)})}}};
   o["components"] = {rt({1, 0}, {1, 0}, {-60, 60}, {190, 190}, {1, 0}), image("gen:round", "#22b35e"), b,
                      shadow(false), json{{"type", "AutopilotPress"}, {"after", autopilotAfter}},
                      json{{"type", "KeyShortcut"}, {"keys", rh::keys::keysFor({"fill"})}}};
@@ -541,9 +544,6 @@ json autopilotRoute(const Level& lv, size_t from, size_t to, Vec3 goal) {
 }
 
 // ---- missions with vehicles of their own: chains, two-bay refuelling, lifter, big truck ----------
-
-// Where the fill button's gauge sits on the HUD, for the refuelling bays.
-const char* kHudGauge = "Canvas/Hud/Gauge/Slider";
 
 // A truck of the missions below: its model `body` (cab, chassis and load), lights and four small
 // parts, so that its eighth child is the roof beacon, the part the refuelling bays and the lifter
@@ -801,6 +801,7 @@ json checkpointGates(const Level& lv, size_t from, size_t to, int count) {
 
 // Two-bay refuelling: two tankers, each driven into its filling bay, where the fill button (or
 // 5 s of waiting) runs the fuel gauge; after the first, the second takes over just past its bay.
+// The gauge is the HUD's, which the spawner gives the bays (a level names nothing outside itself).
 void twoBayRefuel(Level& lv) {
   json finalMarker = takeChild(lv, "ParkingPoint");
   takeChild(lv, "Route");
@@ -813,12 +814,11 @@ void twoBayRefuel(Level& lv) {
   first["components"].push_back(json{{"type", "ParkingCollider1st"},
                                      {"Nextcar", lv.path + "/Tanker2"},
                                      {"Next_ParkingPoint", lv.path + "/Bay2"},
-                                     {"ParkingPoint", lv.path + "/Bay1"},
-                                     {"fuelSlider", kHudGauge}});
+                                     {"ParkingPoint", lv.path + "/Bay1"}});
   json second = missionTruck("Tanker2", truckBody("Body", "#d8232a", tankLoad()), false);
   placeAt(second, lv.route[start2]);
   second["components"].push_back(
-      json{{"type", "ParkingCollider2nd"}, {"ParkingPoint", lv.path + "/Bay2"}, {"fuelSlider", kHudGauge}});
+      json{{"type", "ParkingCollider2nd"}, {"ParkingPoint", lv.path + "/Bay2"}});
   const Sample& s1 = lv.route[bay1];
   lv.children.push_back(stopGroup(lv, "Bay1", true, markerObject("Marker", s1.p, s1.heading, lv.d.marker), 0, bay1));
   lv.children.push_back(stopGroup(lv, "Bay2", false, finalMarker, start2, last));
@@ -916,7 +916,8 @@ json loadedDumper() {
 }
 
 // Lifter and dumper: a pickup leads to the depot gate, where the lifting truck takes over; at the
-// marker it raises its lift, is swapped for the loaded dumper, and the level is won.
+// marker it raises its lift, is swapped for the loaded dumper, and the level is won. The spawner
+// gives both vehicles the HUD's driving controls.
 void lifterDumper(Level& lv) {
   json finalMarker = takeChild(lv, "ParkingPoint");
   takeChild(lv, "Route");
@@ -937,7 +938,6 @@ void lifterDumper(Level& lv) {
                                {"Nextcar", lv.path + "/LiftTruck"},
                                {"Next_ParkingPoint", lv.path + "/ParkingPoint"},
                                {"ParkingPoint", lv.path + "/GateStop"},
-                               {"Controlls", "Canvas/Hud/Controls"},
                                {"nextObjective", "Now drive the lift truck to the green marker by the dumper."}}};
   // The hand-over trigger lies across the road just inside the gate.
   json hurdle = object("Handover");
@@ -955,7 +955,6 @@ void lifterDumper(Level& lv) {
                                      {"dumperCar", t + "/LoadedDumper"},
                                      {"liftercar", t + "/LifterBody"},
                                      {"lifter", t + "/LifterBody/Mast/Lift"},
-                                     {"Controlls", "Canvas/Hud/Controls"},
                                      {"liftView", t + "/LiftView"}});
   // From behind, the follow camera would see the tip end on: this one watches from the side.
   json view = object("LiftView");
@@ -1528,11 +1527,15 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
   ground["components"] = {mesh("plane", {"GrassField"}), box({1, 1, 1}, {0, -0.5f, 0})};
   objects.push_back(ground);
 
+  // An empty, inactive stand-in for each level; the spawner puts the level played in its place
+  // when the scene wakes.
   std::vector<std::string> levelPaths;
   json levels = object("Levels");
   json levelList = json::array();
   for (int i = 0; i < 37; ++i) {
-    levelList.push_back(levelObject(i));
+    json standIn = object("Level" + std::to_string(i + 1));
+    standIn["active"] = false;
+    levelList.push_back(standIn);
     levelPaths.push_back("Levels/Level" + std::to_string(i + 1));
   }
   levels["children"] = levelList;
@@ -1540,6 +1543,8 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
   json spawner = object("GameController");
   spawner["components"] = {json{{"type", "GameController"},
                                 {"Levels", levelPaths},
+                                {"LevelParent", "Levels"},
+                                {"HudGauge", "Canvas/Hud/Gauge/Slider"},
                                 {"CarController", "Canvas/Hud/Controls"},
                                 {"CarCamera", "CarCamera"},
                                 {"fillBtn", "Canvas/Hud/FillButton"},
@@ -1559,8 +1564,6 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
                                 {"FuelFiller", "Canvas/Hud/Filler/Tube/FuelLevel"},
                                 {"Filler", "Canvas/Hud/Filler"},
                                 {"progressTxt", "Canvas/Hud/Filler/Percent"}}};
-  objects.push_back(spawner);
-
   json hud = object("UiManager");
   hud["components"] = {json{{"type", "UiManager"},
                             {"Pause", "Canvas/Hud/Pause"},
@@ -1581,7 +1584,9 @@ json scene(const int times[10], const std::vector<double>& stars = {}) {
                             {"Power_Particles", "CarCamera/Power_Particles"},
                             {"moreAppsUrl", links::kMoreGamesLink}},
                        json{{"type", "PanelSwitch"}}};
+  // The HUD wakes first: the spawner instantiates the level of its index as it wakes.
   objects.push_back(hud);
+  objects.push_back(spawner);
 
   json timer = object("TimeController");
   timer["components"] = {json{{"type", "TimeController"},
@@ -1702,6 +1707,10 @@ int main(int argc, char** argv) {
       "// Made by tools/transport_levels.cpp: change the description there and run it again.\n";
   fs::path file = content / "scenes" / "transport_mode.json";
   if (!writeFile(content / "templates" / "TransportProps" / "FuelStation.json", banner, fuelStationTemplate())) return 1;
+  for (int i = 0; i < 37; ++i)
+    if (!writeFile(content / "templates" / "TransportLevels" / ("Level" + std::to_string(i + 1) + ".json"), banner,
+                   json{{"object", levelObject(i)}}))
+      return 1;
   // First with open time, so every drive reaches its marker.
   int open[10];
   std::fill(open, open + 10, 600);

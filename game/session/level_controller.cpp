@@ -2,6 +2,7 @@
 #include "game/session/level_controller.h"
 
 #include "game/session/game_controller.h"
+#include "game/session/level_session.h"
 
 namespace rh {
 
@@ -18,6 +19,9 @@ void LevelController::start() {
     if (GameController* spawner = GameController::instance.get()) spawner->WeatherMode(w);
 }
 
+void LevelController::UIPressedEffect(GameObject* ob) { session::pressedEffect(ob); }
+void LevelController::UIReleaseEffect(GameObject* ob) { session::releaseEffect(ob); }
+
 }  // namespace rh
 
 using rh::LevelController;
@@ -26,4 +30,6 @@ RH_COMPONENT(LevelController) {
   t.field("isRain", &LevelController::isRain);
   t.field("isSnow", &LevelController::isSnow);
   t.field("isNight", &LevelController::isNight);
+  t.method("UIPressedEffect", &LevelController::UIPressedEffect);
+  t.method("UIReleaseEffect", &LevelController::UIReleaseEffect);
 }
