@@ -99,15 +99,6 @@ struct Sample {
   float along;
 };
 
-Vec3 dirOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::sin(h), 0, std::cos(h)};
-}
-Vec3 rightOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::cos(h), 0, -std::sin(h)};
-}
-
 // The route's middle line, every 0.5 m.
 std::vector<Sample> tracePath(const char* route) {
   std::vector<Sample> out;
@@ -728,59 +719,22 @@ json button(const std::string& path, const std::string& caption, const char* col
   return button(kKit, path, caption, colour, rect, {binding("GameManager", kHud, method)}, fontSize);
 }
 
-// The panels' cards in the mode's earth colours.
-json panel(const std::string& name, const std::string& title, const char* titleColour, json body) {
-  return panel(name, title, titleColour, body, CardStyle{"#2b2118f2"});
-}
-
-json row(const std::string& panelName, const std::vector<PanelButton>& buttons) {
-  return buttonRow(kKit, "Canvas/" + panelName, buttons, panelName != "PausePanel");
-}
-
 json canvas() {
-  json c = object("Canvas");
-  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
-                     json{{"type", "CanvasScaler"},
-                          {"uiScaleMode", "ScaleWithScreenSize"},
-                          {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1},
-                          {"adaptToAspect", true}},
-                     json{{"type", "GraphicRaycaster"}}};
-
-  json timer = object("Timer");
-  timer["active"] = false;
-  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", "#2b2118e6"),
-                         shadow(true)};
-  timer["children"] = {label("Caption", "TIME", 20, "#ffd59a", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
-                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
-
-  json coinBar = object("CoinBar");
-  coinBar["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {230, 80}, {0, 1}), image("gen:panel", "#2b2118cc", false)};
-  json coinIcon = object("CoinIcon");
-  coinIcon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
-  coinIcon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
-  coinBar["children"] = {coinIcon, levels::followsCoins(label("Coins", "0", 44, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-90, 0})))};
+  json c = levels::canvasRoot();
+  json timer = levels::hudTimer("#2b2118e6", "#ffd59a");
+  json coinBar = levels::coinBar({"CoinBar", "#2b2118cc", 38, "Coins", 44, 36, -90});
 
   json coinFx = object("CoinEffect");
   coinFx["active"] = false;
   coinFx["components"] = {rt({0, 1}, {0, 1}, {260, -24}, {150, 60}, {0, 1})};
   coinFx["children"] = {label("Text", "+10", 44, "#7dffa8", fill())};
 
-  json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
-                      "PauseButton", 40);
-  pause["active"] = false;
-  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePanel");
-  json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
-                      "ResetPosition", 44);
-  withKeys(reset, {"reset"});
+  json pause = levels::pauseButton(kKit, "Canvas/PausePanel");
+  json reset = levels::resetButton(kKit);
 
   json controls = drivingControls(kKit, "Controls", true, true);
 
-  json parkingImage = object("ParkingImage");
-  parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {600, 110}),
-                                image("gen:panel", "#22b35ef2", false), shadow(true)};
-  parkingImage["children"] = {label("Text", "DELIVERED!", 56, "#ffffff", fill())};
+  json parkingImage = levels::parkedBanner("DELIVERED!", 56, 600);
 
 
   json fuelPanel = object("FuelPanel");
@@ -831,31 +785,17 @@ json canvas() {
   fade["active"] = false;
   fade["components"] = {fill(), image(nullptr, "#000000f0")};
 
-  json pauseBody = row("PausePanel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
-  pauseBody.push_back(label("Hint", "The hills will wait for you.", 30, "#ffe3c2",
-                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
-  pauseBody.push_back(keysButton(kKit, "Canvas/PausePanel", "Canvas", -58));
-  json pausePanel = panel("PausePanel", "PAUSED", "#2f8cff", pauseBody);
-
-  json completeBody =
-      row("CompletePanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}});
-  completeBody.push_back(coinRow(70, "#140f0a"));
-  completeBody.push_back(winTime(-16));
-  json completePanel = panel("CompletePanel", "LEVEL COMPLETE!", "#22b35e", completeBody);
-
-  json failBody = row("FailPanel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
-  failBody.push_back(label("Hint", "Out of time! Try a steadier line.", 30, "#ffd0d0",
-                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
-  failBody.push_back(timeUpLine());
-  json failPanel = panel("FailPanel", "LEVEL FAILED", "#e23b3b", failBody);
-
-  // An interstitial when a result panel opens; the medium rectangle while paused.
-  pausePanel["components"].push_back(mediumRectangleAd());
-  completePanel["components"].push_back(interstitialAd());
-  // Behind the card, the emoji burst that greets a win.
-  completePanel["children"].insert(completePanel["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
-  failPanel["components"].push_back(interstitialAd());
-  c["children"] = {hud,           cabControls(), objective, fade, pausePanel, completePanel, failPanel,
+  levels::HudPanelsStyle style;
+  style.pause = "PausePanel";
+  style.complete = "CompletePanel";
+  style.fail = "FailPanel";
+  style.pauseHint = "The hills will wait for you.";
+  style.pauseHintColour = "#ffe3c2";
+  style.failHint = "Out of time! Try a steadier line.";
+  style.card = CardStyle{"#2b2118f2"};  // the mode's earth colours
+  style.coinRowColour = "#140f0a";
+  levels::HudPanels panels = levels::hudPanels(kKit, style);
+  c["children"] = {hud,           cabControls(), objective, fade, panels.pause, panels.complete, panels.fail,
                    keysCard(kKit, "Canvas",
                             {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
                              "pause", "restart", "home", "next", "confirm", "back", "keys"})};
@@ -899,18 +839,10 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
                       json{{"type", "PanelSwitch"}}};
   objects.push_back(gm);
 
-  json timer = object("TimeController");
-  timer["components"] = {json{{"type", "TimeControllerOffroad"},
-                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/FailPanel/Card/TimeUp/TimeUpText"},
-                              {"WintimeText", "Canvas/CompletePanel/Card/WinTime"},
-                              {"timeToCompleteLevels", times},
-                              {"starTimes", stars}}};
+  json timer = levels::countdown("TimeControllerOffroad", "Canvas/FailPanel", "Canvas/CompletePanel", times, stars);
   objects.push_back(timer);
 
-  json sfx = object("SoundFx");
-  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
-  objects.push_back(sfx);
+  objects.push_back(levels::soundFx());
 
   json cam = camera("VehicleCamera", true, 0,
                     {json{{"type", "FollowCamera"}, {"distance", 23}, {"height", 10}, {"pitchAngle", 16}}});
@@ -918,23 +850,6 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
   objects.push_back(cam);
   objects.push_back(canvas());
   return json{{"objects", objects}};
-}
-
-// Game seconds from the level's start to its win by the autopilot; negative when it was not won.
-float drive(const std::string& content, int index) {
-  rh::WorldOptions wo;
-  wo.contentDir = content;
-  wo.quietLog = true;
-  rh::World w(wo);
-  if (!rh::WorldInternals::loader(w).readBuildList()) return -1;
-  rh::PlaySession session(w, 2, index, true, 900);
-  session.begin();
-  const float dt = 1.0f / 60.0f;
-  while (!w.quitRequested()) {
-    w.step(dt);
-    if (session.afterFrame(dt)) break;
-  }
-  return session.result() == rh::PlaySession::kSuccess ? static_cast<float>(session.levelSeconds()) : -1;
 }
 
 }  // namespace
@@ -975,7 +890,7 @@ int main(int argc, char** argv) {
   std::vector<int> times(10, 0);
   std::vector<double> drives;
   for (int i = 0; i < 15 && ok; ++i) {
-    float used = drive(content.string(), i);
+    float used = static_cast<float>(levels::autopilotSeconds(content.string(), 2, i, 900));
     drives.push_back(used);
     std::cout << "offroad_levels: level " << i << " driven in " << used << " s\n";
     if (used < 0) {

@@ -143,14 +143,8 @@ struct Sample {
   bool reverse = false;  // reached backing up
 };
 
-Vec3 dirOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::sin(h), 0, std::cos(h)};
-}
-Vec3 rightOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::cos(h), 0, -std::sin(h)};
-}
+using levels::dirOf;
+using levels::rightOf;
 
 // The lane's middle line, every 0.5 m.
 std::vector<Sample> tracePath(const LevelDesc& d) {
@@ -208,13 +202,10 @@ float pathDistance(const std::vector<Sample>& path, Vec3 q, const Sample** neare
 
 // ---- JSON helpers ------------------------------------------------------------------------------
 
-json vec(Vec3 v) {
-  auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
-  return json::array({r(v.x), r(v.y), r(v.z)});
-}
-json vec2(float x, float y) { return json::array({x, y}); }
-
-json object(const std::string& name) { return json{{"name", name}}; }
+using levels::box;
+using levels::object;
+using levels::vec;
+using levels::writeFile;
 
 // shadow: the footprint of the shadow it casts, width and length (none when empty).
 json mesh(const std::string& model, std::vector<std::string> materials, std::vector<float> shadow = {}) {
@@ -224,54 +215,6 @@ json mesh(const std::string& model, std::vector<std::string> materials, std::vec
     m["shadowSize"] = json::array({shadow[0], shadow[1]});
   }
   return m;
-}
-
-json box(Vec3 size, Vec3 centre, bool trigger = false) {
-  json b{{"type", "BoxCollider"}, {"size", vec(size)}, {"center", vec(centre)}};
-  if (trigger) b["isTrigger"] = true;
-  return b;
-}
-
-// Pretty printing: containers that fit on a line stay on one line.
-void print(std::ostream& out, const json& j, int indent) {
-  std::string flat = j.dump();
-  if (flat.size() + static_cast<size_t>(indent) <= 108 || (!j.is_object() && !j.is_array())) {
-    out << flat;
-    return;
-  }
-  std::string pad(static_cast<size_t>(indent + 2), ' ');
-  if (j.is_object()) {
-    out << "{\n";
-    bool first = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!first) out << ",\n";
-      first = false;
-      out << pad << json(it.key()).dump() << ": ";
-      print(out, it.value(), indent + 2);
-    }
-    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "}";
-  } else {
-    out << "[\n";
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (i) out << ",\n";
-      out << pad;
-      print(out, j[i], indent + 2);
-    }
-    out << "\n" << std::string(static_cast<size_t>(indent), ' ') << "]";
-  }
-}
-
-bool writeFile(const fs::path& file, const std::string& header, const json& j) {
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file);
-  if (!out) {
-    std::cerr << "parking_levels: cannot write " << file << "\n";
-    return false;
-  }
-  out << header;
-  print(out, j, 0);
-  out << "\n";
-  return static_cast<bool>(out);
 }
 
 // ---- obstacles ---------------------------------------------------------------------------------
@@ -837,23 +780,10 @@ json keysCard(const Mode& m) {
 
 json canvas(const Mode& m) {
   const std::string hud = m.hud;
-  json c = object("Canvas");
-  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
-                     json{{"type", "CanvasScaler"},
-                          {"uiScaleMode", "ScaleWithScreenSize"},
-                          {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1},
-                          {"adaptToAspect", true}},
-                     json{{"type", "GraphicRaycaster"}}};
+  json c = levels::canvasRoot();
 
   // ---- the driving HUD ----
-  json timer = object("Timer");
-  timer["active"] = false;
-  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}),
-                         image("gen:panel", "#1d2b53e6"), shadow(true)};
-  timer["children"] = {
-      label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
-      label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+  json timer = levels::hudTimer();
 
   json stars = object("Stars");
   stars["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {252, 88}, {0, 1}),
@@ -868,23 +798,12 @@ json canvas(const Mode& m) {
   }
   stars["children"] = starList;
 
-  json pause =
-      button(m.kit(), "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
-             {binding("UiManager", hud, "PauseButton")}, 40);
-  withKeys(pause, {"pause"});
-  levels::withCabKeys(pause, "Canvas/CabControls");
-  levels::withKeysCardKey(pause, "Canvas/PausePannel");
-  pause["active"] = false;
+  json pause = levels::pauseButton(m.kit(), "Canvas/PausePannel");
 
   // Both vehicles have the handbrake; the truck also has the on-screen wheel of the cab controls.
   json controls = levels::drivingControls(m.kit(), "Controls", true, !m.bike);
 
-  json parkingImage = object("ParkingImage");
-  parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}),
-                                image("gen:panel", "#22b35ef2", false), shadow(true)};
-  parkingImage["children"] = {
-      label("Text", m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56, "#ffffff", fill())};
+  json parkingImage = levels::parkedBanner(m.bike ? "BIKE PARKED!" : "TRUCK PARKED!", 56);
 
   json hit = object("HitEffect");
   hit["active"] = false;
@@ -909,54 +828,25 @@ json canvas(const Mode& m) {
 
   json level = label("LevelNumber", "LEVEL 1", 26, "#ffffff", rt({0.5f, 1}, {0.5f, 1}, {0, -114}, {240, 36}, {0.5f, 1}));
   json hudChildren = json::array({timer, level, stars, pause, controls, parkingImage, hit, failFx, startFx});
-  json reset = button(m.kit(), "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff",
-                      rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
-                      {binding("UiManager", hud, "ResetPosition")}, 44);
-  hudChildren.push_back(withKeys(reset, {"reset"}));
+  hudChildren.push_back(levels::resetButton(m.kit()));
   json hudObj = object("Hud");
   hudObj["components"] = {fill()};
   hudObj["children"] = hudChildren;
 
   // ---- the panels ----
-  const levels::RowShape rowShape{170, 16, 30, 100};
-  json pauseBody = levels::buttonRow(m.kit(), "Canvas/PausePannel",
-                                     {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}},
-                                     false, rowShape);
-  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff",
-                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {520, 80})));
-  pauseBody.push_back(levels::keysButton(m.kit(), "Canvas/PausePannel", "Canvas", -58));
-  json pausePanel = panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  levels::HudPanelsStyle style;
+  style.pauseHintY = 40;
+  style.failHint = "Mind the cones and barriers!";
+  style.row = {170, 16, 30, 100};
+  // Above the wallet and what the win earned ("+100"), the stars kept.
+  levels::HudPanels panels = levels::hudPanels(
+      m.kit(), style, {label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48}))});
   // The steering buttons go while paused: the medium rectangle takes their corner.
-  levels::hideWhileShown(pausePanel, {"Canvas/Hud/Controls/Steer/Left", "Canvas/Hud/Controls/Steer/Right"});
-
-  json completeBody = levels::buttonRow(m.kit(), "Canvas/CompletePannel",
-                                        {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}},
-                                        true, rowShape);
-  json coinRow = levels::coinRow(70);  // the wallet and what the win earned ("+100")
-  json timeRow = levels::winTime(-16);
-  completeBody.push_back(label("Stars", "\u2605\u2605\u2605", 44, "#ffd21f",
-                               rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {300, 48})));
-  completeBody.push_back(coinRow);
-  completeBody.push_back(timeRow);
-  json completePanel = panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
-
-  json failBody = levels::buttonRow(m.kit(), "Canvas/FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}},
-                                    true, rowShape);
-  failBody.push_back(label("Hint", "Mind the cones and barriers!", 30, "#ffd0d0",
-                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
-  failBody.push_back(levels::timeUpLine());
-  json failPanel = panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
-
-  // An interstitial when a result panel opens; the medium rectangle while paused.
-  pausePanel["components"].push_back(json{{"type", "ShowMediumRectangle"}});
-  completePanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
-  // Behind the card, the emoji burst that greets a win.
-  completePanel["children"].insert(completePanel["children"].begin(), json{{"name", "EmojiBurst"}, {"template", "Hud/EmojiBurst"}});
-  failPanel["components"].push_back(json{{"type", "Show_InterstitialAd"}});
+  levels::hideWhileShown(panels.pause, {"Canvas/Hud/Controls/Steer/Left", "Canvas/Hud/Controls/Steer/Right"});
   // The truck's cab controls belong to the HUD, under the panels.
   c["children"] = {hudObj};
   c["children"].push_back(levels::cabControls());
-  for (json* o : {&pausePanel, &completePanel, &failPanel}) c["children"].push_back(*o);
+  for (json* o : {&panels.pause, &panels.complete, &panels.fail}) c["children"].push_back(*o);
   c["children"].push_back(keysCard(m));
   return c;
 }
@@ -1093,18 +983,12 @@ json scene(const Mode& m, const std::vector<int>& times) {
   objects.push_back(spawner);
 
   json hud = object("UiManager");
-  json h{{"type", m.hud},
-         {"Pause", "Canvas/Hud/Pause"},
-         {"PausePannel", "Canvas/PausePannel"},
-         {"CompletePannel", "Canvas/CompletePannel"},
-         {"FailPannel", "Canvas/FailPannel"},
-         {"Timer", "Canvas/Hud/Timer"},
-         {"ParkingImage", "Canvas/Hud/ParkingImage"},
-         {"soundFx", "SoundFx"},
-         {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
-         {"failReasonText", "Canvas/FailPannel/Card/Hint"},
-         {"winStarsText", "Canvas/CompletePannel/Card/Stars"},
-         {"levelNumberText", "Canvas/Hud/LevelNumber"}};
+  json h = levels::sessionLinks(m.hud);
+  h["soundFx"] = "SoundFx";
+  levels::withWinCoins(h);
+  h["failReasonText"] = "Canvas/FailPannel/Card/Hint";
+  h["winStarsText"] = "Canvas/CompletePannel/Card/Stars";
+  h["levelNumberText"] = "Canvas/Hud/LevelNumber";
   if (m.bike) {
     h["start_effect"] = "Canvas/Hud/StartEffect";
     h["winParticles"] = "PlayerBike/WinParticles";
@@ -1114,12 +998,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
   hud["components"] = {h, json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
-  json timer = object("TimeController");
-  timer["components"] = {json{{"type", m.timer},
-                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
-                              {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", times}}};
+  json timer = levels::countdown(m.timer, "Canvas/FailPannel", "Canvas/CompletePannel", times);
   objects.push_back(timer);
 
   if (!m.bike) {
@@ -1138,9 +1017,7 @@ json scene(const Mode& m, const std::vector<int>& times) {
     objects.push_back(band);
   }
 
-  json sfx = object("SoundFx");
-  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
-  objects.push_back(sfx);
+  objects.push_back(levels::soundFx());
 
   if (m.bike) {
     objects.push_back(bike());
