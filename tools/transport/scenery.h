@@ -216,6 +216,37 @@ json scenery(Level& lv) {
   return out;
 }
 
+// A soft edge: a band of low hills beyond the roadside, round the road from behind the start to
+// the cut-scene's yard past the marker, so a truck that runs wide meets rising ground within sight
+// of the road instead of endless fields. Snow lies on it in the snow.
+json roadEdge(const Level& lv) {
+  std::vector<Vec3> road;
+  for (const Sample& s : lv.route) road.push_back(s.p);
+  for (float ahead = 2; ahead <= 30; ahead += 2) road.push_back(lv.marker + lv.fwd() * ahead);
+  // Wide hills well apart, beyond the buildings: fewer objects for the level to load.
+  EdgeStyle style;
+  style.offset = 42;
+  style.spacing = 18;
+  style.width = 30;
+  style.low = 3.5f;
+  style.high = 4.5f;
+  style.seed = 977u + 131u * static_cast<unsigned>(lv.index);
+  if (lv.d.weather == Weather::Snow) style.colour = "#dfe8ee";
+  json edge = softEdge({road}, style);
+  // The ground a wheel meets is a buried sphere whose cap rises to the hill's top over the inner
+  // three quarters of its width (neighbours' caps overlap, so the saddle between two stands over a
+  // metre high): a mesh collider each would have the physics build a hundred trees of triangles
+  // as the level loads, a hundred milliseconds and more.
+  for (json& hill : edge["children"]) {
+    const float height = hill["scale"][1].get<float>(), across = hill["scale"][0].get<float>();
+    const float foot = 0.37f * across, radius = (foot * foot + height * height) / (2 * height);
+    hill["components"][1] = json{{"type", "SphereCollider"},
+                                 {"radius", std::round(static_cast<double>(radius / across) * 1000) / 1000},
+                                 {"center", vec({0, (height - radius) / height, 0})}};
+  }
+  return edge;
+}
+
 json levelObject(int index) {
   const LevelDesc& d = kLevels[index];
   Level lv(index, d);
@@ -249,6 +280,7 @@ json levelObject(int index) {
   lv.children.push_back(guideArrow());
 
   kindOf(d.family).build(lv);
+  lv.children.push_back(roadEdge(lv));
   if (d.weather == Weather::Night)
     for (json& o : lv.children)
       if (o.value("tag", "") == "Player") o["children"].push_back(headlightBeams());
