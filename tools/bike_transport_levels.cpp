@@ -184,7 +184,7 @@ float pathDistance(const std::vector<Sample>& path, Vec3 q) {
   return best;
 }
 
-// Metres from the nearest lane to the band of hills that edges the open ground, beyond the houses.
+// Metres from the nearest lane to the hedge that edges the open ground, beyond the houses.
 const float kEdgeOffset = 34;
 
 // ---- one level -----------------------------------------------------------------------------------
@@ -511,8 +511,8 @@ struct Builder {
     return s;
   }
 
-  // A soft edge beyond the houses: a band of low hills round every street and the ground before
-  // the start, so a driver who leaves the streets meets rising ground within sight of them.
+  // A soft edge beyond the houses: a hedge round every street and the ground before the start, so
+  // a driver who leaves the streets is stopped within sight of them.
   json edge() const {
     std::vector<std::vector<Vec3>> routes;
     for (const Leg& leg : legs) {
@@ -523,6 +523,12 @@ struct Builder {
     }
     levels::EdgeStyle style;
     style.offset = kEdgeOffset;
+    // A hedge, not offroad's hills: a car at town speed runs over a mound.
+    style.kind = levels::EdgeKind::Hedge;
+    style.width = 1.6f;
+    style.low = 1.7f;
+    style.high = 2.1f;
+    style.colour = "#3f7d3a";
     style.seed = 97u + static_cast<unsigned>(index);
     return levels::softEdge(routes, style);
   }

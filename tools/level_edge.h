@@ -15,10 +15,15 @@
 
 namespace levels {
 
-// How a level's soft edge looks: a band of low grassy hills (rising ground that a vehicle runs up
-// and rolls back from) `offset` metres from the nearest point of any route, one every `spacing`
-// metres, each `width` across and between `low` and `high` tall (seeded by `seed`).
+// What a level's edge is made of: low grassy hills (rising ground that a slow vehicle runs up and
+// rolls back from, as offroad's trucks do), or a hedge, a green bank of shrubs a fast car stops at.
+enum class EdgeKind { Hills, Hedge };
+
+// How a level's soft edge looks: its pieces stand `offset` metres from the nearest point of any
+// route, one every `spacing` metres, each `width` across (a hedge: thick) and between `low` and
+// `high` tall (seeded by `seed`).
 struct EdgeStyle {
+  EdgeKind kind = EdgeKind::Hills;
   float offset = 36, spacing = 9, width = 18;
   float low = 2.6f, high = 3.4f;
   const char* colour = "#8fbf5a";
@@ -35,8 +40,19 @@ inline json edgeHill(int number, rh::Vec3 at, float heading, float height, const
   return hill;
 }
 
+// One stretch of hedge along `heading`, a little longer than the spacing so that stretches overlap
+// round the bends.
+inline json hedge(int number, rh::Vec3 at, float heading, float height, const EdgeStyle& style) {
+  json h = object("Hedge" + std::to_string(number));
+  h["position"] = vec(at + rh::Vec3{0, height * 0.5f, 0});
+  h["rotation"] = vec({0, heading, 0});
+  h["scale"] = vec({style.width, height, style.spacing * 1.5f});
+  h["components"] = {mesh("box", {style.colour}, true), box({1, 1, 1}, {0, 0, 0})};
+  return h;
+}
+
 // The soft edge of a level whose vehicles drive along `routes` (polylines on the ground, points at
-// most a few metres apart): an object "Edge" with the hills all the way round them, beside every
+// most a few metres apart): an object "Edge" with its hills or hedge all the way round them, beside every
 // route and round its ends, so a vehicle that leaves the road meets rising ground within sight of
 // it instead of endless grass. Where routes lie closer together than twice the offset, the band
 // goes round them both.
@@ -76,7 +92,7 @@ inline json softEdge(const std::vector<std::vector<rh::Vec3>>& routes, const Edg
     const int cap = std::max(2, static_cast<int>(std::ceil(rh::kPi * style.offset / style.spacing)));
     for (int k = 0; k <= cap; ++k) {
       const float h = headingAt(0), turn = 90.0f + 180.0f * static_cast<float>(k) / static_cast<float>(cap);
-      consider(r.front() + dirOf(h + turn) * style.offset, h);
+      consider(r.front() + dirOf(h + turn) * style.offset, h + turn + 90);
     }
     float along = 0, nextAt = 0;
     for (size_t i = 0; i + 1 < r.size(); ++i) {
@@ -90,16 +106,17 @@ inline json softEdge(const std::vector<std::vector<rh::Vec3>>& routes, const Edg
     }
     for (int k = 0; k <= cap; ++k) {
       const float h = headingAt(r.size() - 2), turn = -90.0f + 180.0f * static_cast<float>(k) / static_cast<float>(cap);
-      consider(r.back() + dirOf(h + turn) * style.offset, h);
+      consider(r.back() + dirOf(h + turn) * style.offset, h + turn + 90);
     }
   }
   json edge = object("Edge");
-  json hills = json::array();
+  json pieces = json::array();
   for (const auto& [p, h] : spots) {
     const float height = style.low + (style.high - style.low) * rnd();
-    hills.push_back(edgeHill(static_cast<int>(hills.size()) + 1, p, h, height, style));
+    const int n = static_cast<int>(pieces.size()) + 1;
+    pieces.push_back(style.kind == EdgeKind::Hedge ? hedge(n, p, h, height, style) : edgeHill(n, p, h, height, style));
   }
-  edge["children"] = hills;
+  edge["children"] = pieces;
   return edge;
 }
 
