@@ -22,6 +22,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/world.h"
+#include "tools/level_edge.h"
 #include "tools/level_json.h"
 
 using levels::box;
@@ -182,6 +183,9 @@ float pathDistance(const std::vector<Sample>& path, Vec3 q) {
   for (const Sample& s : path) best = std::min(best, std::hypot(s.p.x - q.x, s.p.z - q.z));
   return best;
 }
+
+// Metres from the nearest lane to the hedge that edges the open ground, beyond the houses.
+const float kEdgeOffset = 34;
 
 // ---- one level -----------------------------------------------------------------------------------
 
@@ -507,6 +511,28 @@ struct Builder {
     return s;
   }
 
+  // A soft edge beyond the houses: a hedge round every street and the ground before the start, so
+  // a driver who leaves the streets is stopped within sight of them.
+  json edge() const {
+    std::vector<std::vector<Vec3>> routes;
+    for (const Leg& leg : legs) {
+      std::vector<Vec3> r;
+      for (const Sample& s : leg.path) r.push_back(s.p);
+      r.push_back(leg.bayFar);
+      routes.push_back(r);
+    }
+    levels::EdgeStyle style;
+    style.offset = kEdgeOffset;
+    // A hedge, not offroad's hills: a car at town speed runs over a mound.
+    style.kind = levels::EdgeKind::Hedge;
+    style.width = 1.6f;
+    style.low = 1.7f;
+    style.high = 2.1f;
+    style.colour = "#3f7d3a";
+    style.seed = 97u + static_cast<unsigned>(index);
+    return levels::softEdge(routes, style);
+  }
+
   json level() {
     json children = json::array();
     json hurdles = json::array();
@@ -521,6 +547,7 @@ struct Builder {
     c["children"] = coins();
     children.push_back(c);
     children.push_back(scenery());
+    children.push_back(edge());
     children.push_back(levels::guideArrow());
     json root = object("Level" + std::to_string(index + 1));
     root["children"] = children;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "tools/level_edge.h"
 #include "tools/level_json.h"
 
 using namespace levels;

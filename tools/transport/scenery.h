@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/level_edge.h"
 #include "tools/level_json.h"
 #include "tools/transport/missions.h"
 
