@@ -6,6 +6,7 @@
 #include "game/missions/parking_collider2nd.h"
 #include "game/missions/lifter.h"
 #include "game/missions/lifter_final_point.h"
+#include "game/session/level_controller.h"
 #include "game/session/level_session.h"
 #include "game/session/ui_manager.h"
 #include "platform/audio_source.h"
@@ -63,8 +64,12 @@ void GameController::linkToScene(GameObject& level) {
 
 void GameController::LevelsDecision(int index) {
   isFirst = true;
-  if (index >= 0 && index < static_cast<int>(Levels.size()))
-    if (GameObject* level = Levels[static_cast<size_t>(index)].get()) level->setActive(true);
+  if (index >= 0 && index < static_cast<int>(Levels.size())) {
+    // A level asked for that is not the one the scene woke with is made now.
+    GameObject* level = Levels[static_cast<size_t>(index)].get();
+    if (level && !level->getComponent<LevelController>()) GenerateLevels(index);
+    if ((level = Levels[static_cast<size_t>(index)].get())) level->setActive(true);
+  }
   UiManager& hud = *UiManager::instance;
   hud.Timer->setActive(true);
   hud.Pause->setActive(true);

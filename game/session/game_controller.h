@@ -3,7 +3,7 @@
 // HUD's level index ("TransportLevels/Level" + (index + 1), inactive) under LevelParent in the place
 // of the level's stand-in in Levels, and links it to the HUD's controls and fuel gauge; when it
 // starts, switches the level on with the HUD's countdown and pause button, the follow camera and the
-// driving controls. It scrolls the route-arrow material, applies the level's weather preset and
+// driving controls (a level asked for later by LevelsDecision is made then). It scrolls the route-arrow material, applies the level's weather preset and
 // runs the fuel gauge of the oil and refill missions. The scene's access point for the camera,
 // controls and gauge objects.
 // Needs UiManager::instance (the scene's UiManager wakes before it).

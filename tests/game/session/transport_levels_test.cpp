@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Truck transport a level at a time: the scene holds an empty stand-in for each level, and the
 // spawner puts the level played, from its template, in its stand-in's place as the scene wakes,
-// linked to the HUD's controls and fuel gauge. Every level's road is edged on both sides by the
-// band of hills.
+// linked to the HUD's controls and fuel gauge (and a level asked for later is made then). Every
+// level's road is edged on both sides by the band of hills.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,20 @@ TEST(TransportLevels, TheLevelPlayedStandsInItsStandInsPlaceAndTheOthersAreEmpty
   // The two families that link to the HUD do have such missions.
   EXPECT_FALSE(TransportScene(5).at("Levels/Level6")->getComponentsInChildren<RefillBay>(true).empty());
   EXPECT_FALSE(TransportScene(7).at("Levels/Level8")->getComponentsInChildren<Lifter>(true).empty());
+}
+
+TEST(TransportLevels, ALevelAskedForLaterIsMadeFromItsTemplateThen) {
+  TransportScene s(0);
+  s.step();
+  GameController& gc = s.get<GameController>("GameController");
+  gc.LevelsDecision(9);
+  GameObject* level = gc.Levels[9].get();
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(level->getComponent<LevelController>());
+  EXPECT_TRUE(level->activeSelf());
+  EXPECT_EQ(s.at("Levels/Level10"), level);
+  EXPECT_TRUE(s.at("Levels/Level10/ParkingPoint"));
+  EXPECT_TRUE(s.active("Levels/Level1")) << "the level played stays as it was";
 }
 
 TEST(TransportLevels, EveryLevelsRoadIsEdgedByHillsOnBothSides) {
