@@ -200,6 +200,20 @@ int main(int argc, char** argv) {
     figure("peak memory", r.peakMB, "MB", 40, false, 42);
   }
 
+  std::printf("\nHeadless play, truck transport's heaviest level: a whole --play 1:36 --autopilot --seconds 20\n"
+              "--headless process, loading included:\n");
+  {
+    const Spread s = spread(std::max(runs, 7), [&] {
+      fs::remove_all(data);
+      return run({game, "--play", "1:36", "--autopilot", "--seconds", "20", "--headless", "--data-dir", data.string()});
+    });
+    const Run& r = s.median;
+    figure("CPU", r.cpuMs, "ms", 20000.0 / 1500, false);
+    figure("real time multiple (20 s of the level / CPU time)", 20000 / r.cpuMs, "x", 1500, true, 564);
+    info("the fastest run as a multiple of real time", 20000 / s.fastest.cpuMs, "x");
+    figure("peak memory", r.peakMB, "MB", 20, false, 32);
+  }
+
   std::printf("\nLevel check, truck parking, one worker process on one core:\n");
   {
     Run r = run({levelCheck, "--jobs", "1", "--mode", "4"});
@@ -216,6 +230,9 @@ int main(int argc, char** argv) {
     figure("menu, warm", counter(all, "BM_LoadWarm/menu", "cpu_ms"), "ms", 10, false, 47);
     info("truck parking scene and its heaviest level, cold", counter(all, "BM_LoadCold/truck_parking", "cpu_ms"), "ms");
     figure("truck parking scene and its heaviest level, warm", counter(all, "BM_LoadWarm/truck_parking", "cpu_ms"), "ms", 10, false);
+    figure("truck transport scene and its heaviest level, cold", counter(all, "BM_LoadCold/truck_transport", "cpu_ms"), "ms", 3,
+           false, 9.6);
+    info("truck transport scene and its heaviest level, warm", counter(all, "BM_LoadWarm/truck_transport", "cpu_ms"), "ms");
   }
 
   std::printf("\nGrowth from 100 to 10 000 static objects (1.0 = linear):\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Loading the game's own scenes, in CPU time: the main menu, and the truck parking scene with its
-// heaviest level (the scene, then the level template its spawner instantiates when it starts).
+// Loading the game's own scenes, in CPU time: the main menu, and the truck parking and truck
+// transport scenes with their heaviest levels (the scene, then the level its spawner sets up when
+// it starts).
 // "Cold" is the first load in a process, with nothing read yet; "warm" is a later load of the same
 // files (a restart, the next level), which the content cache serves without reading them again.
 #include <benchmark/benchmark.h>
@@ -39,11 +40,13 @@ double load(World& w, const char* scene) {
   return bench::processCpuSeconds() - t0;
 }
 
+// The mode of `scene` at its last level, the heaviest of each mode.
 void prepare(World& w, const char* scene) {
-  if (scene == std::string(progress::modeInfo(4)->scene)) {
-    w.prefs().setInt(progress::kModeSelect, 4);
-    w.prefs().setInt(progress::modeInfo(4)->selectedKey, progress::lastIndex(*progress::modeInfo(4)));
-  }
+  for (int mode : {progress::TruckTransport, progress::TruckParking})
+    if (scene == std::string(progress::modeInfo(mode)->scene)) {
+      w.prefs().setInt(progress::kModeSelect, mode);
+      w.prefs().setInt(progress::modeInfo(mode)->selectedKey, progress::lastIndex(*progress::modeInfo(mode)));
+    }
 }
 
 void report(benchmark::State& state, const World& w, double cpuSeconds, long runs) {
@@ -88,6 +91,10 @@ BENCHMARK_CAPTURE(BM_LoadWarm, menu, "MainMenuVedUvaved")->Iterations(10)->UseMa
 BENCHMARK_CAPTURE(BM_LoadCold, truck_parking_level_50, "VedUvavedParkingMode")
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadWarm, truck_parking_level_50, "VedUvavedParkingMode")
+    ->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCold, truck_transport_level_37, "VedUvavedTransportMode1")
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadWarm, truck_transport_level_37, "VedUvavedTransportMode1")
     ->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world_internals.h"
 #include "platform/world.h"
+#include "tools/level_edge.h"
 #include "tools/level_json.h"
 
 using levels::box;
@@ -132,14 +133,8 @@ struct Sample {
   bool arc;
 };
 
-Vec3 dirOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::sin(h), 0, std::cos(h)};
-}
-Vec3 rightOf(float headingDeg) {
-  float h = headingDeg * rh::kDegToRad;
-  return {std::cos(h), 0, -std::sin(h)};
-}
+using levels::dirOf;
+using levels::rightOf;
 
 // The lane's middle line from `start`, every 0.5 m.
 std::vector<Sample> tracePath(const std::string& route, Vec3 start) {
@@ -188,6 +183,9 @@ float pathDistance(const std::vector<Sample>& path, Vec3 q) {
   for (const Sample& s : path) best = std::min(best, std::hypot(s.p.x - q.x, s.p.z - q.z));
   return best;
 }
+
+// Metres from the nearest lane to the hedge that edges the open ground, beyond the houses.
+const float kEdgeOffset = 34;
 
 // ---- one level -----------------------------------------------------------------------------------
 
@@ -513,6 +511,28 @@ struct Builder {
     return s;
   }
 
+  // A soft edge beyond the houses: a hedge round every street and the ground before the start, so
+  // a driver who leaves the streets is stopped within sight of them.
+  json edge() const {
+    std::vector<std::vector<Vec3>> routes;
+    for (const Leg& leg : legs) {
+      std::vector<Vec3> r;
+      for (const Sample& s : leg.path) r.push_back(s.p);
+      r.push_back(leg.bayFar);
+      routes.push_back(r);
+    }
+    levels::EdgeStyle style;
+    style.offset = kEdgeOffset;
+    // A hedge, not offroad's hills: a car at town speed runs over a mound.
+    style.kind = levels::EdgeKind::Hedge;
+    style.width = 1.6f;
+    style.low = 1.7f;
+    style.high = 2.1f;
+    style.colour = "#3f7d3a";
+    style.seed = 97u + static_cast<unsigned>(index);
+    return levels::softEdge(routes, style);
+  }
+
   json level() {
     json children = json::array();
     json hurdles = json::array();
@@ -527,6 +547,7 @@ struct Builder {
     c["children"] = coins();
     children.push_back(c);
     children.push_back(scenery());
+    children.push_back(edge());
     children.push_back(levels::guideArrow());
     json root = object("Level" + std::to_string(index + 1));
     root["children"] = children;
@@ -536,107 +557,45 @@ struct Builder {
 
 // ---- the scene -----------------------------------------------------------------------------------
 
-using levels::binding;
 using levels::fill;
 using levels::HudKit;
-using levels::image;
 using levels::label;
-using levels::PanelButton;
-using levels::ref;
 using levels::rt;
-using levels::shadow;
-using levels::withCabKeys;
-using levels::withKeys;
 
 const char* kHud = "UiManagerBike";
 const char* kSpawner = "GameControllerBike";
 // Panel buttons call the HUD; the spawner gives pressed buttons their look.
 const HudKit kKit{"UiManager", kHud, "GameController", kSpawner};
 
-json button(const std::string& path, const std::string& caption, const char* colour, json rect, json onClick,
-            int fontSize = 30) {
-  return levels::button(kKit, path, caption, colour, rect, onClick, fontSize);
-}
-
 // The cars' driving controls carry the handbrake and the on-screen wheel; the motorbike steers with
 // buttons or tilt.
 json controlSet(const std::string& name, bool car) { return levels::drivingControls(kKit, name, car, car); }
 
-json buttonRow(const std::string& panelName, const std::vector<PanelButton>& buttons) {
-  return levels::buttonRow(kKit, "Canvas/" + panelName, buttons, panelName != "PausePannel");
-}
-
 json canvas() {
-  json c = object("Canvas");
-  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", 1}},
-                     json{{"type", "CanvasScaler"},
-                          {"uiScaleMode", "ScaleWithScreenSize"},
-                          {"referenceResolution", vec2(1280, 720)},
-                          {"matchWidthOrHeight", 1},
-                          {"adaptToAspect", true}},
-                     json{{"type", "GraphicRaycaster"}}};
-  json timer = object("Timer");
-  timer["active"] = false;
-  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", "#1d2b53e6"),
-                         shadow(true)};
-  timer["children"] = {label("Caption", "TIME", 20, "#9fd3ff", rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
-                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
-
-  json coins = object("Coins");
-  coins["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {230, 80}, {0, 1}), image("gen:panel", "#1d2b53cc", false)};
-  json icon = object("CoinIcon");
-  icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
-  icon["children"] = {label("Glyph", "$", 38, "#8a5a00", fill())};
+  json c = levels::canvasRoot();
+  json coins = levels::coinBar();
   json plus = label("PickupFlash", "+100", 34, "#7dffa8", rt({1, 0.5f}, {1, 0.5f}, {60, 0}, {110, 60}));
   plus["active"] = false;
-  coins["children"] = {icon, levels::followsCoins(label("Value", "0", 42, "#ffd21f", rt({0, 0}, {1, 1}, {36, 0}, {-84, 0}))), plus};
+  coins["children"].push_back(plus);
 
-  json pause = button("Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
-                      {binding("UiManager", kHud, "PauseButton")}, 40);
-  pause["active"] = false;
-  levels::withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), "Canvas/PausePannel");
-  json reset = button("Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
-                      {binding("UiManager", kHud, "ResetPosition")}, 44);
-  withKeys(reset, {"reset"});
-
-  json parkingImage = object("ParkingImage");
-  parkingImage["active"] = false;
-  parkingImage["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {560, 110}), image("gen:panel", "#22b35ef2", false),
-                                shadow(true)};
-  parkingImage["children"] = {label("Text", "PARKED!", 60, "#ffffff", fill())};
+  json parkingImage = levels::parkedBanner("PARKED!", 60);
   // The objective card makes way while it shows, and comes back naming the next vehicle.
   parkingImage["components"].push_back(json{{"type", "CoversHud"}, {"hide", {"Canvas/Hud/ObjectivePanel"}}});
 
-
   json hudObj = object("Hud");
   hudObj["components"] = {fill(), levels::backToRoadWatch("Canvas/Hud")};
-  hudObj["children"] = {timer, coins, pause, reset, levels::backToRoadButton(kKit, "Canvas/Hud"), controlSet("CarControls", true),
-                        controlSet("BikeControls", false), parkingImage, levels::objectivePanel(kKit)};
+  hudObj["children"] = {levels::hudTimer(), coins, levels::pauseButton(kKit, "Canvas/PausePannel"),
+                        levels::resetButton(kKit), levels::backToRoadButton(kKit, "Canvas/Hud"),
+                        controlSet("CarControls", true), controlSet("BikeControls", false), parkingImage,
+                        levels::objectivePanel(kKit)};
 
-  json pauseBody = buttonRow("PausePannel", {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}});
-  pauseBody.push_back(label("Hint", "Take a breath, driver.", 30, "#cfe3ff", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {520, 80})));
-  json completeBody =
-      buttonRow("CompletePannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}});
-  completeBody.push_back(levels::coinRow(70));
-  completeBody.push_back(levels::winTime(-16));
-  json failBody = buttonRow("FailPannel", {{"Restart", "RestartButton"}, {"Home", "HomeButton"}});
-  failBody.push_back(
-      label("Hint", "Every vehicle to its bay, in time!", 30, "#ffd0d0", rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {540, 80})));
-  failBody.push_back(levels::timeUpLine());
-
-  pauseBody.push_back(levels::keysButton(kKit, "Canvas/PausePannel", "Canvas", -58));
-  json pausePanel = levels::panel("PausePannel", "PAUSED", "#2f8cff", pauseBody);
+  levels::HudPanelsStyle style;
+  style.failHint = "Every vehicle to its bay, in time!";
+  levels::HudPanels panels = levels::hudPanels(kKit, style);
   // The steering buttons go while paused: the medium rectangle takes their corner.
-  levels::hideWhileShown(pausePanel, {"Canvas/Hud/CarControls/Steer/Left", "Canvas/Hud/CarControls/Steer/Right",
-                                      "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
-  json completePanel = levels::panel("CompletePannel", "LEVEL COMPLETE!", "#22b35e", completeBody);
-  json failPanel = levels::panel("FailPannel", "LEVEL FAILED", "#e23b3b", failBody);
-  pausePanel["components"].push_back(mediumRectangleAd());
-  completePanel["components"].push_back(interstitialAd());
-  // Behind the card, the emoji burst that greets a win.
-  completePanel["children"].insert(completePanel["children"].begin(), levels::fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
-  failPanel["components"].push_back(interstitialAd());
-  c["children"] = {hudObj, cabControls(), pausePanel, completePanel, failPanel,
+  levels::hideWhileShown(panels.pause, {"Canvas/Hud/CarControls/Steer/Left", "Canvas/Hud/CarControls/Steer/Right",
+                                        "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
+  c["children"] = {hudObj, cabControls(), panels.pause, panels.complete, panels.fail,
                    levels::keysCard(kKit, "Canvas",
                                     {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
                                      "pause", "restart", "home", "next", "back", "keys"})};
@@ -713,62 +672,31 @@ json scene(const std::vector<int>& times, const std::vector<double>& stars = {})
   objects.push_back(spawner);
 
   json hud = object("UiManager");
-  hud["components"] = {json{{"type", kHud},
-                            {"Pause", "Canvas/Hud/Pause"},
-                            {"PausePannel", "Canvas/PausePannel"},
-                            {"CompletePannel", "Canvas/CompletePannel"},
-                            {"FailPannel", "Canvas/FailPannel"},
-                            {"Timer", "Canvas/Hud/Timer"},
-                            {"ParkingImage", "Canvas/Hud/ParkingImage"},
-                            {"SoundFx", "SoundFx"},
-                            {"wincoinstxt", "Canvas/CompletePannel/Card/CoinRow/WinCoins"}, {"winEarnedText", "Canvas/CompletePannel/Card/CoinRow/Earned"},
-                            {"coinstxt", "Canvas/Hud/Coins/Value"},
-                            {"policesiren", "PoliceCar"},
-                            {"cam", "BikeCamera"},
-                            {"followcam", "CarCamera"},
-                            {"confettiFx", {"CarCamera/Confetti", "BikeCamera/Confetti"}},
-                            {"power_particles", {"CarCamera/CoinSparkle", "BikeCamera/CoinSparkle", "Canvas/Hud/Coins/PickupFlash"}}},
-                       json{{"type", "PanelSwitch"}}};
+  json links = levels::sessionLinks(kHud);
+  links["SoundFx"] = "SoundFx";
+  levels::withWinCoins(links);
+  links["coinstxt"] = "Canvas/Hud/Coins/Value";
+  links["policesiren"] = "PoliceCar";
+  links["cam"] = "BikeCamera";
+  links["followcam"] = "CarCamera";
+  links["confettiFx"] = {"CarCamera/Confetti", "BikeCamera/Confetti"};
+  links["power_particles"] = {"CarCamera/CoinSparkle", "BikeCamera/CoinSparkle", "Canvas/Hud/Coins/PickupFlash"};
+  hud["components"] = {links, json{{"type", "PanelSwitch"}}};
   objects.push_back(hud);
 
-  json timer = object("TimeController");
-  timer["components"] = {json{{"type", "TimeControllerBike"},
-                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
-                              {"TimeUptext", "Canvas/FailPannel/Card/TimeUp/TimeUpText"},
-                              {"WintimeText", "Canvas/CompletePannel/Card/WinTime"},
-                              {"timeToCompleteLevels", times},
-                              {"starTimes", stars}}};
+  json timer = levels::countdown("TimeControllerBike", "Canvas/FailPannel", "Canvas/CompletePannel", times, stars);
   objects.push_back(timer);
 
   std::vector<std::string> sentences;
   for (int i = 0; i < 20; ++i) sentences.push_back(objectiveText(i));
   objects.push_back(levels::objectiveStatement(sentences));
 
-  json sfx = object("SoundFx");
-  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
-  objects.push_back(sfx);
+  objects.push_back(levels::soundFx());
   objects.push_back(policeCar());
   objects.push_back(cameraRig("CarCamera", json{{"type", "FollowCamera"}, {"distance", 9}, {"height", 3.6f}, {"pitchAngle", 12}}));
   objects.push_back(cameraRig("BikeCamera", json{{"type", "MotorbikeCamera"}, {"distance", 5.5f}, {"height", 2.4f}}));
   objects.push_back(canvas());
   return json{{"objects", objects}};
-}
-
-// Seconds the autopilot takes to win level `index`; negative when it cannot.
-double drive(const std::string& content, int index) {
-  rh::WorldOptions wo;
-  wo.contentDir = content;
-  wo.quietLog = true;
-  rh::World w(wo);
-  if (!rh::WorldInternals::loader(w).readBuildList()) return -1;
-  rh::PlaySession session(w, 3, index, true, 590);
-  session.begin();
-  const float dt = 1.0f / 60.0f;
-  while (!w.quitRequested()) {
-    w.step(dt);
-    if (session.afterFrame(dt)) break;
-  }
-  return session.result() == rh::PlaySession::kSuccess ? session.levelSeconds() : -1;
 }
 
 }  // namespace
@@ -786,7 +714,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> slowest(10, 0), drives;
   for (int i = 0; i < 20 && ok; ++i) {
-    double used = drive(content.string(), i);
+    double used = levels::autopilotSeconds(content.string(), 3, i, 590);
     drives.push_back(used);
     if (used < 0) {
       std::cerr << "bike_transport_levels: the autopilot could not win level " << i << "\n";

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <string>
@@ -18,10 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/play.h"
+#include "engine/core/world_internals.h"
 #include "game/session/objective_statement.h"
 #include "game/session/typewriter.h"
 #include "game/shell/key_layout.h"
 #include "platform/math.h"
+#include "platform/world.h"
 
 namespace levels {
 
@@ -101,6 +104,18 @@ inline bool writeFile(const std::filesystem::path& file, const std::string& head
   print(out, j, 0);
   out << "\n";
   return static_cast<bool>(out);
+}
+
+// ---- geometry of a route ----
+
+// The unit vector of a heading on the ground (degrees, 0 = +Z, 90 = +X), and the one to its right.
+inline rh::Vec3 dirOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+inline rh::Vec3 rightOf(float headingDeg) {
+  float h = headingDeg * rh::kDegToRad;
+  return {std::cos(h), 0, -std::sin(h)};
 }
 
 // ---- interface pieces ----
@@ -512,5 +527,200 @@ inline json guideArrow() { return fromTemplate("GuideArrow", "Vehicles/GuideArro
 // An interstitial each time a result panel opens; the medium rectangle while a pause panel is up.
 inline json interstitialAd() { return json{{"type", "Show_InterstitialAd"}}; }
 inline json mediumRectangleAd() { return json{{"type", "ShowMediumRectangle"}}; }
+
+// ---- the HUD canvas every driving mode draws ----
+
+// A screen-space canvas drawn over the scene at `sortingOrder`, laid out for 1280 x 720 and scaled
+// by the screen's height.
+inline json canvasRoot(const std::string& name = "Canvas", int sortingOrder = 1) {
+  json c = object(name);
+  c["components"] = {json{{"type", "Canvas"}, {"sortingOrder", sortingOrder}},
+                     json{{"type", "CanvasScaler"},
+                          {"uiScaleMode", "ScaleWithScreenSize"},
+                          {"referenceResolution", vec2(1280, 720)},
+                          {"matchWidthOrHeight", 1},
+                          {"adaptToAspect", true}},
+                     json{{"type", "GraphicRaycaster"}}};
+  return c;
+}
+
+// The countdown at the top in the middle (Canvas/Hud/Timer/TimeText), hidden until the level starts.
+inline json hudTimer(const char* panelColour = "#1d2b53e6", const char* captionColour = "#9fd3ff") {
+  json timer = object("Timer");
+  timer["active"] = false;
+  timer["components"] = {rt({0.5f, 1}, {0.5f, 1}, {0, -14}, {250, 96}, {0.5f, 1}), image("gen:panel", panelColour),
+                         shadow(true)};
+  timer["children"] = {label("Caption", "TIME", 20, captionColour, rt({0, 1}, {1, 1}, {0, -6}, {0, 26}, {0.5f, 1})),
+                       label("TimeText", "00:00", 50, "#ffffff", rt({0, 0}, {1, 1}, {0, -10}, {0, -30}))};
+  return timer;
+}
+
+// The wallet at the top left: a coin and the label that follows the coins (`value`).
+struct CoinBarStyle {
+  std::string name = "Coins";
+  const char* colour = "#1d2b53cc";
+  int glyphSize = 38;
+  std::string value = "Value";
+  int valueSize = 42;
+  float valueX = 36, valueWidth = -84;
+};
+inline json coinBar(const CoinBarStyle& style = {}) {
+  json bar = object(style.name);
+  bar["components"] = {rt({0, 1}, {0, 1}, {20, -14}, {230, 80}, {0, 1}), image("gen:panel", style.colour, false)};
+  json icon = object("CoinIcon");
+  icon["components"] = {rt({0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), image("gen:round", "#ffc21f", false)};
+  icon["children"] = {label("Glyph", "$", style.glyphSize, "#8a5a00", fill())};
+  bar["children"] = {icon, followsCoins(label(style.value, "0", style.valueSize, "#ffd21f",
+                                              rt({0, 0}, {1, 1}, {style.valueX, 0}, {style.valueWidth, 0})))};
+  return bar;
+}
+
+// The pause button at the top right (Canvas/Hud/Pause), hidden until the level starts. It carries
+// the pause key, the cab panel's keys and the keys card's key (see withKeysCardKey).
+inline json pauseButton(const HudKit& kit, const std::string& pausePanelPath) {
+  json pause = button(kit, "Canvas/Hud/Pause", "II", "#ff9d1c", rt({1, 1}, {1, 1}, {-20, -14}, {96, 96}, {1, 1}),
+                      {binding(kit.hudObject, kit.hudComponent, "PauseButton")}, 40);
+  pause["active"] = false;
+  withKeysCardKey(withCabKeys(withKeys(pause, {"pause"}), "Canvas/CabControls"), pausePanelPath);
+  return pause;
+}
+// Below it, the button that sets the vehicle upright where it stands (Canvas/Hud/ResetButton).
+inline json resetButton(const HudKit& kit) {
+  json reset = button(kit, "Canvas/Hud/ResetButton", "\u21bb", "#2f8cff", rt({1, 1}, {1, 1}, {-20, -124}, {96, 96}, {1, 1}),
+                      {binding(kit.hudObject, kit.hudComponent, "ResetPosition")}, 44);
+  return withKeys(reset, {"reset"});
+}
+
+// The banner over the middle of the screen when a vehicle is parked or delivered
+// (Canvas/Hud/ParkingImage), `width` wide.
+inline json parkedBanner(const std::string& caption, int fontSize, float width = 560) {
+  json banner = object("ParkingImage");
+  banner["active"] = false;
+  banner["components"] = {rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {width, 110}), image("gen:panel", "#22b35ef2", false),
+                          shadow(true)};
+  banner["children"] = {label("Text", caption, fontSize, "#ffffff", fill())};
+  return banner;
+}
+
+// A HUD's pause, complete and fail panels, each a card with its buttons along the bottom.
+struct HudPanels {
+  json pause, complete, fail;
+};
+// How one HUD's panels look: their names under `canvas`, the pause and fail hints, the cards' and
+// rows' shapes, and where the complete panel shows the coins and the time.
+struct HudPanelsStyle {
+  std::string canvas = "Canvas";
+  std::string pause = "PausePannel", complete = "CompletePannel", fail = "FailPannel";
+  std::string pauseHint = "Take a breath, driver.";
+  const char* pauseHintColour = "#cfe3ff";
+  float pauseHintY = 30;
+  std::string failHint;
+  float failHintWidth = 540;
+  CardStyle card = {};
+  RowShape row = {};
+  float coinRowY = 70, winTimeY = -16;
+  const char* coinRowColour = "#0e1838";
+};
+// The panels with what every HUD has on them: the pause panel's RESUME, RETRY, HOME and KEYS under
+// its hint, the complete panel's RETRY, HOME and NEXT with the coins and the time, the fail panel's
+// RETRY and HOME under its hint and the time-up line; the medium rectangle while paused, an
+// interstitial when a result panel opens, and the emoji burst behind the complete panel's card.
+// `completeExtra` goes on the complete panel's card before the coins.
+inline HudPanels hudPanels(const HudKit& kit, const HudPanelsStyle& s, json completeExtra = json::array()) {
+  const std::string base = s.canvas + "/";
+  json pauseBody = buttonRow(kit, base + s.pause, {{"Resume", "ResumeButton"}, {"Restart", "RestartButton"}, {"Home", "HomeButton"}},
+                             false, s.row);
+  pauseBody.push_back(label("Hint", s.pauseHint, 30, s.pauseHintColour,
+                            rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, s.pauseHintY}, {520, 80})));
+  pauseBody.push_back(keysButton(kit, base + s.pause, s.canvas, -58));
+  json completeBody = buttonRow(kit, base + s.complete,
+                                {{"Restart", "RestartButton"}, {"Home", "HomeButton"}, {"Next", "NextLevelButton"}}, true, s.row);
+  for (auto& e : completeExtra) completeBody.push_back(e);
+  completeBody.push_back(coinRow(s.coinRowY, s.coinRowColour));
+  completeBody.push_back(winTime(s.winTimeY));
+  json failBody = buttonRow(kit, base + s.fail, {{"Restart", "RestartButton"}, {"Home", "HomeButton"}}, true, s.row);
+  failBody.push_back(label("Hint", s.failHint, 30, "#ffd0d0",
+                           rt({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {s.failHintWidth, 80})));
+  failBody.push_back(timeUpLine());
+  HudPanels p{panel(s.pause, "PAUSED", "#2f8cff", pauseBody, s.card),
+              panel(s.complete, "LEVEL COMPLETE!", "#22b35e", completeBody, s.card),
+              panel(s.fail, "LEVEL FAILED", "#e23b3b", failBody, s.card)};
+  p.pause["components"].push_back(mediumRectangleAd());
+  p.complete["components"].push_back(interstitialAd());
+  p.complete["children"].insert(p.complete["children"].begin(), fromTemplate("EmojiBurst", "Hud/EmojiBurst"));
+  p.fail["components"].push_back(interstitialAd());
+  return p;
+}
+
+// The links of a HUD's session component (of `type`) to what the HUD draws, each field named after
+// the object: the pause button, the three panels of `s`, the clock and the parked banner. The mode
+// adds its own after them.
+inline json sessionLinks(const std::string& type, const HudPanelsStyle& s = {}) {
+  return json{{"type", type},
+              {"Pause", "Canvas/Hud/Pause"},
+              {s.pause, s.canvas + "/" + s.pause},
+              {s.complete, s.canvas + "/" + s.complete},
+              {s.fail, s.canvas + "/" + s.fail},
+              {"Timer", "Canvas/Hud/Timer"},
+              {"ParkingImage", "Canvas/Hud/ParkingImage"}};
+}
+// Its links to the complete panel's wallet and what the level earned (see coinRow).
+inline json& withWinCoins(json& links, const HudPanelsStyle& s = {}) {
+  links["wincoinstxt"] = s.canvas + "/" + s.complete + "/Card/CoinRow/WinCoins";
+  links["winEarnedText"] = s.canvas + "/" + s.complete + "/Card/CoinRow/Earned";
+  return links;
+}
+
+// The countdown of a mode's scene (TimeController): the clock on the HUD, the time-up line and the
+// winning time on the panels at `failPanel` and `completePanel`, and the seconds of each slot.
+inline json countdown(const std::string& type, const std::string& failPanel, const std::string& completePanel,
+                      const std::vector<int>& times) {
+  json timer = object("TimeController");
+  timer["components"] = {json{{"type", type},
+                              {"timecounterText", "Canvas/Hud/Timer/TimeText"},
+                              {"TimeUptext", failPanel + "/Card/TimeUp/TimeUpText"},
+                              {"WintimeText", completePanel + "/Card/WinTime"},
+                              {"timeToCompleteLevels", times}}};
+  return timer;
+}
+// The same with the stars by the time left (see starTimes).
+inline json countdown(const std::string& type, const std::string& failPanel, const std::string& completePanel,
+                      const std::vector<int>& times, const std::vector<double>& stars) {
+  json timer = countdown(type, failPanel, completePanel, times);
+  timer["components"][0]["starTimes"] = stars;
+  return timer;
+}
+
+// The scene's click sound for the HUD's buttons.
+inline json soundFx() {
+  json sfx = object("SoundFx");
+  sfx["components"] = {json{{"type", "AudioSource"}, {"clip", "synth:click"}, {"volume", 0.8f}}};
+  return sfx;
+}
+
+// ---- measuring a level ----
+
+// Game seconds from the start of level `index` of `mode` to its win by the autopilot, driving
+// headless through the game's own scenes in `content`; negative when it does not win within
+// `limitSeconds`. With `arrived`, asked after every frame (with whether the session has ended), the
+// drive ends at the first frame it says yes, and that moment counts instead of the win.
+inline double autopilotSeconds(const std::string& content, int mode, int index, double limitSeconds,
+                               const std::function<bool(const rh::PlaySession&, bool done)>& arrived = {}) {
+  rh::WorldOptions wo;
+  wo.contentDir = content;
+  wo.quietLog = true;
+  rh::World w(wo);
+  if (!rh::WorldInternals::loader(w).readBuildList()) return -1;
+  rh::PlaySession session(w, mode, index, true, limitSeconds);
+  session.begin();
+  const float dt = 1.0f / 60.0f;
+  while (!w.quitRequested()) {
+    w.step(dt);
+    const bool done = session.afterFrame(dt);
+    if (arrived && arrived(session, done)) return session.levelSeconds();
+    if (done) break;
+  }
+  return !arrived && session.result() == rh::PlaySession::kSuccess ? session.levelSeconds() : -1;
+}
 
 }  // namespace levels

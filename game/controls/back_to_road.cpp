@@ -18,13 +18,26 @@ void collectRoutes(GameObject* o, std::vector<Handle<GameObject>>& routes) {
   for (GameObject* c : o->children()) collectRoutes(c, routes);
 }
 
-// Distance seen from above from `p` to the segment a-b.
-float flatDistance(Vec3 p, Vec3 a, Vec3 b) {
+// The point of the segment a-b nearest to `p` seen from above, as p's offset from it in x and z.
+void flatOffset(Vec3 p, Vec3 a, Vec3 b, float& ox, float& oz) {
   const float dx = b.x - a.x, dz = b.z - a.z;
   const float len2 = dx * dx + dz * dz;
   float t = len2 > 1e-6f ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / len2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+  ox = p.x - (a.x + dx * t);
+  oz = p.z - (a.z + dz * t);
+}
+
+// Distance seen from above from `p` to the segment a-b.
+float flatDistance(Vec3 p, Vec3 a, Vec3 b) {
+  float ox = 0, oz = 0;
+  flatOffset(p, a, b, ox, oz);
+  return std::hypot(ox, oz);
+}
+float flatDistanceSquared(Vec3 p, Vec3 a, Vec3 b) {
+  float ox = 0, oz = 0;
+  flatOffset(p, a, b, ox, oz);
+  return ox * ox + oz * oz;
 }
 
 // The countdown's remaining seconds, found by field name: every mode's countdown has one.
@@ -46,7 +59,7 @@ GameObject* BackToRoad::driven() const {
   return nullptr;
 }
 
-std::vector<Vec3> BackToRoad::route(int& reverseFrom) {
+const std::vector<Vec3>& BackToRoad::route(int& reverseFrom) {
   World& w = world();
   if (routesAt_ != w.componentsMade()) {
     routesAt_ = w.componentsMade();
@@ -56,21 +69,30 @@ std::vector<Vec3> BackToRoad::route(int& reverseFrom) {
   for (const Handle<GameObject>& h : routes_)
     if (GameObject* o = h.get(); o && o->activeInHierarchy())
       if (auto* r = o->getComponent<AutopilotRoute>(); r && o->childCount() > 0) {
+        const Transform& t = o->transform();
         if (route_.get() != o) {
           route_ = Handle<GameObject>(o);
           lastPassed_ = 0;
+          points_.clear();
+        }
+        if (points_.size() != o->childCount() || !(t.position() == pointsAt_) || !(t.rotation() == pointsTurn_)) {
+          points_ = r->points();
+          pointsAt_ = t.position();
+          pointsTurn_ = t.rotation();
         }
         reverseFrom = r->reverseFrom;
-        return r->points();
+        return points_;
       }
   route_ = Handle<GameObject>();
-  return {};
+  points_.clear();
+  return points_;
 }
 
 void BackToRoad::update() {
   GameObject* v = driven();
   int reverseFrom = -1;
-  const std::vector<Vec3> points = v ? route(reverseFrom) : std::vector<Vec3>{};
+  static const std::vector<Vec3> none;
+  const std::vector<Vec3>& points = v ? route(reverseFrom) : none;
   if (!v || points.empty()) {
     lost_ = false;
     offFor_ = 0;
@@ -87,9 +109,14 @@ void BackToRoad::update() {
     float nearest = 1e9f;
     const int from = std::max(0, lastPassed_);
     for (int i = from; i < static_cast<int>(points.size()); ++i) {
+      const Vec3 a = points[static_cast<size_t>(i)];
       const Vec3 b = points[static_cast<size_t>(std::min(i + 1, static_cast<int>(points.size()) - 1))];
-      const float d = flatDistance(at, points[static_cast<size_t>(i)], b);
-      if (d < nearest - 1e-3f) nearest = d, best = i;
+      // A stretch further than the nearest so far is passed over without its distance's square
+      // root (with room for rounding, so that what is chosen is the same).
+      const float below = nearest - 1e-3f;
+      if (best >= 0 && (below <= 0 || flatDistanceSquared(at, a, b) > below * below * 1.0001f)) continue;
+      const float d = flatDistance(at, a, b);
+      if (d < below) nearest = d, best = i;
     }
     if (nearest <= offRoute) {
       offFor_ = 0;
@@ -106,8 +133,9 @@ void BackToRoad::update() {
 void BackToRoad::Recover() {
   GameObject* v = driven();
   int reverseFrom = -1;
-  const std::vector<Vec3> points = v ? route(reverseFrom) : std::vector<Vec3>{};
-  if (!v || points.empty()) return;
+  if (!v) return;
+  const std::vector<Vec3> points = route(reverseFrom);
+  if (points.empty()) return;
   const size_t i = static_cast<size_t>(std::clamp(lastPassed_, 0, static_cast<int>(points.size()) - 1));
   const size_t next = std::min(i + 1, points.size() - 1);
   const Vec3 at = points[i];

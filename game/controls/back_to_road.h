@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace rh {
 
@@ -33,13 +34,17 @@ class BackToRoad : public Component {
 
  private:
   GameObject* driven() const;
-  std::vector<Vec3> route(int& reverseFrom);
+  // The route's points in the world, kept while the route, its points and its place stay the same.
+  const std::vector<Vec3>& route(int& reverseFrom);
   float offFor_ = 0;
   bool lost_ = false;
   int lastPassed_ = -1;
   Handle<GameObject> vehicle_, route_;  // what lastPassed_ belongs to
   size_t routesAt_ = static_cast<size_t>(-1);
   std::vector<Handle<GameObject>> routes_;
+  std::vector<Vec3> points_;  // of route_, when it stood at pointsAt_ turned by pointsTurn_
+  Vec3 pointsAt_;
+  Quat pointsTurn_;
 };
 
 }  // namespace rh

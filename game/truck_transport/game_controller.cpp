@@ -2,6 +2,9 @@
 #include "game/truck_transport/game_controller.h"
 #include "game/shell/garage.h"
 
+#include "game/truck_transport/lifter.h"
+#include "game/truck_transport/lifter_final_point.h"
+#include "game/truck_transport/level_controller.h"
 #include "game/truck_transport/parking_collider1st.h"
 #include "game/truck_transport/parking_collider2nd.h"
 #include "game/session/level_session.h"
@@ -18,8 +21,13 @@ namespace rh {
 
 Handle<GameController> GameController::instance;
 
+std::string GameController::levelTemplate(int index) { return "TransportLevels/Level" + std::to_string(index + 1); }
+
 void GameController::awake() {
   if (!instance) instance = this;
+  // Before the scene's objects start, as when every level stood in the scene: a level's own
+  // settings can be read and changed before it is switched on.
+  if (UiManager* hud = UiManager::instance.get()) GenerateLevels(hud->LevelIndex);
 }
 
 void GameController::start() {
@@ -31,10 +39,37 @@ void GameController::start() {
   invokeRepeating("OffSetMove", 0.1f, 0.01f);
 }
 
+void GameController::GenerateLevels(int index) {
+  if (index < 0 || index >= static_cast<int>(Levels.size())) return;
+  Handle<GameObject>& slot = Levels[static_cast<size_t>(index)];
+  GameObject* level = world().instantiateTemplate(levelTemplate(index), LevelParent.get());
+  if (!level) return;
+  linkToScene(*level);
+  // In the place of the level's stand-in, which goes.
+  if (GameObject* standIn = slot.get(); standIn && standIn != level) {
+    if (standIn->parent() == level->parent()) level->setSiblingIndex(standIn->siblingIndex());
+    world().destroy(standIn);
+  }
+  slot = level;
+}
+
+void GameController::linkToScene(GameObject& level) {
+  for (RefillBay* bay : level.getComponentsInChildren<RefillBay>(true))
+    if (!bay->fuelSlider) bay->fuelSlider = HudGauge;
+  for (Lifter* lifter : level.getComponentsInChildren<Lifter>(true))
+    if (!lifter->Controlls) lifter->Controlls = CarController;
+  for (LifterFinalPoint* point : level.getComponentsInChildren<LifterFinalPoint>(true))
+    if (!point->Controlls) point->Controlls = CarController;
+}
+
 void GameController::LevelsDecision(int index) {
   isFirst = true;
-  if (index >= 0 && index < static_cast<int>(Levels.size()))
-    if (GameObject* level = Levels[static_cast<size_t>(index)].get()) level->setActive(true);
+  if (index >= 0 && index < static_cast<int>(Levels.size())) {
+    // A level asked for that is not the one the scene woke with is made now.
+    GameObject* level = Levels[static_cast<size_t>(index)].get();
+    if (level && !level->getComponent<LevelController>()) GenerateLevels(index);
+    if ((level = Levels[static_cast<size_t>(index)].get())) level->setActive(true);
+  }
   UiManager& hud = *UiManager::instance;
   hud.Timer->setActive(true);
   hud.Pause->setActive(true);
@@ -118,6 +153,8 @@ void GameController::UIReleaseEffect(GameObject* ob) { session::releaseEffect(ob
 using rh::GameController;
 RH_COMPONENT(GameController) {
   t.field("Levels", &GameController::Levels);
+  t.field("LevelParent", &GameController::LevelParent);
+  t.field("HudGauge", &GameController::HudGauge);
   t.field("CarController", &GameController::CarController);
   t.field("CarCamera", &GameController::CarCamera);
   t.field("fillBtn", &GameController::fillBtn);
@@ -138,6 +175,7 @@ RH_COMPONENT(GameController) {
   t.field("FuelFiller", &GameController::FuelFiller);
   t.field("Filler", &GameController::Filler);
   t.field("progressTxt", &GameController::progressTxt);
+  t.method("GenerateLevels", &GameController::GenerateLevels);
   t.method("LevelsDecision", &GameController::LevelsDecision);
   t.method("WeatherMode", &GameController::WeatherMode);
   t.method("FuelFillerEffect", &GameController::FuelFillerEffect);

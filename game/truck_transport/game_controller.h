@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The truck transport level spawner: activates the level object of the HUD's level index, switches
-// the HUD's countdown and pause button, the follow camera and the driving controls on, scrolls the
-// route-arrow material, applies the level's weather preset and runs the fuel gauge of the oil and
-// refill missions. The scene's access point for the camera, controls and gauge objects.
-// Needs UiManager::instance.
+// The truck transport level spawner: when the scene wakes, instantiates the level template of the
+// HUD's level index ("TransportLevels/Level" + (index + 1), inactive) under LevelParent in the place
+// of the level's stand-in in Levels, and links it to the HUD's controls and fuel gauge; when it
+// starts, switches the level on with the HUD's countdown and pause button, the follow camera and the
+// driving controls (a level asked for later by LevelsDecision is made then). It scrolls the route-arrow material, applies the level's weather preset and
+// runs the fuel gauge of the oil and refill missions. The scene's access point for the camera,
+// controls and gauge objects.
+// Needs UiManager::instance (the scene's UiManager wakes before it).
 #pragma once
 
 #include <memory>
@@ -13,6 +16,7 @@
 #include "platform/assets.h"
 #include "platform/component.h"
 #include "platform/ui_rect_transform.h"
+#include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 
 namespace rh {
@@ -21,7 +25,11 @@ class GameController : public Component {
  public:
   static Handle<GameController> instance;
 
-  std::vector<Handle<GameObject>> Levels;  // element i is level index i, inactive until chosen
+  // Element i is level index i, inactive until chosen: the instantiated level for the index played,
+  // an empty stand-in for the others.
+  std::vector<Handle<GameObject>> Levels;
+  Handle<GameObject> LevelParent;          // where the level is instantiated
+  Handle<Slider> HudGauge;                 // the HUD's fuel gauge, for the refuelling bays
   Handle<GameObject> CarController;        // the on-screen driving controls
   Handle<GameObject> CarCamera;
   Handle<GameObject> fillBtn;  // the refuel button of the refill points
@@ -36,6 +44,10 @@ class GameController : public Component {
   Handle<GameObject> Filler;         // the gauge panel
   Handle<Text> progressTxt;
 
+  // The template of level `index`.
+  static std::string levelTemplate(int index);
+
+  void GenerateLevels(int index);
   void LevelsDecision(int index);
   void WeatherMode(const std::string& weather);
   void FuelFillerEffect(float t);
@@ -56,6 +68,11 @@ class GameController : public Component {
 
  protected:
   void awake() override;
+
+ private:
+  // What a level template cannot name: the HUD's controls and gauge, given to its missions.
+  void linkToScene(GameObject& level);
+
   void start() override;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/truck_transport/level_controller.h"
 
+#include "game/session/level_session.h"
 #include "game/truck_transport/game_controller.h"
 
 namespace rh {
@@ -18,6 +19,9 @@ void LevelController::start() {
     if (GameController* spawner = GameController::instance.get()) spawner->WeatherMode(w);
 }
 
+void LevelController::UIPressedEffect(GameObject* ob) { session::pressedEffect(ob); }
+void LevelController::UIReleaseEffect(GameObject* ob) { session::releaseEffect(ob); }
+
 }  // namespace rh
 
 using rh::LevelController;
@@ -26,4 +30,6 @@ RH_COMPONENT(LevelController) {
   t.field("isRain", &LevelController::isRain);
   t.field("isSnow", &LevelController::isSnow);
   t.field("isNight", &LevelController::isNight);
+  t.method("UIPressedEffect", &LevelController::UIPressedEffect);
+  t.method("UIReleaseEffect", &LevelController::UIReleaseEffect);
 }
