@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "game/missions/lifter.h"
-#include "game/missions/lifter_final_point.h"
-#include "game/missions/refill_bay.h"
-#include "game/session/game_controller.h"
-#include "game/session/level_controller.h"
+#include "game/truck_transport/lifter.h"
+#include "game/truck_transport/lifter_final_point.h"
+#include "game/truck_transport/refill_bay.h"
+#include "game/truck_transport/game_controller.h"
+#include "game/truck_transport/level_controller.h"
 #include "platform/math.h"
 #include "tests/game/session/transport_scene.h"
 
