@@ -28,7 +28,7 @@ std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels
 void GameManagerOffroad::start() {
   world().time().setTimeScale(1);
   world().device().setScreenNeverSleeps(true);
-  VehicleSettings::handling = HandlingPreset::SemiArcade;
+  world().vehicleSettings().handling = HandlingPreset::SemiArcade;
   GenerateLevels(LevelIndex);
   garage::dressPlayerVehicles(world());
   ResetOffset();

@@ -8,7 +8,7 @@
 
 namespace rh {
 
-void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade; }
+void UiManager::start() { world().vehicleSettings().handling = HandlingPreset::SemiArcade; }
 
 session::RouteParts UiManager::parts() {
   GameController* spawner = GameController::instance.get();
