@@ -311,14 +311,18 @@ TEST(ScenePhysics, VehicleSettingsBelongToTheirWorld) {
   EXPECT_EQ(fresh.w.vehicleSettings().handling, HandlingPreset::SemiArcade);
   EXPECT_EQ(fresh.w.vehicleSettings().steering, SteeringMode::TouchButtons);
   struct Case { Scene* scene; HandlingPreset handling; float steerSign; } cases[] = {
-      {&chosen, HandlingPreset::Arcade, 0},   // the wheel, left centred: the right button does nothing
+      {&chosen, HandlingPreset::Arcade, -1},  // the wheel, turned left, wins over the right button
       {&fresh, HandlingPreset::SemiArcade, 1},
   };
   for (const Case& c : cases) {
     GameObject* v = c.scene->vehicle("Car", VehicleKind::Car, {0, 0, 0});
     auto* controls = c.scene->w.createObject("Controls")->addComponent<VehicleControls>();
+    GameObject* wheel = c.scene->w.createObject("Wheel");
+    controls->steeringWheel = wheel;
     controls->RightDown();
+    controls->setWheel(-0.5f);
     c.scene->run(0.5f);
+    EXPECT_EQ(wheel->activeSelf(), c.scene == &chosen);
     auto* car = v->getComponent<CarController>();
     ASSERT_NE(car->dynamics, nullptr);
     EXPECT_EQ(static_cast<Car*>(car->dynamics)->handling(), c.handling);
