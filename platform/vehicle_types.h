@@ -12,4 +12,12 @@ enum class HandlingPreset {
 enum class SteeringMode { TouchButtons, Tilt, SteeringWheel };
 enum class VehicleKind { Car, Truck, Tanker, Trailer };
 
+// How the vehicles of one world handle and steer: a value the world owns (World::vehicleSettings()).
+// The game seeds the steering from the player's saved choice when a level starts, the cab panel
+// changes it for that level, and the vehicles and their on-screen controls read it.
+struct VehicleSettings {
+  HandlingPreset handling = HandlingPreset::SemiArcade;  // the HUDs select SemiArcade
+  SteeringMode steering = SteeringMode::TouchButtons;    // how the on-screen controls steer; at once
+};
+
 }  // namespace rh

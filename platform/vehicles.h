@@ -17,12 +17,6 @@
 namespace rh {
 
 
-// Settings shared by every vehicle of the process.
-struct VehicleSettings {
-  static HandlingPreset handling;  // the global handling preset (the HUDs select SemiArcade)
-  static SteeringMode steering;    // how the on-screen controls steer; applied at once
-};
-
 class CarController : public Component {
  public:
   VehicleKind kind = VehicleKind::Car;

@@ -30,6 +30,7 @@ class RenderSettings;
 class AudioListener;
 class System;
 class ContentCache;
+struct VehicleSettings;
 namespace ads {
 class AdsSdk;
 }
@@ -120,6 +121,8 @@ class World {
   AssetLibrary& assets();
   RenderSettings& renderSettings();
   AudioListener& audioListener();
+  // How this world's vehicles handle and steer (platform/vehicle_types.h).
+  VehicleSettings& vehicleSettings();
 
   // Engine subsystems (physics, interface, audio, renderer...), found by type.
   template <class S>

@@ -21,6 +21,7 @@
 #include "platform/prefs.h"
 #include "platform/render_settings.h"
 #include "platform/tweens.h"
+#include "platform/vehicle_types.h"
 
 namespace rh {
 
@@ -46,6 +47,7 @@ struct World::Services {
   AssetLibrary assets;
   RenderSettings renderSettings;
   AudioListener audioListener;
+  VehicleSettings vehicleSettings;
   SceneLoader loader;
   double fixedAccumulator = 0;
   // Reference fields set from scene files: component -> (field, the path it was given, where).
@@ -142,6 +144,7 @@ Device& World::device() { return services_->device; }
 Input& World::input() { return services_->input; }
 AssetLibrary& World::assets() { return services_->assets; }
 RenderSettings& World::renderSettings() { return services_->renderSettings; }
+VehicleSettings& World::vehicleSettings() { return services_->vehicleSettings; }
 AudioListener& World::audioListener() { return services_->audioListener; }
 
 void World::reportFailure(const char* where, const Component* c, const std::exception& e) {

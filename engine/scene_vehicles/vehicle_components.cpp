@@ -21,8 +21,6 @@
 
 namespace rh {
 
-HandlingPreset VehicleSettings::handling = HandlingPreset::SemiArcade;
-SteeringMode VehicleSettings::steering = SteeringMode::TouchButtons;
 Handle<FollowCamera> FollowCamera::instance;
 
 namespace {
@@ -150,16 +148,17 @@ void CarController::awake() {
 void CarController::onEnable() {
   if (playerVehicle && kind != VehicleKind::Trailer) gActiveCar = this;
   CarDesc d = descFor(kind);
+  const VehicleSettings* settings = &world().vehicleSettings();  // read when the body is made
   wantDynamics<Car>(
       *this,
-      [d](PhysicsWorld& p, Vec3 at, Quat rot) {
+      [d, settings](PhysicsWorld& p, Vec3 at, Quat rot) {
         CarDesc desc = d;
-        desc.handling = VehicleSettings::handling;
+        desc.handling = settings->handling;
         return new Car(p, desc, at + Vec3{0, 1.0f, 0}, rot);
       },
       [](CarController& c, Car& car) {
         car.setCanControl(c.canControl && c.enabled());
-        car.setHandling(VehicleSettings::handling);
+        car.setHandling(c.world().vehicleSettings().handling);
         car.setInput({c.throttleInput, c.brakeInput, c.handbrakeInput, c.steerInput});
         c.wheelAngle = car.steerAngle();
       });
@@ -302,7 +301,7 @@ void VehicleControls::update() {
   float steer = 0;
   // Controls without a wheel (the motorbike's) show their buttons in the wheel mode, and so do all
   // where no tilt sensor reports: the player is never left without a way to steer.
-  const SteeringMode mode = VehicleSettings::steering;
+  const SteeringMode mode = world().vehicleSettings().steering;
   SteeringMode shown = mode;
   if ((mode == SteeringMode::SteeringWheel && !steeringWheel) || (mode == SteeringMode::Tilt && !in.acceleration()))
     shown = SteeringMode::TouchButtons;

@@ -52,7 +52,7 @@ void UiManagerBike::hideLevel() {
 }  // namespace rh
 
 using rh::UiManagerBike;
-RH_COMPONENT(UiManagerBike) {
+RH_ROUTE_SESSION(UiManagerBike) {
   t.field("LevelIndexBike", &UiManagerBike::LevelIndexBike);
   t.field("policesiren", &UiManagerBike::policesiren);
   t.field("cam", &UiManagerBike::cam);
@@ -60,5 +60,4 @@ RH_COMPONENT(UiManagerBike) {
   t.field("confettiFx", &UiManagerBike::confettiFx);
   t.field("power_particles", &UiManagerBike::power_particles);
   t.method("siren", &UiManagerBike::siren);
-  routeSessionFields(t);
 }

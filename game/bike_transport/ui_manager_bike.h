@@ -13,9 +13,6 @@ namespace rh {
 
 class UiManagerBike : public RouteSession<UiManagerBike> {
  public:
-  static constexpr progress::Mode kMode = progress::BikeTransport;
-  static constexpr bool kSendsEvents = false;
-  static constexpr session::RouteNames kNames{"PausePannel", "CompletePannel", "FailPannel", "SoundFx"};
   static constexpr int kSirenLevels = 5;  // the police car follows on levels 0 .. 4
 
   int LevelIndexBike = 0;
@@ -27,7 +24,9 @@ class UiManagerBike : public RouteSession<UiManagerBike> {
 
   void siren();
 
-  // The route session's hooks.
+  // How the route session differs here: the mode, whether it sends events, the scenes' names.
+  static constexpr progress::Mode kMode = progress::BikeTransport;
+  static constexpr session::RouteTraits kRoute{false, "PausePannel", "CompletePannel", "FailPannel", "SoundFx"};
   session::RouteParts parts();
   std::vector<GameObject*> vehicleSounds();
   void succeeded() { hideLevel(); }

@@ -19,7 +19,7 @@ void ControllsManager::awake() {
 // The steering starts from the player's saved choice, whatever an earlier level's cab button chose.
 void ControllsManager::start() {
   steering::applySaved(world());
-  controll = static_cast<int>(VehicleSettings::steering);
+  controll = static_cast<int>(world().vehicleSettings().steering);
   showSteering();
 }
 
@@ -49,7 +49,7 @@ void ControllsManager::ControllChange() {
   const SteeringMode modes[] = {SteeringMode::TouchButtons, SteeringMode::Tilt, SteeringMode::SteeringWheel};
   // Below -1 a press only counts up towards the modes.
   if (controll < 0) return;
-  VehicleSettings::steering = modes[controll];
+  world().vehicleSettings().steering = modes[controll];
   showSteering();
 }
 

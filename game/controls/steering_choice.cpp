@@ -32,7 +32,7 @@ SteeringMode next(SteeringMode mode, bool tilt) {
 void applySaved(World& world) {
   SteeringMode mode = saved(world.prefs());
   if (mode == SteeringMode::Tilt && !tiltAvailable(world)) mode = SteeringMode::TouchButtons;
-  VehicleSettings::steering = mode;
+  world.vehicleSettings().steering = mode;
 }
 
 const char* name(SteeringMode mode) {

@@ -24,7 +24,8 @@ void save(Prefs& prefs, SteeringMode mode);
 bool tiltAvailable(World& world);
 // The mode after `mode` in the cycle buttons, tilt, wheel; tilt is passed over without a sensor.
 SteeringMode next(SteeringMode mode, bool tilt);
-// The saved choice handed to the vehicle package (a saved tilt without a sensor is buttons).
+// The saved choice written into the world's vehicle settings (a saved tilt without a sensor is
+// buttons).
 void applySaved(World& world);
 const char* name(SteeringMode mode);
 

@@ -28,7 +28,7 @@ std::string GameManagerOffroad::levelTemplate(int index) { return "OffroadLevels
 void GameManagerOffroad::start() {
   world().time().setTimeScale(1);
   world().device().setScreenNeverSleeps(true);
-  VehicleSettings::handling = HandlingPreset::SemiArcade;
+  world().vehicleSettings().handling = HandlingPreset::SemiArcade;
   GenerateLevels(LevelIndex);
   garage::dressPlayerVehicles(world());
   ResetOffset();
@@ -137,7 +137,7 @@ void GameManagerOffroad::UIReleaseEffect(GameObject* ob) { session::releaseEffec
 }  // namespace rh
 
 using rh::GameManagerOffroad;
-RH_COMPONENT(GameManagerOffroad) {
+RH_ROUTE_SESSION(GameManagerOffroad) {
   t.field("LevelIndex", &GameManagerOffroad::LevelIndex);
   t.field("CurrentLevel", &GameManagerOffroad::CurrentLevel);
   t.field("LevelParent", &GameManagerOffroad::LevelParent);
@@ -166,5 +166,4 @@ RH_COMPONENT(GameManagerOffroad) {
   t.method("OffSetMove", &GameManagerOffroad::OffSetMove);
   t.method("UIPressedEffect", &GameManagerOffroad::UIPressedEffect);
   t.method("UIReleaseEffect", &GameManagerOffroad::UIReleaseEffect);
-  routeSessionFields(t);
 }

@@ -21,10 +21,6 @@ namespace rh {
 
 class GameManagerOffroad : public RouteSession<GameManagerOffroad> {
  public:
-  static constexpr progress::Mode kMode = progress::Offroad;
-  static constexpr bool kSendsEvents = true;
-  static constexpr session::RouteNames kNames{"PausePanel", "CompletePanel", "FailPanel", "soundFX"};
-
   int LevelIndex = 0;
   Handle<GameObject> CurrentLevel;
   Handle<GameObject> LevelParent;
@@ -58,7 +54,9 @@ class GameManagerOffroad : public RouteSession<GameManagerOffroad> {
   void UIPressedEffect(GameObject* ob);
   void UIReleaseEffect(GameObject* ob);
 
-  // The route session's hooks.
+  // How the route session differs here: the mode, whether it sends events, the scenes' names.
+  static constexpr progress::Mode kMode = progress::Offroad;
+  static constexpr session::RouteTraits kRoute{true, "PausePanel", "CompletePanel", "FailPanel", "soundFX"};
   session::RouteParts parts();
   std::vector<GameObject*> vehicleSounds();
   void succeeded() { session::show(LevelParent.get(), false); }

@@ -13,7 +13,7 @@ bool& UiManagerParking::countdownHeld() { return TimeControllerParking::isGamePa
 
 void UiManagerParking::startEffects() {
   starteffect->setActive(true);
-  VehicleSettings::handling = HandlingPreset::SemiArcade;
+  world().vehicleSettings().handling = HandlingPreset::SemiArcade;
   invoke("effectfalse", 3);
 }
 

@@ -9,9 +9,8 @@
 // result is final: later result calls are ignored. The next level starts with the clock running.
 //
 // `Hud` is the mode's session class (CRTP), which says how its mode differs:
-//   static constexpr progress::Mode kMode;      the mode
-//   static constexpr bool kSendsEvents;         success and fail go to the analytics queue
-//   static constexpr session::RouteNames kNames;  the names its scenes give the panels and the click
+//   static constexpr progress::Mode kMode;       the mode
+//   static constexpr session::RouteTraits kRoute;  whether it sends events, and its scenes' names
 //   session::RouteParts parts();                its level index, countdown flag and controls
 //   std::vector<GameObject*> vehicleSounds();   the sound groups a pause silences
 //   void succeeded();                           what it shows of a win besides the complete panel
@@ -35,8 +34,10 @@
 namespace rh {
 namespace session {
 
-// The field names a route mode's scenes give the session's panels and its click sound.
-struct RouteNames {
+// What a route mode says of itself: whether success and fail go to the analytics queue, and the
+// field names its scenes give the session's panels and its click sound.
+struct RouteTraits {
+  bool sendsEvents;
   const char* pausePanel;
   const char* completePanel;
   const char* failPanel;
@@ -116,7 +117,7 @@ class RouteSession : public session::ModeSession {
   void ResetPosition() { self().resetVehicle(); }
   void SuccessPannel() {
     if (!session::claimResult(result, session::LevelResult::Success)) return;
-    if (Hud::kSendsEvents) world().analytics().logEvent("Success_" + eventSuffix());
+    if (Hud::kRoute.sendsEvents) world().analytics().logEvent("Success_" + eventSuffix());
     session::RouteParts p = self().parts();
     BestRun::recordWin(world(), Hud::kMode, -1, 0);  // the unlock and the level's best in one write
     p.gameOver = true;
@@ -156,7 +157,7 @@ class RouteSession : public session::ModeSession {
 
   void fail(session::LevelResult why) {
     if (!session::claimResult(result, why)) return;
-    if (Hud::kSendsEvents) world().analytics().logEvent("Fail_" + eventSuffix());
+    if (Hud::kRoute.sendsEvents) world().analytics().logEvent("Fail_" + eventSuffix());
     session::RouteParts p = self().parts();
     p.gameOver = true;
     session::show(failPanel.get(), true);
@@ -170,12 +171,14 @@ class RouteSession : public session::ModeSession {
 };
 
 // The fields and methods the three route modes register, the panels under each mode's names.
+// A route mode registers with RH_ROUTE_SESSION(Type) { ... } in place of RH_COMPONENT: its own
+// fields and methods come first, then these.
 template <class T>
 void routeSessionFields(TypeBuilder<T>& t) {
-  t.field(T::kNames.pausePanel, &T::pausePanel);
-  t.field(T::kNames.completePanel, &T::completePanel);
-  t.field(T::kNames.failPanel, &T::failPanel);
-  t.field(T::kNames.click, &T::clickSound);
+  t.field(T::kRoute.pausePanel, &T::pausePanel);
+  t.field(T::kRoute.completePanel, &T::completePanel);
+  t.field(T::kRoute.failPanel, &T::failPanel);
+  t.field(T::kRoute.click, &T::clickSound);
   t.field("Pause", &T::Pause);
   t.field("Timer", &T::Timer);
   t.field("ParkingImage", &T::ParkingImage);
@@ -195,3 +198,11 @@ void routeSessionFields(TypeBuilder<T>& t) {
 }
 
 }  // namespace rh
+
+#define RH_ROUTE_SESSION(Type)                                         \
+  static void rhModeFields_##Type(::rh::TypeBuilder<Type>& t);         \
+  RH_COMPONENT(Type) {                                                 \
+    rhModeFields_##Type(t);                                            \
+    ::rh::routeSessionFields(t);                                       \
+  }                                                                    \
+  static void rhModeFields_##Type([[maybe_unused]] ::rh::TypeBuilder<Type>& t)

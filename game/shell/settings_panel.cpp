@@ -47,7 +47,7 @@ void SettingsPanel::show() {
   if (musicText) musicText->text = percent(l.musicVolume());
   if (soundText) soundText->text = percent(l.soundVolume());
   steering::applySaved(world());
-  if (steeringText) steeringText->text = steering::name(VehicleSettings::steering);
+  if (steeringText) steeringText->text = steering::name(world().vehicleSettings().steering);
   if (tiltText) tiltText->text = steering::tiltAvailable(world()) ? "" : steering::kNoTiltReason;
   if (consentText) consentText->text = world().prefs().getInt(progress::kConsent) != 0 ? "PERSONALISED" : "NOT PERSONALISED";
   if (languageText) languageText->text = ui::languageName(world());
@@ -67,7 +67,7 @@ void SettingsPanel::SetSoundVolume() { setVolume(kSoundVolume, soundSlider.get()
 
 void SettingsPanel::ChangeSteering() {
   steering::applySaved(world());
-  steering::save(world().prefs(), steering::next(VehicleSettings::steering, steering::tiltAvailable(world())));
+  steering::save(world().prefs(), steering::next(world().vehicleSettings().steering, steering::tiltAvailable(world())));
   show();
 }
 

@@ -8,7 +8,7 @@
 
 namespace rh {
 
-void UiManager::start() { VehicleSettings::handling = HandlingPreset::SemiArcade; }
+void UiManager::start() { world().vehicleSettings().handling = HandlingPreset::SemiArcade; }
 
 session::RouteParts UiManager::parts() {
   GameController* spawner = GameController::instance.get();
@@ -54,7 +54,7 @@ void UiManager::moreapps() { world().device().openUrl(moreAppsUrl); }
 }  // namespace rh
 
 using rh::UiManager;
-RH_COMPONENT(UiManager) {
+RH_ROUTE_SESSION(UiManager) {
   t.field("LevelIndex", &UiManager::LevelIndex);
   t.field("success", &UiManager::success);
   t.field("nextBtn", &UiManager::nextBtn);
@@ -67,5 +67,4 @@ RH_COMPONENT(UiManager) {
   t.method("EnableNext", &UiManager::EnableNext);
   t.method("victory_continue", &UiManager::victory_continue);
   t.method("moreapps", &UiManager::moreapps);
-  routeSessionFields(t);
 }

@@ -16,10 +16,6 @@ namespace rh {
 
 class UiManager : public RouteSession<UiManager> {
  public:
-  static constexpr progress::Mode kMode = progress::TruckTransport;
-  static constexpr bool kSendsEvents = true;
-  static constexpr session::RouteNames kNames{"PausePannel", "CompletePannel", "FailPannel", "soundFx"};
-
   int LevelIndex = 0;
   Handle<GameObject> success;  // the panel behind the complete panel's continue button
   Handle<GameObject> nextBtn;
@@ -34,7 +30,9 @@ class UiManager : public RouteSession<UiManager> {
   void victory_continue();
   void moreapps();
 
-  // The route session's hooks.
+  // How the route session differs here: the mode, whether it sends events, the scenes' names.
+  static constexpr progress::Mode kMode = progress::TruckTransport;
+  static constexpr session::RouteTraits kRoute{true, "PausePannel", "CompletePannel", "FailPannel", "soundFx"};
   session::RouteParts parts();
   std::vector<GameObject*> vehicleSounds();
   void succeeded();

@@ -294,14 +294,41 @@ TEST(ScenePhysics, SteeringModesSwitchAtOnce) {
       {SteeringMode::SteeringWheel, false, -0.5f, -1},
   };
   for (const Case& c : cases) {
-    VehicleSettings::steering = c.mode;
+    s.w.vehicleSettings().steering = c.mode;
     c.rightButton ? controls->RightDown() : controls->RightUp();
     controls->setWheel(c.wheel);
     s.run(0.5f);
     float got = car->steerInput;
     EXPECT_EQ((got > 0.05f) - (got < -0.05f), static_cast<int>(c.steerSign)) << static_cast<int>(c.mode) << " steer " << got;
   }
-  VehicleSettings::steering = SteeringMode::TouchButtons;
+}
+
+// Each world keeps its own handling and steering: what one world's level chose never reaches a
+// car or the controls of another, and a new world starts with the HUDs' preset and the buttons.
+TEST(ScenePhysics, VehicleSettingsBelongToTheirWorld) {
+  Scene chosen, fresh;
+  chosen.w.vehicleSettings() = {HandlingPreset::Arcade, SteeringMode::SteeringWheel};
+  EXPECT_EQ(fresh.w.vehicleSettings().handling, HandlingPreset::SemiArcade);
+  EXPECT_EQ(fresh.w.vehicleSettings().steering, SteeringMode::TouchButtons);
+  struct Case { Scene* scene; HandlingPreset handling; float steerSign; } cases[] = {
+      {&chosen, HandlingPreset::Arcade, -1},  // the wheel, turned left, wins over the right button
+      {&fresh, HandlingPreset::SemiArcade, 1},
+  };
+  for (const Case& c : cases) {
+    GameObject* v = c.scene->vehicle("Car", VehicleKind::Car, {0, 0, 0});
+    auto* controls = c.scene->w.createObject("Controls")->addComponent<VehicleControls>();
+    GameObject* wheel = c.scene->w.createObject("Wheel");
+    controls->steeringWheel = wheel;
+    controls->RightDown();
+    controls->setWheel(-0.5f);
+    c.scene->run(0.5f);
+    EXPECT_EQ(wheel->activeSelf(), c.scene == &chosen);
+    auto* car = v->getComponent<CarController>();
+    ASSERT_NE(car->dynamics, nullptr);
+    EXPECT_EQ(static_cast<Car*>(car->dynamics)->handling(), c.handling);
+    float got = car->steerInput;
+    EXPECT_EQ((got > 0.05f) - (got < -0.05f), static_cast<int>(c.steerSign)) << "steer " << got;
+  }
 }
 
 TEST(ScenePhysics, MotorbikeCrashFiresTheCrashReactionOnce) {

@@ -44,20 +44,20 @@ TEST(CabControls, SteeringModeCyclesFromEveryStartValue) {
     SCOPED_TRACE(std::to_string(k.start) + (k.sensor ? " with a tilt sensor" : " without"));
     if (k.sensor) c.w.input().setAcceleration(Vec3{0, 0, -1});
     else c.w.input().setAcceleration(std::nullopt);
-    VehicleSettings::steering = SteeringMode::SteeringWheel;
+    c.w.vehicleSettings().steering = SteeringMode::SteeringWheel;
     c.cab->controll = k.start;
     auto* icon = c.cab->controllBtn.get();
     icon->sprite = c.w.assets().sprite("gen:icon_belt_on");
     c.cab->ControllChange();
     EXPECT_EQ(c.cab->controll, k.after);
-    EXPECT_EQ(VehicleSettings::steering, k.mode);
+    EXPECT_EQ(c.w.vehicleSettings().steering, k.mode);
     EXPECT_EQ(icon->sprite, c.w.assets().sprite(k.icon));
   }
   // Three presses come back to the start.
   c.cab->controll = 0;
   for (int i = 0; i < 3; ++i) c.cab->ControllChange();
   EXPECT_EQ(c.cab->controll, 0);
-  EXPECT_EQ(VehicleSettings::steering, SteeringMode::TouchButtons);
+  EXPECT_EQ(c.w.vehicleSettings().steering, SteeringMode::TouchButtons);
 }
 
 TEST(CabControls, IndicatorsDriveTheLampsAndTheHudArrows) {
