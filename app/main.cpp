@@ -6,8 +6,10 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "engine/core/large_pages.h"
 
 int main(int argc, char** argv) {
+  rh::heapOnLargePages();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = rh::parseOptions(args, error);
