@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Loading the game's own scenes, in CPU time: the main menu, and the truck parking scene with its
-// heaviest level (the scene, then the level template its spawner instantiates when it starts).
+// Loading the game's own scenes, in CPU time: the main menu, and the truck parking and truck
+// transport scenes, each with its heaviest level (the scene, then the level template its spawner instantiates when it starts).
 // "Cold" is the first load in a process, with nothing read yet; "warm" is a later load of the same
 // files (a restart, the next level), which the content cache serves without reading them again.
 #include <benchmark/benchmark.h>
@@ -39,11 +39,13 @@ double load(World& w, const char* scene) {
   return bench::processCpuSeconds() - t0;
 }
 
+// A mode's scene starts the mode's last level, its heaviest (truck parking, truck transport).
 void prepare(World& w, const char* scene) {
-  if (scene == std::string(progress::modeInfo(4)->scene)) {
-    w.prefs().setInt(progress::kModeSelect, 4);
-    w.prefs().setInt(progress::modeInfo(4)->selectedKey, progress::lastIndex(*progress::modeInfo(4)));
-  }
+  for (int mode : {1, 4})
+    if (scene == std::string(progress::modeInfo(mode)->scene)) {
+      w.prefs().setInt(progress::kModeSelect, mode);
+      w.prefs().setInt(progress::modeInfo(mode)->selectedKey, progress::lastIndex(*progress::modeInfo(mode)));
+    }
 }
 
 void report(benchmark::State& state, const World& w, double cpuSeconds, long runs) {
@@ -88,6 +90,10 @@ BENCHMARK_CAPTURE(BM_LoadWarm, menu, "MainMenuVedUvaved")->Iterations(10)->UseMa
 BENCHMARK_CAPTURE(BM_LoadCold, truck_parking_level_50, "VedUvavedParkingMode")
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadWarm, truck_parking_level_50, "VedUvavedParkingMode")
+    ->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCold, truck_transport_level_37, "VedUvavedTransportMode1")
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadWarm, truck_transport_level_37, "VedUvavedTransportMode1")
     ->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
