@@ -2,6 +2,15 @@
 // SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
 // Needs libsqlite3, std::filesystem and rh::Log.
 #include "engine/saves/sqlite_store.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define RH_WATCH_FILES 1
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#else
+#define RH_WATCH_FILES 0
+#endif
 #include "engine/saves/storage_sync.h"
 
 #include <chrono>
@@ -84,6 +93,10 @@ void Statement::bindText(int index, std::string_view text) {
                       SQLITE_UTF8);
 }
 
+void Statement::bindStaticText(int index, std::string_view text) {
+  sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
@@ -155,18 +168,58 @@ void Store::close() {
 }
 
 void Store::closeDb() {
+  unwatchFile();
   // close_v2 waits for any statement still alive instead of failing with SQLITE_BUSY.
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
+void Store::watchFile(const std::string& path) {
+  unwatchFile();
+#if RH_WATCH_FILES
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ < 0) return;
+  // An unlink or a replacement changes the file's link count (IN_ATTRIB); a rename moves it.
+  const std::string dir = fs::path(path).parent_path().string();
+  if (inotify_add_watch(watch_, path.c_str(), IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0 ||
+      inotify_add_watch(watch_, dir.empty() ? "." : dir.c_str(), IN_ONLYDIR | IN_MOVE_SELF | IN_DELETE_SELF) < 0)
+    unwatchFile();
+#else
+  (void)path;
+#endif
+  lastMoved_ = false;
+  nextFullCheck_ = {};
+}
+
+void Store::unwatchFile() {
+#if RH_WATCH_FILES
+  if (watch_ >= 0) ::close(watch_);
+#endif
+  watch_ = -1;
+}
+
 std::string Store::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "no store file is open"; }
 
+// SQLite answers by looking the file's path up, a tenth of a write's cost. With a watch on the file
+// and its folder, that is asked only when the watch has news, or once a second for a folder further
+// up that moved; and on every write while the last answer was yes.
 bool Store::fileHasMoved() const {
   if (!db_) return false;
+#if RH_WATCH_FILES
+  if (watch_ >= 0 && !lastMoved_) {
+    const auto now = std::chrono::steady_clock::now();
+    int pending = 0;
+    if (ioctl(watch_, FIONREAD, &pending) == 0 && pending == 0 && now < nextFullCheck_) return false;
+    char events[4096];
+    while (pending > 0 && read(watch_, events, sizeof events) > 0) {
+    }
+    nextFullCheck_ = now + std::chrono::seconds(1);
+  }
+#endif
   int moved = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
-  return moved != 0;
+  lastMoved_ = moved != 0;
+  return lastMoved_;
 }
 
 bool Store::open(const std::string& dir, const std::string& fileName, const TableShape& shape,
@@ -374,6 +427,7 @@ Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, 
   rc = load(db_);
   if (rc != SQLITE_OK) return fail(rc, why);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  watchFile(path);
   return Outcome::Ok;
 }
 

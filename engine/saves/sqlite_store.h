@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class Statement {
 
   // Binds text by length, so any bytes are a valid key (nothing is ever spliced into SQL).
   void bindText(int index, std::string_view text);
+  // The same without a copy, for text that stays where it is until the statement has run (every run
+  // binds its own again).
+  void bindStaticText(int index, std::string_view text);
   // Resets after a step and clears the bindings, ready for the next use.
   void reset();
 
@@ -122,6 +126,11 @@ class Store {
   bool moveAside(const std::string& path, std::string& newPath, std::string& why);
   bool wrote(const std::string& what, const std::string& why);
   void closeDb();
+  // Watches the open file for being unlinked, renamed or replaced, and its folder for going, so that
+  // a write need not look its path up each time to know (see fileHasMoved). Where no watch can be
+  // had, every write asks SQLite.
+  void watchFile(const std::string& path);
+  void unwatchFile();
 
   Log& log_;
   std::string module_;
@@ -134,6 +143,9 @@ class Store {
   // What openOrRead() was asked for, so that reopenWritable() can try again.
   std::string retryDir_, retryFile_;
   TableShape retryShape_;
+  int watch_ = -1;                  // the watch on the open file, if there is one
+  mutable bool lastMoved_ = false;  // what the last full check found
+  mutable std::chrono::steady_clock::time_point nextFullCheck_{};
 };
 
 }  // namespace sqlite
