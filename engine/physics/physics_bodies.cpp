@@ -162,7 +162,11 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
 
   const bool single = desc.shapes.size() == 1 && isIdentity(desc.shapes[0].offset, desc.shapes[0].rotation);
   std::unique_ptr<btCompoundShape> compound;
-  if (!single) compound = std::make_unique<btCompoundShape>(true, static_cast<int>(desc.shapes.size()));
+  if (!single) {
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(desc.shapes.size()));
+    s.children.reserve(desc.shapes.size());
+    s.shapeUserData.reserve(desc.shapes.size());
+  }
   for (const ShapeDesc& sd : desc.shapes) {
     std::string why;
     auto shape = w.makeShape(sd, &s, why);
@@ -175,11 +179,12 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     }
     if (single) {
       s.root = std::move(shape);
+      s.soleShapeData = sd.userData;
     } else {
       compound->addChildShape(toBt(sd.offset, sd.rotation), shape.get());
       s.children.push_back(std::move(shape));
+      s.shapeUserData.push_back(sd.userData);
     }
-    s.shapeUserData.push_back(sd.userData);
   }
   if (!single) s.root = std::move(compound);
   s.compound = !single;

@@ -99,7 +99,8 @@ struct BodySlot {
   std::unique_ptr<btCollisionShape> root;
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::vector<std::unique_ptr<btTriangleMesh>> meshes;
-  std::vector<uint64_t> shapeUserData;
+  uint64_t soleShapeData = 0;          // the user value of a body of one shape
+  std::vector<uint64_t> shapeUserData;  // those of a compound's shapes, in order
   bool compound = false;
   BodyType type = BodyType::Static;
   float mass = 0;
@@ -114,8 +115,9 @@ struct BodySlot {
   uint32_t revision = 0;
 
   uint64_t shapeData(int index) const {
+    if (!compound) return soleShapeData;
     if (shapeUserData.empty()) return 0;
-    if (!compound || index < 0 || index >= static_cast<int>(shapeUserData.size())) return shapeUserData[0];
+    if (index < 0 || index >= static_cast<int>(shapeUserData.size())) return shapeUserData[0];
     return shapeUserData[static_cast<size_t>(index)];
   }
 };
