@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The heap on large pages: a process touching its first pages of memory takes one fault per 4 KB
-// page, and a start builds a few megabytes of objects. Called first thing in main.
+// page, and a start builds a few megabytes of objects. Called by main for headless runs.
 #pragma once
 
 namespace rh {
