@@ -5,8 +5,8 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #define RH_WATCH_FILES 1
-#include <sys/inotify.h>
-#include <sys/ioctl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #define RH_WATCH_FILES 0
@@ -177,18 +177,12 @@ void Store::closeDb() {
 void Store::watchFile(const std::string& path) {
   unwatchFile();
 #if RH_WATCH_FILES
-  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch_ < 0) return;
-  // An unlink or a replacement changes the file's link count (IN_ATTRIB); a rename moves it.
-  const std::string dir = fs::path(path).parent_path().string();
-  if (inotify_add_watch(watch_, path.c_str(), IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0 ||
-      inotify_add_watch(watch_, dir.empty() ? "." : dir.c_str(), IN_ONLYDIR | IN_MOVE_SELF | IN_DELETE_SELF) < 0)
-    unwatchFile();
+  watch_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
 #else
   (void)path;
 #endif
   lastMoved_ = false;
-  nextFullCheck_ = {};
+  nextFullCheck_ = {};  // the first write asks SQLite
 }
 
 void Store::unwatchFile() {
@@ -200,19 +194,22 @@ void Store::unwatchFile() {
 
 std::string Store::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "no store file is open"; }
 
-// SQLite answers by looking the file's path up, a tenth of a write's cost. With a watch on the file
-// and its folder, that is asked only when the watch has news, or once a second for a folder further
-// up that moved; and on every write while the last answer was yes.
+// SQLite answers by looking the file's path up, a tenth of a write's cost. A look at the open file
+// itself is half as dear and tells of an unlink or a replacement (no links left), and of a rename or
+// anything else done to it (its change time moves on; writes go to the journal, so that is rare):
+// then, and once a second for a folder further up that moved, SQLite is asked; and on every write
+// while its last answer was yes.
 bool Store::fileHasMoved() const {
   if (!db_) return false;
 #if RH_WATCH_FILES
   if (watch_ >= 0 && !lastMoved_) {
     const auto now = std::chrono::steady_clock::now();
-    int pending = 0;
-    if (ioctl(watch_, FIONREAD, &pending) == 0 && pending == 0 && now < nextFullCheck_) return false;
-    char events[4096];
-    while (pending > 0 && read(watch_, events, sizeof events) > 0) {
-    }
+    struct stat st {};
+    const bool looked = fstat(watch_, &st) == 0;
+    const bool same = looked && st.st_nlink > 0 && st.st_ctim.tv_sec == lastChange_.tv_sec &&
+                      st.st_ctim.tv_nsec == lastChange_.tv_nsec;
+    if (same && now < nextFullCheck_) return false;
+    if (looked) lastChange_ = st.st_ctim;
     nextFullCheck_ = now + std::chrono::seconds(1);
   }
 #endif

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -126,9 +127,8 @@ class Store {
   bool moveAside(const std::string& path, std::string& newPath, std::string& why);
   bool wrote(const std::string& what, const std::string& why);
   void closeDb();
-  // Watches the open file for being unlinked, renamed or replaced, and its folder for going, so that
-  // a write need not look its path up each time to know (see fileHasMoved). Where no watch can be
-  // had, every write asks SQLite.
+  // Keeps a handle on the open file, so that a write can look at the file itself rather than look its
+  // path up to know whether it moved (see fileHasMoved). Without one every write asks SQLite.
   void watchFile(const std::string& path);
   void unwatchFile();
 
@@ -143,9 +143,10 @@ class Store {
   // What openOrRead() was asked for, so that reopenWritable() can try again.
   std::string retryDir_, retryFile_;
   TableShape retryShape_;
-  int watch_ = -1;                  // the watch on the open file, if there is one
-  mutable bool lastMoved_ = false;  // what the last full check found
+  int watch_ = -1;                  // a handle on the open file, if there is one
+  mutable bool lastMoved_ = false;  // what SQLite answered last
   mutable std::chrono::steady_clock::time_point nextFullCheck_{};
+  mutable timespec lastChange_{};   // the file's change time when SQLite was last asked
 };
 
 }  // namespace sqlite
