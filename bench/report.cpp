@@ -293,7 +293,9 @@ int main(int argc, char** argv) {
       const std::string what = std::string("level ") + h.play + ", 20 s of play: peak memory";
       fs::remove_all(data);
       const Run r = run({game, "--play", h.play, "--autopilot", "--seconds", "20", "--data-dir", data.string()}, offscreen(4));
-      if (r.exitCode == 0) figure(what.c_str(), r.peakMB, "MB", 120, false, h.windowedPeakBefore);
+      // 0 won, 1 lost, 3 still going after the 20 s: each is a run; anything else is a failure.
+      if (r.exitCode == 0 || r.exitCode == 1 || r.exitCode == 3)
+        figure(what.c_str(), r.peakMB, "MB", 120, false, h.windowedPeakBefore);
       else std::printf("  %s: the game failed (exit %d):\n%s\n", what.c_str(), r.exitCode, r.out.c_str());
     }
     const Run r = run({windowStart.string()});
