@@ -146,7 +146,7 @@ class Store {
   int watch_ = -1;                  // a handle on the open file, if there is one
   mutable bool lastMoved_ = false;  // what SQLite answered last
   mutable std::chrono::steady_clock::time_point nextFullCheck_{};
-  mutable timespec lastChange_{};   // the file's change time when SQLite was last asked
+  [[maybe_unused]] mutable timespec lastChange_{};  // the file's change time when SQLite was last asked
 };
 
 }  // namespace sqlite
