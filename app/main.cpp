@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "engine/core/large_pages.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     std::cerr << "roadhaul: " << error << "\n";
     return 2;
   }
+  // Headless, a start is mostly building objects on a fresh heap. (A window's driver churns through
+  // large blocks of its own, which a heap kept whole would hold on to: there it stays as it is.)
+  if (options->headless) rh::heapOnLargePages();
   const int code = rh::runGame(*options, std::cout, std::cerr);
   // What was printed (the help, --saves, --analytics, a report) must have reached its reader: a full
   // disk or a closed pipe is a failure, not a success.

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The speed report: every figure of start-up, headless play, loading and growth in one run, each
-// beside its target and, where one was measured before this work, as a ratio to it. CPU time
-// throughout (user and system, every thread), so a loaded machine shifts the figures little.
-// Each process figure is the median of a few runs. The renderer's figures (frame rate, renderer
-// CPU per frame, windowed memory, the shader cache) come from its own benchmarks, run at the end
-// when they are built.
+// The speed report: every figure of start-up, headless play, truck transport, loading, saving and
+// growth in one run, each beside its target and, where one was measured before this work, as a
+// ratio to it. CPU time throughout (user and system, every thread), so a loaded machine shifts the
+// figures little. Each process figure is the median of a few runs. With --render it goes on to the
+// window (software driver, offscreen): frames a second of each mode's heaviest level with one
+// rasteriser thread (bench_level_frames), the peak memory of 20 s of play there, and the start
+// with no caches (bench_window_start).
 //
 // usage: bench_report [RUNS] [--render]   (default 3 runs; run from the build tree, as
-//        bench/bench_report; --render also runs the renderer's benchmarks, which take minutes)
+//        bench/bench_report; --render adds the figures in a window, which take minutes)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,7 +47,13 @@ double monotonicSeconds() {
 Run run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
   Run r;
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    const std::string key = v.substr(0, v.find('=') + 1);
+    // A variable given in `extraEnv` replaces the inherited one (a program reads the first it finds).
+    if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return x.rfind(key, 0) == 0; }))
+      env.push_back(v);
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> argv, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -135,10 +142,24 @@ nlohmann::json benchmarks(const std::string& program) {
   for (const auto& b : j["benchmarks"]) out[b.value("name", std::string())] = b;
   return out;
 }
-double counter(const nlohmann::json& all, const std::string& prefix, const char* name) {
+double counter(const nlohmann::json& all, const std::string& prefix, const char* name, const std::string& suffix = "") {
   for (auto it = all.begin(); it != all.end(); ++it)
-    if (it.key().rfind(prefix, 0) == 0 && it->contains(name)) return (*it)[name].get<double>();
+    if (it.key().rfind(prefix, 0) == 0 && it.key().size() >= suffix.size() &&
+        it.key().compare(it.key().size() - suffix.size(), suffix.size(), suffix) == 0 && it->contains(name))
+      return (*it)[name].get<double>();
   return -1;
+}
+
+// The heaviest level of each mode, as --play numbers it, and what was measured there before this
+// round: frames a second with one rasteriser thread, and the windowed peak memory (0: not measured).
+struct Heaviest {
+  const char* play;
+  double fpsBefore, windowedPeakBefore;
+};
+constexpr Heaviest kHeaviest[] = {{"1:36", 47, 173}, {"2:14", 39, 155}, {"3:19", 52, 0}, {"4:38", 45, 154}, {"5:49", 50, 0}};
+// A window on the software driver, with no display needed.
+std::vector<std::string> offscreen(int rasteriserThreads) {
+  return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=" + std::to_string(rasteriserThreads)};
 }
 
 }  // namespace
@@ -173,8 +194,20 @@ int main(int argc, char** argv) {
     Run again = median(runs, start);
     info("first start (a new data folder): CPU", first.cpuMs, "ms");
     info("first start: wall", first.wallMs, "ms");
-    figure("later start: CPU", again.cpuMs, "ms", 300, false, 178);
-    figure("later start: wall", again.wallMs, "ms", 300, false);
+    figure("later start: CPU", again.cpuMs, "ms", 6, false, 8.7);
+    info("later start: wall", again.wallMs, "ms");
+  }
+
+  std::printf("\nTruck transport, its heaviest level (a whole --play 1:36 --autopilot --seconds 20 --headless process):\n");
+  {
+    const Run r = median(std::max(runs, 5), [&] {
+      fs::remove_all(data);
+      return run({game, "--play", "1:36", "--autopilot", "--headless", "--seconds", "20", "--data-dir", data.string()});
+    });
+    // 20 s of game time, the loading included, against the process's CPU time.
+    figure("real time multiple (20 s of game time / CPU time)", 20000 / r.cpuMs, "x", 1500, true, 565);
+    info("CPU", r.cpuMs, "ms");
+    figure("peak memory", r.peakMB, "MB", 20, false, 32);
   }
 
   std::printf("\nHeadless play, a whole --play 4:39 --autopilot --headless process:\n");
@@ -235,32 +268,56 @@ int main(int argc, char** argv) {
     info("truck transport scene and its heaviest level, warm", counter(all, "BM_LoadWarm/truck_transport", "cpu_ms"), "ms");
   }
 
+  std::printf("\nOne committed save write against a bare SQLite upsert (CPU, medians of five, one run):\n");
+  {
+    const auto all = benchmarks((benchDir / "bench_save_write").string());
+    const double prefs = counter(all, "PrefsSetInt", "cpu_time", "_median");
+    const double bare = counter(all, "BareSqliteUpsert", "cpu_time", "_median");
+    info("Prefs::setInt", prefs / 1e3, "us");
+    info("bare upsert", bare / 1e3, "us");
+    if (prefs > 0 && bare > 0) figure("ratio", prefs / bare, "", 1.1, false, 1.19);
+    else std::printf("  no figures from bench_save_write\n");
+  }
+
   std::printf("\nGrowth from 100 to 10 000 static objects (1.0 = linear):\n");
   {
     const auto all = benchmarks((benchDir / "bench_scene_growth").string());
     figure("frame", counter(all, "BM_SceneGrowth", "frame_growth"), "", 1.2, false, 2.3);
     figure("load", counter(all, "BM_SceneGrowth", "load_growth"), "", 1.2, false, 2.5);
-    figure("teardown", counter(all, "BM_SceneGrowth", "teardown_growth"), "", 1.2, false, 12.6);
+    figure("teardown", counter(all, "BM_SceneGrowth", "teardown_growth"), "", 1.2, false, 1.25);
   }
   fs::remove_all(data);
 
-  // ---- The renderer's figures ------------------------------------------------------------------
-  // Frame rate and renderer CPU per frame of the heaviest levels, windowed start and memory, and the
-  // shader program cache are measured by the renderer's own benchmarks; they are run here when built.
-  std::printf("\nRenderer (its own benchmarks):\n");
-  bool any = false;
-  for (const char* name : {"bench_window_start", "bench_level_frames"}) {
-    const fs::path p = benchDir / name;
-    if (!fs::exists(p)) continue;
-    any = true;
-    if (!render) {
-      std::printf("  %s: run with --render, or on its own\n", name);
-      continue;
+  // ---- In a window -----------------------------------------------------------------------------
+  // On the software driver, offscreen. Frame rates come from bench_level_frames, the windowed start
+  // from bench_window_start; both take minutes, so they run with --render.
+  std::printf("\nIn a window (software driver, 1280x720, no multisampling):\n");
+  const fs::path levelFrames = benchDir / "bench_level_frames", windowStart = benchDir / "bench_window_start";
+  if (!render) {
+    std::printf("  run with --render for frame rates, windowed memory and the windowed start (minutes)\n");
+  } else {
+    for (const Heaviest& h : kHeaviest) {
+      const std::string what = std::string("level ") + h.play + ", one rasteriser thread: frames a second";
+      const Run r = run({levelFrames.string(), "60", h.play}, offscreen(1));
+      const double fps = number(r.out, "heaviest level [0-9]+: ([0-9.]+) fps");
+      if (fps > 0) figure(what.c_str(), fps, "fps", 60, true, h.fpsBefore);
+      else std::printf("  %s: no figure from bench_level_frames:\n%s\n", what.c_str(), r.out.c_str());
     }
-    Run r = run({p.string()});
-    std::printf("  %s:\n%s\n", name, r.out.c_str());
+    for (const Heaviest& h : kHeaviest) {
+      const std::string what = std::string("level ") + h.play + ", 20 s of play: peak memory";
+      fs::remove_all(data);
+      const Run r = run({game, "--play", h.play, "--autopilot", "--seconds", "20", "--data-dir", data.string()}, offscreen(4));
+      // 0 won, 1 lost, 3 still going after the 20 s: each is a run; anything else is a failure.
+      if (r.exitCode == 0 || r.exitCode == 1 || r.exitCode == 3)
+        figure(what.c_str(), r.peakMB, "MB", 120, false, h.windowedPeakBefore);
+      else std::printf("  %s: the game failed (exit %d):\n%s\n", what.c_str(), r.exitCode, r.out.c_str());
+    }
+    const Run r = run({windowStart.string()});
+    const double cpu = number(r.out, "first start \\(no caches\\) +[0-9.]+ ms wall +([0-9.]+) ms CPU");
+    if (cpu > 0) figure("start with no caches, CPU of every thread", cpu, "ms", 250, false, 323);
+    std::printf("  bench_window_start:\n%s", r.out.c_str());
   }
-  if (!any) std::printf("  not built here: fps, renderer CPU per frame, windowed memory and the shader cache are not measured\n");
+  fs::remove_all(data);
 
   std::printf("\n%s\n", missed ? "report: some targets are missed (marked MISSED)" : "report: every target met");
   return 0;

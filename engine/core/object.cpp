@@ -46,6 +46,11 @@ void WorldInternals::forgetMoved(GameObject& o) {
 
 uint64_t WorldInternals::parentChanges(const World& w) { return w.parentChanges_; }
 
+void WorldInternals::reserve(GameObject& o, size_t components, size_t children) {
+  if (components) o.components_.reserve(o.components_.size() + components);
+  if (children) o.children_.reserve(o.children_.size() + children);
+}
+
 void WorldInternals::takeMoved(World& w, std::vector<GameObject*>& top) {
   std::vector<GameObject*>& list = w.moved_;
   constexpr size_t kNone = static_cast<size_t>(-1);

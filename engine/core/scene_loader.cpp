@@ -249,6 +249,7 @@ struct SceneLoader::Builder {
     if (key[kComponents]) {
       const Json& cs = *key[kComponents];
       if (!cs.is_array()) return fail(cs, where(at), "components: expected a list, found " + describeJson(cs)), nullptr;
+      WorldInternals::reserve(*obj, cs.size(), 0);
       for (size_t k = 0; k < cs.size(); ++k) {
         const Json& c = cs[k];
         size_t cat = place(at, In::Components, k);
@@ -269,6 +270,7 @@ struct SceneLoader::Builder {
     if (key[kChildren]) {
       const Json& ch = *key[kChildren];
       if (!ch.is_array()) return fail(ch, where(at), "children: expected a list, found " + describeJson(ch)), nullptr;
+      WorldInternals::reserve(*obj, 0, ch.size());
       for (size_t k = 0; k < ch.size(); ++k)
         if (!object(ch[k], obj, place(at, In::Children, k), level + 1)) return nullptr;
     }
@@ -637,6 +639,7 @@ GameObject* SceneLoader::copy(const GameObject& original, GameObject* parent, co
     o->transform().setLocalRotation(src.transform().localRotation());
     o->transform().setLocalScale(src.transform().localScale());
     map[&src] = o;
+    WorldInternals::reserve(*o, src.components().size(), src.children().size());
     for (const auto& c : src.components()) {
       if (c->destroyRequested() || !c->type().create) continue;
       Component* n = o->addComponent(c->type());

@@ -49,6 +49,9 @@ struct WorldInternals {
   static void compactPhases(World& w);
   // Drops from a phase list the components found not to implement it.
   static void dropUnusedPhase(World& w, Component& c, uint8_t phase);
+  // Room for this many more components and children on an object, for a builder that knows how many
+  // are coming: one block each rather than one per doubling.
+  static void reserve(GameObject& o, size_t components, size_t children);
   // Where a reference field of a component came from ("\"Canvas/Timer\" at scenes/hud.json:12"), so
   // that a missing reference can be reported with the path the scene gave it.
   // Objects whose own transform changed (Transform::touch) since the last call, each once and only

@@ -129,13 +129,14 @@ void Prefs::Impl::write(std::vector<std::pair<std::string_view, Value>> batch) {
   if (anyUnsaved) saveUnsaved();
 }
 
+// The key and the text are an entry's own, which stays put while the write runs: bound without copies.
 void Prefs::Impl::bind(const std::string& key, const Value& value) {
-  upsert.bindText(1, key);
-  upsert.bindText(2, value.isInt ? "int" : "string");
+  upsert.bindStaticText(1, key);
+  upsert.bindStaticText(2, value.isInt ? "int" : "string");
   if (value.isInt)
     sqlite3_bind_int(upsert.get(), 3, value.number);
   else
-    upsert.bindText(3, value.text);
+    upsert.bindStaticText(3, value.text);
 }
 
 // One row is one committed statement; several go in one transaction, so a kill keeps all or none.

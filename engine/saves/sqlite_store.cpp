@@ -2,6 +2,15 @@
 // SQLite store files shared by the save store and the analytics queue: open, check, move aside, start fresh.
 // Needs libsqlite3, std::filesystem and rh::Log.
 #include "engine/saves/sqlite_store.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define RH_WATCH_FILES 1
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define RH_WATCH_FILES 0
+#endif
 #include "engine/saves/storage_sync.h"
 
 #include <chrono>
@@ -84,6 +93,10 @@ void Statement::bindText(int index, std::string_view text) {
                       SQLITE_UTF8);
 }
 
+void Statement::bindStaticText(int index, std::string_view text) {
+  sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
@@ -155,18 +168,55 @@ void Store::close() {
 }
 
 void Store::closeDb() {
+  unwatchFile();
   // close_v2 waits for any statement still alive instead of failing with SQLITE_BUSY.
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
+void Store::watchFile(const std::string& path) {
+  unwatchFile();
+#if RH_WATCH_FILES
+  watch_ = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+#else
+  (void)path;
+#endif
+  lastMoved_ = false;
+  nextFullCheck_ = {};  // the first write asks SQLite
+}
+
+void Store::unwatchFile() {
+#if RH_WATCH_FILES
+  if (watch_ >= 0) ::close(watch_);
+#endif
+  watch_ = -1;
+}
+
 std::string Store::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "no store file is open"; }
 
+// SQLite answers by looking the file's path up, a tenth of a write's cost. A look at the open file
+// itself is half as dear and tells of an unlink or a replacement (no links left), and of a rename or
+// anything else done to it (its change time moves on; writes go to the journal, so that is rare):
+// then, and once a second for a folder further up that moved, SQLite is asked; and on every write
+// while its last answer was yes.
 bool Store::fileHasMoved() const {
   if (!db_) return false;
+#if RH_WATCH_FILES
+  if (watch_ >= 0 && !lastMoved_) {
+    const auto now = std::chrono::steady_clock::now();
+    struct stat st {};
+    const bool looked = fstat(watch_, &st) == 0;
+    const bool same = looked && st.st_nlink > 0 && st.st_ctim.tv_sec == lastChange_.tv_sec &&
+                      st.st_ctim.tv_nsec == lastChange_.tv_nsec;
+    if (same && now < nextFullCheck_) return false;
+    if (looked) lastChange_ = st.st_ctim;
+    nextFullCheck_ = now + std::chrono::seconds(1);
+  }
+#endif
   int moved = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
-  return moved != 0;
+  lastMoved_ = moved != 0;
+  return lastMoved_;
 }
 
 bool Store::open(const std::string& dir, const std::string& fileName, const TableShape& shape,
@@ -374,6 +424,7 @@ Store::Outcome Store::tryOpen(const std::string& path, const TableShape& shape, 
   rc = load(db_);
   if (rc != SQLITE_OK) return fail(rc, why);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  watchFile(path);
   return Outcome::Ok;
 }
 

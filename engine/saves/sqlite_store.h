@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ class Statement {
 
   // Binds text by length, so any bytes are a valid key (nothing is ever spliced into SQL).
   void bindText(int index, std::string_view text);
+  // The same without a copy, for text that stays where it is until the statement has run (every run
+  // binds its own again).
+  void bindStaticText(int index, std::string_view text);
   // Resets after a step and clears the bindings, ready for the next use.
   void reset();
 
@@ -122,6 +127,10 @@ class Store {
   bool moveAside(const std::string& path, std::string& newPath, std::string& why);
   bool wrote(const std::string& what, const std::string& why);
   void closeDb();
+  // Keeps a handle on the open file, so that a write can look at the file itself rather than look its
+  // path up to know whether it moved (see fileHasMoved). Without one every write asks SQLite.
+  void watchFile(const std::string& path);
+  void unwatchFile();
 
   Log& log_;
   std::string module_;
@@ -134,6 +143,10 @@ class Store {
   // What openOrRead() was asked for, so that reopenWritable() can try again.
   std::string retryDir_, retryFile_;
   TableShape retryShape_;
+  int watch_ = -1;                  // a handle on the open file, if there is one
+  mutable bool lastMoved_ = false;  // what SQLite answered last
+  mutable std::chrono::steady_clock::time_point nextFullCheck_{};
+  [[maybe_unused]] mutable timespec lastChange_{};  // the file's change time when SQLite was last asked
 };
 
 }  // namespace sqlite

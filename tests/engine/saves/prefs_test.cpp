@@ -8,10 +8,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "sdk/analytics/local_analytics.h"
 #include "platform/log.h"
@@ -479,6 +483,37 @@ TEST_F(PrefsTest, WriteAfterTheFileVanishedIsLoggedAndKeptInMemory) {
   EXPECT_EQ(prefs.getString("name"), "Driver");
   ASSERT_TRUE(logged(LogLevel::Error));
   EXPECT_TRUE(log.contains("saves: could not save \"coins\" to \"" + storePath() + "\""));
+}
+
+// A write looks at the open file itself, not its path: a rename, a file put in its place, or its
+// folder moved away must still stop the very next write, which then stays in memory.
+TEST_F(PrefsTest, WriteAfterTheFileWasRenamedReplacedOrItsFolderMovedIsKeptInMemory) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& store, const std::string& folder)> change;
+  };
+  const Case cases[] = {
+      {"renamed", [](const std::string& store, const std::string&) { std::filesystem::rename(store, store + ".old"); }},
+      {"replaced", [](const std::string& store, const std::string&) {
+         std::ofstream(store + ".new") << "another file";
+         std::filesystem::rename(store + ".new", store);
+       }},
+      {"folder moved", [](const std::string&, const std::string& folder) { std::filesystem::rename(folder, folder + "-moved"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.file(std::string("case-") + c.name);
+    log.clear();
+    Prefs prefs(log);
+    ASSERT_TRUE(prefs.open(folder));
+    prefs.setInt("coins", 1);
+    c.change(folder + "/saves.sqlite3", folder);
+    // A folder further up is looked for once a second: the write after that second must be refused.
+    if (std::string(c.name) == "folder moved") std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    prefs.setInt("coins", 2);
+    EXPECT_EQ(prefs.getInt("coins"), 2);
+    EXPECT_TRUE(log.contains("saves: could not save \"coins\"")) << (log.lines().empty() ? "" : log.lines()[0].text);
+  }
 }
 
 TEST_F(PrefsTest, FullDiskIsLoggedValuesStayReadableAndAreSavedOnceThereIsRoom) {
