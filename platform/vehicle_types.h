@@ -2,6 +2,8 @@
 // Small value types of the vehicle package, shared by the engine's vehicle dynamics and the game.
 #pragma once
 
+#include "platform/math.h"
+
 namespace rh {
 
 enum class HandlingPreset {
@@ -11,5 +13,18 @@ enum class HandlingPreset {
 };
 enum class SteeringMode { TouchButtons, Tilt, SteeringWheel };
 enum class VehicleKind { Car, Truck, Tanker, Trailer };
+
+// Ground that holds a vehicle back (rough ground before a level's edge), handed to the vehicle for
+// one physics step; where several overlap, the one that holds hardest acts. `away` (flat, unit)
+// points from the road out to the edge. Heading that way or along the ground, the vehicle is held
+// to `crawl` m/s; heading straight back to the road, to `rough` m/s (in between, in proportion).
+// Faster, it slows by `decel` m/s^2 until it is there: a pull at its centre of mass, whatever the
+// wheels do, so it neither pitches nor spins.
+struct GroundDrag {
+  Vec3 away{0, 0, 1};
+  float crawl = 2;
+  float rough = 8;
+  float decel = 60;
+};
 
 }  // namespace rh
