@@ -31,7 +31,7 @@ struct EdgeStyle {
   const char* colour = "#8fbf5a";
   unsigned seed = 1;
   float rough = 0, roughClear = 12;
-  const char* roughColour = "#b3a56b";
+  const char* roughColour = "#8c7f4a";
 };
 
 // One piece of the rough ground, `depth` deep (from the road out) and `length` long, its forward
