@@ -40,6 +40,9 @@ class CarController : public Component {
   // Upright and at rest at `position`, facing `yaw` rad (0 along +Z): back on the road.
   // Returns where the vehicle now is (its position when it has no body yet).
   Vec3 putBack(Vec3 position, float yaw);
+  // Rough ground under the vehicle for the coming physics step (RoughGround calls it from its
+  // fixedUpdate): see GroundDrag. Nothing happens before the vehicle has its body.
+  void holdBack(const GroundDrag& drag);
   // Hands the vehicle to the autopilot (or back): autopilot inputs win over the player's.
   bool autopilot = false;
 
@@ -90,6 +93,7 @@ class MotorbikeController : public Component {
   int crashCount() const;
   void resetBike();
   Vec3 putBack(Vec3 position, float yaw);  // as CarController's
+  void holdBack(const GroundDrag& drag);    // as CarController's
   // The rider-crash reaction: called once when a hard impact or a tilt past the limit throws the
   // rider off. The game attaches its fall hook here.
   void addCrashListener(std::function<void()> fn) { crashListeners_.push_back(std::move(fn)); }

@@ -511,8 +511,9 @@ struct Builder {
     return s;
   }
 
-  // A soft edge beyond the houses: a hedge round every street and the ground before the start, so
-  // a driver who leaves the streets is stopped within sight of them.
+  // A soft edge beyond the houses: a hedge round every street and the ground before the start,
+  // with rough ground before it, so a driver who leaves the streets is slowed and stopped within
+  // sight of them.
   json edge() const {
     std::vector<std::vector<Vec3>> routes;
     for (const Leg& leg : legs) {
@@ -530,6 +531,10 @@ struct Builder {
     style.high = 2.1f;
     style.colour = "#3f7d3a";
     style.seed = 97u + static_cast<unsigned>(index);
+    // Rough ground from just beyond the asphalt to the hedge: a bike that leaves the street at
+    // full speed comes to the hedge at a crawl, and its rider stays on.
+    style.roughClear = halfStreet() + 1.5f;
+    style.rough = style.offset - style.width * 0.5f - style.roughClear;
     return levels::softEdge(routes, style);
   }
 

@@ -191,6 +191,10 @@ Vec3 CarController::putBack(Vec3 position, float yaw) {
   return car->position();
 }
 
+void CarController::holdBack(const GroundDrag& drag) {
+  if (Car* car = carOf(*this)) car->addGroundDrag(drag);
+}
+
 // ---- MotorbikeController ----
 
 MotorbikeController* MotorbikeController::activePlayer() { return gActiveBike.get(); }
@@ -245,6 +249,10 @@ Vec3 MotorbikeController::putBack(Vec3 position, float yaw) {
   if (!bike) return transform().position();
   bike->resetAt(position, yaw);
   return bike->position();
+}
+
+void MotorbikeController::holdBack(const GroundDrag& drag) {
+  if (Motorbike* bike = bikeOf(*this)) bike->addGroundDrag(drag);
 }
 
 // ---- cameras ----

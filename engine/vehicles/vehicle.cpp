@@ -160,6 +160,26 @@ void Vehicle::placeUpright(Vec3 p, float lift, float yaw) {
 void Vehicle::reset() { resetAt(position(), yaw()); }
 void Vehicle::resetAt(Vec3 p, float yaw) { placeUpright(p, desc_.resetLift, yaw); }
 
+void Vehicle::holdBack(Vec3 velocity, float dt) {
+  if (drags_.empty() || dt <= 0) return;
+  const Vec3 flat{velocity.x, 0, velocity.z};
+  const float speed = flat.length();
+  if (speed < 1e-3f) return;
+  // Where pieces of rough ground overlap, the one that holds hardest acts: overlapping strips
+  // are one stretch of ground, not a heavier one.
+  float held = speed;
+  for (const GroundDrag& g : drags_) {
+    Vec3 away{g.away.x, 0, g.away.z};
+    if (away.length() < 1e-3f) continue;
+    away = away.normalized();
+    const float back = std::max(0.0f, -dot(flat, away) / speed);  // 1 heading straight back
+    const float crawl = std::max(0.0f, g.crawl);
+    const float cap = crawl + (std::max(crawl, g.rough) - crawl) * back;
+    if (speed > cap) held = std::min(held, std::max(cap, speed - std::max(0.0f, g.decel) * dt));
+  }
+  if (held < speed) world_.addForce(body_, flat * ((held - speed) / speed * desc_.mass / dt));
+}
+
 void Vehicle::fixedStep(float dt) {
   if (!chassis_->refresh() || !world_.isValid(body_)) return;
   const int wheels = chassis_->wheelCount();
@@ -228,7 +248,9 @@ void Vehicle::fixedStep(float dt) {
   if (!kinematic) {
     float v = f.velocity.length();
     if (v > 0.01f) world_.addForce(body_, f.velocity * (-desc_.dragCoefficient * v));
+    holdBack(f.velocity, dt);
   }
+  drags_.clear();
   afterDrive(f);
 
   // Revs from a simple gearbox: each gear spans an equal share of the top speed.

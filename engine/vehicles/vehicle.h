@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/vehicles/vehicle_chassis.h"
 #include "engine/vehicles/vehicle_input.h"
+#include "platform/vehicle_types.h"
 
 namespace rh {
 
@@ -104,6 +105,9 @@ class Vehicle {
   // Height of the body origin above flat ground when resting on the wheels.
   float restingHeight() const;
 
+  // Rough ground under the vehicle for its next fixed step (of several, the hardest acts).
+  void addGroundDrag(const GroundDrag& drag) { drags_.push_back(drag); }
+
   // Upright, resetLift above the resting height over the ground below (or above where it is),
   // same heading, velocities zeroed.
   virtual void reset();
@@ -143,6 +147,7 @@ class Vehicle {
 
  private:
   void fixedStep(float dt);
+  void holdBack(Vec3 velocity, float dt);
 
   std::weak_ptr<const void> worldAlive_;
   std::unique_ptr<VehicleChassis> chassis_;
@@ -154,6 +159,7 @@ class Vehicle {
   float revs_ = 0;
   int gear_ = 0;
   float wheelbase_ = 0;
+  std::vector<GroundDrag> drags_;  // for the next step only
 };
 
 }  // namespace rh

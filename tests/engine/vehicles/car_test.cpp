@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/vehicles/autopilot.h"
 #include "engine/vehicles/vehicle_test.h"
@@ -270,6 +273,50 @@ TEST_F(VehicleControls, WheelPosesFollowTheChassisAndSpin) {
   Vec3 axle = after.rotation * Vec3::right();
   EXPECT_GT(std::fabs(dot(axle, car.rotation() * Vec3::right())), 0.99f);
 }
+
+// Rough ground: at full throttle along +Z, a car or a truck on ground that holds it back slows by
+// the ground's deceleration, never faster (overlapping pieces are one piece), to the speed the
+// ground allows for its heading, and holds it there against the engine.
+struct RoughCase {
+  const char* what;
+  bool truck;
+  std::vector<Vec3> aways;  // one per overlapping piece
+  float held;               // m/s it settles at
+};
+
+class RoughGround : public CarScene, public ::testing::WithParamInterface<RoughCase> {};
+
+TEST_P(RoughGround, SlowsAtTheGroundsRateToTheSpeedItsHeadingAllows) {
+  const RoughCase& r = GetParam();
+  Car car(world, r.truck ? CarDesc::truck() : CarDesc::car());
+  driveUpTo(car, r.truck ? 70.0f : 100.0f);
+  float last = car.speedKmh() / 3.6f, hardest = 0;
+  for (int i = 0; i < 4 * 60; ++i) {
+    car.setInput({1, 0, 0, 0});
+    for (Vec3 away : r.aways) car.addGroundDrag({away, 2, 8, 60});
+    world.simulate(kDt);
+    const float now = car.speedKmh() / 3.6f;
+    hardest = std::max(hardest, last - now);
+    last = now;
+  }
+  EXPECT_NEAR(last, r.held, 0.25f);
+  EXPECT_LT(hardest, 60 * kDt * 1.05f) << "pulled harder than the ground's deceleration";
+  EXPECT_GT(hardest, 60 * kDt * 0.8f);
+  // Off the rough ground, it is a car again.
+  car.setInput({1, 0, 0, 0});
+  run(3);
+  EXPECT_GT(car.speedKmh() / 3.6f, r.held + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, RoughGround,
+    ::testing::Values(RoughCase{"HeadingOutCrawls", false, {{0, 0, 1}}, 2},
+                      RoughCase{"AlongCrawls", false, {{1, 0, 0}}, 2},
+                      RoughCase{"HeadingHomeDrivesOut", false, {{0, 0, -1}}, 8},
+                      RoughCase{"HalfWayHomeInBetween", false, {{0.5f, 0, -0.866f}}, 2 + 6 * 0.866f},
+                      RoughCase{"OverlappingPiecesAreOne", false, {{0, 0, 1}, {0.5f, 0, 0.866f}, {0, 0, 1}}, 2},
+                      RoughCase{"ATruckToo", true, {{0, 0, 1}}, 2}),
+    [](const ::testing::TestParamInfo<RoughCase>& i) { return std::string(i.param.what); });
 
 TEST(VehicleLifetime, OutlivingTheWorldOrLosingTheBodyIsSurvived) {
   auto world = std::make_unique<PhysicsWorld>();
