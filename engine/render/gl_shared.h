@@ -159,5 +159,16 @@ std::string withDefine(const char* source, const char* define);
 // `retrievable`: the driver is asked to keep the linked binary for glGetProgramBinary.
 GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable = false);
 
+// The overdraw view counts the fragments each pixel shades: every fragment shader then ends by
+// writing one step of red (1/255), and every draw adds what it writes whatever its own blending.
+// `countingShader` turns a fragment shader into its counting twin; `useBlend` is how each pass asks
+// for its blending, so the view holds for all of them.
+constexpr float kOverdrawStep = 1.0f / 255.0f;
+std::string countingShader(const char* fs);
+enum class Blend { Off, Alpha, Additive };
+void useBlend(Blend mode);
+void setCountingFragments(bool on);
+bool countingFragments();
+
 
 }  // namespace rh::gfx::detail

@@ -263,8 +263,7 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
   gl().glDisable(GL_DEPTH_TEST);
   gl().glDepthMask(GL_FALSE);
   gl().glDisable(GL_CULL_FACE);
-  gl().glEnable(GL_BLEND);
-  gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  useBlend(Blend::Alpha);
   gl().glUseProgram(plainProgram_);
   gl().glUniform2f(plainScreenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
   gl().glUseProgram(program_);
@@ -309,7 +308,7 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
   }
   gl().glDisable(GL_SCISSOR_TEST);
   gl().glBindVertexArray(0);
-  gl().glDisable(GL_BLEND);
+  useBlend(Blend::Off);
   gl().glDepthMask(GL_TRUE);
 }
 
