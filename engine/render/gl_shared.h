@@ -44,7 +44,7 @@ struct Instance {
   float normal[9];
   float color[4];
   float texST[4];
-  float glow[4];  // emission rgb, unlit
+  float glow[4];  // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
 };
 constexpr GLuint kInstanceFirstAttrib = 4;
 
@@ -91,9 +91,20 @@ struct GpuMesh {
   bool alive = false;
 };
 
+// Where a picture has anything to show, read when it is uploaded, so the 2D pass can shade less:
+// `opaque` when every pixel is; `cut` the clear triangles at its corners, as the smallest x + y of
+// a pixel that is not clear with x and y counted in pixels from each corner inwards (top-left,
+// top-right, bottom-right, bottom-left). A round button's picture is drawn as an octagon.
+struct Coverage {
+  bool opaque = false;
+  float cut[4] = {0, 0, 0, 0};
+};
+Coverage coverageOf(int w, int h, const uint8_t* rgba);
+
 struct GpuTexture {
   GLuint tex = 0;
   int width = 0, height = 0;
+  Coverage coverage;
   TextureOptions options;
   uint32_t gen = 1;
   bool alive = false;

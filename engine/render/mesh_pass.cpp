@@ -11,6 +11,10 @@ namespace {
 
 // Meshes are drawn instanced: everything that differs between two copies of a mesh is an instance
 // attribute, so repeated props cost one draw.
+// Lit per vertex: the light is the sun's lambert (with a touch of wrap) and the sky's ambient, and
+// the fog a function of the distance, so they are worked out at the corners and interpolated; a
+// low-poly model is flat shaded, where that is exact, and the rasteriser shades a pixel with a few
+// multiplies (on a software rasteriser the pixels are most of a frame).
 constexpr const char* kMeshVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,57 +24,57 @@ layout(location = 4) in mat4 iModel;     // 4..7
 layout(location = 8) in mat3 iNormalMat; // 8..10
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
-layout(location = 13) in vec4 iGlow;    // emission rgb, unlit
-out vec3 vWorld;
-out vec3 vNormal;
+layout(location = 13) in vec4 iGlow;    // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
-flat out vec4 vTint;
-flat out vec4 vGlow;
+#endif
+out vec3 vLight;   // what multiplies the colour: the sun and the sky's light, or one when unlit
+out vec3 vGlow;    // what is added to it: a lamp's own light
+out float vFog;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = iNormalMat * aNormal;
-  vColor = aColor;
-  vTint = iColor;
-  vGlow = iGlow;
+  vColor = aColor * iColor;
+#ifdef TEXTURED
   vUv = aUv * iTexST.xy + iTexST.zw;
+#endif
+  vec3 n = normalize(iNormalMat * aNormal);
+  // A face of a double-sided material seen from behind is lit from its other side (a one-sided
+  // face is only drawn from the front).
+  vec3 toCam = uCamPos.xyz - w.xyz;
+  if (iGlow.a > 1.5 && dot(n, toCam) < 0.0) n = -n;
+  float ndl = dot(n, uSunDir.xyz);
+  float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+  // Sky light from above, a little less from the sides, less again from below.
+  vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
+  bool unlit = iGlow.a > 0.5 && iGlow.a < 1.5;
+  vLight = unlit ? vec3(1.0) : ambient + uSunColor.rgb * diffuse;
+  // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
+  vGlow = unlit ? vec3(0.0) : iGlow.rgb * uFog.w;
+  vFog = clamp((length(toCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
   gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
-flat in vec4 vTint;
-flat in vec4 vGlow;
 #ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+in vec3 vLight;
+in vec3 vGlow;
+in float vFog;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-  vec4 base = vColor * vTint * texture(uTex, vUv);
+  vec4 base = vColor * texture(uTex, vUv);
 #else
   // Untextured draws skip the sampler: on a software rasteriser the lookup is most of a pixel's cost.
-  vec4 base = vColor * vTint;
+  vec4 base = vColor;
 #endif
-  vec3 col = base.rgb;
-  if (vGlow.a < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uSunDir.xyz);
-    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
-    // Sky light from above, a little less from the sides, less again from below.
-    vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
-    col = base.rgb * (ambient + uSunColor.rgb * diffuse);
-    // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
-    col += vGlow.rgb * uFog.w;
-  }
-  float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-  fragColor = vec4(mix(col, uFogColor.rgb, f), base.a);
+  vec3 col = base.rgb * vLight + vGlow;
+  fragColor = vec4(mix(col, uFogColor.rgb, vFog), base.a);
 }
 )";
 
@@ -91,14 +95,14 @@ Instance instanceOf(const MeshDraw& d) {
   in.glow[0] = mt.emission.r;
   in.glow[1] = mt.emission.g;
   in.glow[2] = mt.emission.b;
-  in.glow[3] = mt.unlit ? 1.0f : 0.0f;
+  in.glow[3] = mt.unlit ? 1.0f : mt.doubleSided ? 2.0f : 0.0f;
   return in;
 }
 
 }  // namespace
 
 bool MeshPass::init(ProgramCache& programs) {
-  program_ = programs.link(kMeshVs, withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
+  program_ = programs.link(withDefine(kMeshVs, "TEXTURED").c_str(), withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
   plainProgram_ = program_ ? programs.link(kMeshVs, kMeshFs, "mesh-plain") : 0;
   if (!program_ || !plainProgram_) return false;
   texLoc_ = gl().glGetUniformLocation(program_, "uTex");

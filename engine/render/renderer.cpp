@@ -372,7 +372,9 @@ void Renderer::drawParticles(std::span<const Particle> particles, TextureHandle 
   if (Pass* p = impl_->currentPass()) BlendPass::addParticles(*p, particles, texture, additive);
 }
 
-void Renderer::drawRect(const Rect& rect, const RectStyle& style) { impl_->ui.emitRect(rect, style); }
+void Renderer::drawRect(const Rect& rect, const RectStyle& style) {
+  impl_->ui.emitRect(rect, style, impl_->res.texture(style.texture));
+}
 
 void Renderer::drawRect(const Rect& rect, Color color, TextureHandle texture, Rect uv, const Fill& fill) {
   RectStyle s;
@@ -380,7 +382,7 @@ void Renderer::drawRect(const Rect& rect, Color color, TextureHandle texture, Re
   s.texture = texture;
   s.uv = uv;
   s.fill = fill;
-  impl_->ui.emitRect(rect, s);
+  impl_->ui.emitRect(rect, s, impl_->res.texture(texture));
 }
 
 void Renderer::drawRoundedRect(const Rect& rect, float radius, Color color, float softness) {
