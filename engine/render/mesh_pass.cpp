@@ -11,10 +11,10 @@ namespace {
 
 // Meshes are drawn instanced: everything that differs between two copies of a mesh is an instance
 // attribute, so repeated props cost one draw.
-// Lit per vertex: the light is the sun's lambert (with a touch of wrap) and the sky's ambient, and
-// the fog a function of the distance, so they are worked out at the corners and interpolated; a
-// low-poly model is flat shaded, where that is exact, and the rasteriser shades a pixel with a few
-// multiplies (on a software rasteriser the pixels are most of a frame).
+// Lit and fogged per vertex: the light is the sun's lambert (with a touch of wrap) and the sky's
+// ambient, the fog a function of the distance; a low-poly model is flat shaded, so they are worked
+// out at the corners and interpolated, and a pixel is one multiply and add of the texture (or
+// nothing at all without one): on a software rasteriser the pixels are most of a frame.
 constexpr const char* kMeshVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,16 +25,16 @@ layout(location = 8) in mat3 iNormalMat; // 8..10
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
 layout(location = 13) in vec4 iGlow;    // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
-out vec4 vColor;
+// The pixel's colour is texture * vScale + vAdd: the lit and fogged paint, and the lamps' glow
+// and the fog colour.
+out vec4 vScale;
+out vec3 vAdd;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-out vec3 vLight;   // what multiplies the colour: the sun and the sky's light, or one when unlit
-out vec3 vGlow;    // what is added to it: a lamp's own light
-out float vFog;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
-  vColor = aColor * iColor;
+  vec4 paint = aColor * iColor;
 #ifdef TEXTURED
   vUv = aUv * iTexST.xy + iTexST.zw;
 #endif
@@ -48,33 +48,32 @@ void main() {
   // Sky light from above, a little less from the sides, less again from below.
   vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
   bool unlit = iGlow.a > 0.5 && iGlow.a < 1.5;
-  vLight = unlit ? vec3(1.0) : ambient + uSunColor.rgb * diffuse;
+  vec3 light = unlit ? vec3(1.0) : ambient + uSunColor.rgb * diffuse;
   // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
-  vGlow = unlit ? vec3(0.0) : iGlow.rgb * uFog.w;
-  vFog = clamp((length(toCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  vec3 glow = unlit ? vec3(0.0) : iGlow.rgb * uFog.w;
+  float fog = clamp((length(toCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  vScale = vec4(paint.rgb * light * (1.0 - fog), paint.a);
+  vAdd = glow * (1.0 - fog) + uFogColor.rgb * fog;
   gl_Position = uViewProj * w;
 }
 )";
 
-constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
-in vec4 vColor;
+constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" R"(
+in vec4 vScale;
+in vec3 vAdd;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-in vec3 vLight;
-in vec3 vGlow;
-in float vFog;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-  vec4 base = vColor * texture(uTex, vUv);
+  vec4 t = texture(uTex, vUv);
+  fragColor = vec4(t.rgb * vScale.rgb + vAdd, t.a * vScale.a);
 #else
   // Untextured draws skip the sampler: on a software rasteriser the lookup is most of a pixel's cost.
-  vec4 base = vColor;
+  fragColor = vec4(vScale.rgb + vAdd, vScale.a);
 #endif
-  vec3 col = base.rgb * vLight + vGlow;
-  fragColor = vec4(mix(col, uFogColor.rgb, vFog), base.a);
 }
 )";
 
