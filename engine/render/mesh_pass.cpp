@@ -26,11 +26,13 @@ layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
 layout(location = 13) in vec4 iGlow;    // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
 // The pixel's colour is texture * vScale + vAdd: the lit and fogged paint, and the lamps' glow
-// and the fog colour.
+// and the fog colour; without a texture their sum, vColor.
+#ifdef TEXTURED
 out vec4 vScale;
 out vec3 vAdd;
-#ifdef TEXTURED
 out vec2 vUv;
+#else
+out vec4 vColor;
 #endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
@@ -52,18 +54,26 @@ void main() {
   // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
   vec3 glow = unlit ? vec3(0.0) : iGlow.rgb * uFog.w;
   float fog = clamp((length(toCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-  vScale = vec4(paint.rgb * light * (1.0 - fog), paint.a);
-  vAdd = glow * (1.0 - fog) + uFogColor.rgb * fog;
+  vec4 scale = vec4(paint.rgb * light * (1.0 - fog), paint.a);
+  vec3 add = glow * (1.0 - fog) + uFogColor.rgb * fog;
+#ifdef TEXTURED
+  vScale = scale;
+  vAdd = add;
+#else
+  vColor = vec4(scale.rgb + add, scale.a);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
 constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" R"(
+#ifdef TEXTURED
 in vec4 vScale;
 in vec3 vAdd;
-#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
+#else
+in vec4 vColor;
 #endif
 out vec4 fragColor;
 void main() {
@@ -72,7 +82,7 @@ void main() {
   fragColor = vec4(t.rgb * vScale.rgb + vAdd, t.a * vScale.a);
 #else
   // Untextured draws skip the sampler: on a software rasteriser the lookup is most of a pixel's cost.
-  fragColor = vec4(vScale.rgb + vAdd, vScale.a);
+  fragColor = vColor;
 #endif
 }
 )";
