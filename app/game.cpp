@@ -39,6 +39,7 @@ WindowOptions windowOptions(const Options& o) {
   wo.fullscreen = o.fullscreen;
   wo.msaa = o.msaa;
   wo.fps = o.fps;
+  wo.overdraw = o.overdraw;
   wo.screenshot = o.screenshot;
   wo.after = o.after;
   // Screenshots are taken after fixed frames, so the same command gives the same picture; a

@@ -53,6 +53,7 @@ const std::vector<OptionHelp>& optionHelp() {
     {"--fullscreen", "full-screen window"},
     {"--msaa N", "multisampling: 0, 2, 4 or 8 samples (default: 4 on a graphics card, none in software)"},
     {"--fps", "show frames per second, frame CPU time and draw calls in the window"},
+    {"--overdraw", "show how many fragments each pixel shades, as colour: black none, then blue,\ngreen, yellow, orange and red, white for six or more (no multisampling)"},
     {"--network KIND", "pretend the network is none, carrier or local"},
     {"--memory-mb N", "pretend the device has N megabytes of memory"},
     {"--saves", "print every saved entry (key, type, value) and exit"},
@@ -218,6 +219,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--ui-audit") o.uiAudit = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--fps") o.fps = true;
+    else if (a == "--overdraw") o.overdraw = true;
     else if (a == "--msaa") {
       auto v = value("a sample count");
       if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
   bool uiAudit = false;     // check every reachable screen at the supported sizes
   bool fullscreen = false;
   bool fps = false;   // the frame-time overlay
+  bool overdraw = false;  // the overdraw view
   int msaa = -1;      // samples per pixel; -1: chosen by the renderer
   bool verbose = false;
   bool autopilot = false;     // --autopilot, or --pilot auto

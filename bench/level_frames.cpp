@@ -11,7 +11,8 @@
 // overlapped. They do overlap (the renderer hands the driver its draws in parts, so the rasterisers
 // shade one part while the next is set up), so on a quiet machine the wall time comes in under it;
 // on a loaded one the wall time stretches and "unloaded" bounds it. A frame is judged by the lower
-// of the two.
+// of the two. Beside them, the overdraw: fragments shaded per pixel of the screen, in all and by
+// part of the frame (opaque meshes, sky, blob shadows, transparent meshes, particles, interface).
 // usage: bench_level_frames [FRAMES [MODE[:LEVEL]]]   (default 60 frames per level, every mode)
 #include <time.h>
 
@@ -60,9 +61,17 @@ struct Figures {
   // ms per frame; `renderer` is the game's own drawing code, `driverCalls` the time inside GL calls
   double wall = 0, main = 0, others = 0, renderer = 0, driverCalls = 0;
   int draws = 0, triangles = 0;
+  gfx::FrameStats::Overdraw overdraw;  // fragments per pixel of the frame after the timed ones
   double unloaded(int threads) const { return main + others / std::max(threads, 1); }
   double frame(int threads) const { return std::min(wall, unloaded(threads)); }
 };
+
+std::string overdrawText(const gfx::FrameStats::Overdraw& o) {
+  char s[160];
+  std::snprintf(s, sizeof s, "%.2f (%.2f %.2f %.2f %.2f %.2f %.2f)", o.total(), o.opaque, o.sky, o.shadows,
+                o.transparent, o.particles, o.interface);
+  return s;
+}
 
 Figures measure(gfx::GlContext& gl, gfx::Renderer& renderer, int mode, int level, int frames,
                 const std::string& data) {
@@ -117,6 +126,12 @@ Figures measure(gfx::GlContext& gl, gfx::Renderer& renderer, int mode, int level
     f.driverCalls = driverMs / n;
     f.draws = last.drawCalls;
     f.triangles = last.triangles;
+    // The same picture once more in the overdraw view, untimed: what each part of it shades.
+    if (renderer.setOverdraw(true)) {
+      f.overdraw = scene.draw(width, height).overdraw;
+      present(gl);
+      renderer.setOverdraw(false);
+    }
     f.ok = true;
   }
   return f;
@@ -149,8 +164,9 @@ int main(int argc, char** argv) {
                             ("rh_bench_level_frames-" + std::to_string(getpid()))).string();
   std::printf("levels at %dx%d on %s, %d rasteriser threads, %d samples, %d frames each\n", gl.drawableWidth(),
               gl.drawableHeight(), gl.versionString().c_str(), threads, gl.msaaSamples(), frames);
-  std::printf("%-5s %-5s %8s %8s %8s %9s %9s %8s %6s %8s\n", "mode", "level", "wall ms", "main ms", "raster",
-              "unloaded", "renderer", "GL calls", "draws", "tris");
+  std::printf("%-5s %-5s %8s %8s %8s %9s %9s %8s %6s %8s  %s\n", "mode", "level", "wall ms", "main ms", "raster",
+              "unloaded", "renderer", "GL calls", "draws", "tris",
+              "overdraw: all (opaque sky shadows transparent particles interface)");
   bool allMet = true;
   for (int mode = 1; mode <= 5; ++mode) {
     if (onlyMode && mode != onlyMode) continue;
@@ -164,8 +180,9 @@ int main(int argc, char** argv) {
         continue;
       }
       if (onlyLevel >= 0 || std::getenv("RH_BENCH_EVERY_LEVEL"))
-        std::printf("%-5d %-5d %8.1f %8.1f %8.1f %9.1f %9.2f %8.2f %6d %8d\n", mode, level, f.wall, f.main,
-                    f.others, f.unloaded(threads), f.renderer, f.driverCalls, f.draws, f.triangles);
+        std::printf("%-5d %-5d %8.1f %8.1f %8.1f %9.1f %9.2f %8.2f %6d %8d  %s\n", mode, level, f.wall, f.main,
+                    f.others, f.unloaded(threads), f.renderer, f.driverCalls, f.draws, f.triangles,
+                    overdrawText(f.overdraw).c_str());
       if (!heaviest.ok || f.frame(threads) > heaviest.frame(threads)) heaviest = f;
     }
     if (!heaviest.ok) continue;
@@ -176,11 +193,11 @@ int main(int argc, char** argv) {
     const bool met = fps >= kTargetFps && h.renderer <= kTargetRendererMs;
     allMet = allMet && met;
     std::printf("mode %d heaviest level %d: %.0f fps (%.0f wall, %.0f unloaded), target %.0f (%.2f of it); "
-                "renderer's own code %.2f ms CPU, target %.1f (GL calls %.1f ms); %d draws, %d triangles: %s\n",
+                "renderer's own code %.2f ms CPU, target %.1f (GL calls %.1f ms); %d draws, %d triangles; "
+                "overdraw %s: %s\n",
                 mode, h.level, fps, 1000 / h.wall, 1000 / h.unloaded(threads), kTargetFps, fps / kTargetFps, h.renderer,
                 kTargetRendererMs, h.driverCalls, h.draws,
-                h.triangles,
-                met ? "met" : "missed");
+                h.triangles, overdrawText(h.overdraw).c_str(), met ? "met" : "missed");
   }
   renderer.shutdown();
   std::filesystem::remove_all(data);

@@ -212,17 +212,14 @@ void BlendPass::drawParticles(const Pass& p, GpuResources& res, FrameStats& stat
   GLuint dot = res.glTextureOr(res.generatedTexture(GeneratedTexture::SoftDot), res.whiteTex());
   for (const ParticleBatch& b : p.particles) {
     gl().glBindTexture(GL_TEXTURE_2D, res.glTextureOr(b.texture, dot));
-    if (b.additive)
-      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    useBlend(b.additive ? Blend::Additive : Blend::Alpha);
     DriverTime t(stats);
     gl().glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count / 4 * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.first / 4 * 6 * sizeof(uint32_t))));
     stats.drawCalls++;
     stats.triangles += static_cast<int>(b.count / 2);
   }
-  gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  useBlend(Blend::Alpha);
   gl().glBindVertexArray(0);
 }
 

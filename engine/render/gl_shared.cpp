@@ -48,6 +48,44 @@ std::string withDefine(const char* source, const char* define) {
   return s;
 }
 
+std::string countingShader(const char* fs) {
+  std::string s = fs;
+  const std::string entry = "void main()";
+  size_t at = s.find(entry);
+  if (at == std::string::npos) return s;
+  s.replace(at, entry.size(), "void shadeFragment()");
+  s += "\nvoid main() {\n  shadeFragment();\n  fragColor = vec4(1.0 / 255.0, 0.0, 0.0, 0.0);\n}\n";
+  return s;
+}
+
+namespace {
+bool gCounting = false;  // one GL context a process: the view is the process's
+}  // namespace
+
+void setCountingFragments(bool on) { gCounting = on; }
+bool countingFragments() { return gCounting; }
+
+void useBlend(Blend mode) {
+  if (gCounting) {
+    gl().glEnable(GL_BLEND);
+    gl().glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+    return;
+  }
+  switch (mode) {
+    case Blend::Off:
+      gl().glDisable(GL_BLEND);
+      break;
+    case Blend::Alpha:
+      gl().glEnable(GL_BLEND);
+      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case Blend::Additive:
+      gl().glEnable(GL_BLEND);
+      gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+}
+
 GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, name, log), f = compile(GL_FRAGMENT_SHADER, fs, name, log);
   if (!v || !f) {

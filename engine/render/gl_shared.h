@@ -44,7 +44,7 @@ struct Instance {
   float normal[9];
   float color[4];
   float texST[4];
-  float glow[4];  // emission rgb, unlit
+  float glow[4];  // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
 };
 constexpr GLuint kInstanceFirstAttrib = 4;
 
@@ -91,9 +91,20 @@ struct GpuMesh {
   bool alive = false;
 };
 
+// Where a picture has anything to show, read when it is uploaded, so the 2D pass can shade less:
+// `opaque` when every pixel is; `cut` the clear triangles at its corners, as the smallest x + y of
+// a pixel that is not clear with x and y counted in pixels from each corner inwards (top-left,
+// top-right, bottom-right, bottom-left). A round button's picture is drawn as an octagon.
+struct Coverage {
+  bool opaque = false;
+  float cut[4] = {0, 0, 0, 0};
+};
+Coverage coverageOf(int w, int h, const uint8_t* rgba);
+
 struct GpuTexture {
   GLuint tex = 0;
   int width = 0, height = 0;
+  Coverage coverage;
   TextureOptions options;
   uint32_t gen = 1;
   bool alive = false;
@@ -158,6 +169,17 @@ std::string withDefine(const char* source, const char* define);
 // Compiles and links a program; 0 (with a "RENDER: ..." log line naming the program) when it fails.
 // `retrievable`: the driver is asked to keep the linked binary for glGetProgramBinary.
 GLuint linkProgram(const char* vs, const char* fs, const char* name, Log* log, bool retrievable = false);
+
+// The overdraw view counts the fragments each pixel shades: every fragment shader then ends by
+// writing one step of red (1/255), and every draw adds what it writes whatever its own blending.
+// `countingShader` turns a fragment shader into its counting twin; `useBlend` is how each pass asks
+// for its blending, so the view holds for all of them.
+constexpr float kOverdrawStep = 1.0f / 255.0f;
+std::string countingShader(const char* fs);
+enum class Blend { Off, Alpha, Additive };
+void useBlend(Blend mode);
+void setCountingFragments(bool on);
+bool countingFragments();
 
 
 }  // namespace rh::gfx::detail

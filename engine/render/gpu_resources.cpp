@@ -124,7 +124,28 @@ void applySampling(const TextureOptions& o) {
 
 }  // namespace
 
+Coverage coverageOf(int w, int h, const uint8_t* rgba) {
+  Coverage c;
+  c.opaque = true;
+  const float far = static_cast<float>(w + h);
+  std::fill(std::begin(c.cut), std::end(c.cut), far);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = rgba[(static_cast<size_t>(y) * w + x) * 4 + 3];
+      if (a != 255) c.opaque = false;
+      if (a == 0) continue;
+      const float l = static_cast<float>(x), r = static_cast<float>(w - 1 - x);
+      const float t = static_cast<float>(y), b = static_cast<float>(h - 1 - y);
+      c.cut[0] = std::min(c.cut[0], l + t);
+      c.cut[1] = std::min(c.cut[1], r + t);
+      c.cut[2] = std::min(c.cut[2], r + b);
+      c.cut[3] = std::min(c.cut[3], l + b);
+    }
+  return c;
+}
+
 void GpuResources::uploadPixels(GpuTexture& t, int w, int h, const uint8_t* rgba) {
+  t.coverage = coverageOf(w, h, rgba);
   gl().glBindTexture(GL_TEXTURE_2D, t.tex);
   gl().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

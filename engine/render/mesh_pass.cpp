@@ -11,6 +11,10 @@ namespace {
 
 // Meshes are drawn instanced: everything that differs between two copies of a mesh is an instance
 // attribute, so repeated props cost one draw.
+// Lit and fogged per vertex: the light is the sun's lambert (with a touch of wrap) and the sky's
+// ambient, the fog a function of the distance; a low-poly model is flat shaded, so they are worked
+// out at the corners and interpolated, and a pixel is one multiply and add of the texture (or
+// nothing at all without one): on a software rasteriser the pixels are most of a frame.
 constexpr const char* kMeshVs = "#version 300 es\n" RH_FRAME_BLOCK R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,57 +24,66 @@ layout(location = 4) in mat4 iModel;     // 4..7
 layout(location = 8) in mat3 iNormalMat; // 8..10
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iTexST;    // scale.xy, offset.zw
-layout(location = 13) in vec4 iGlow;    // emission rgb, unlit
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+layout(location = 13) in vec4 iGlow;    // emission rgb; 0 lit, 1 unlit, 2 lit on both sides
+// The pixel's colour is texture * vScale + vAdd: the lit and fogged paint, and the lamps' glow
+// and the fog colour; without a texture their sum, vColor.
+#ifdef TEXTURED
+out vec4 vScale;
+out vec3 vAdd;
 out vec2 vUv;
-flat out vec4 vTint;
-flat out vec4 vGlow;
+#else
+out vec4 vColor;
+#endif
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = iNormalMat * aNormal;
-  vColor = aColor;
-  vTint = iColor;
-  vGlow = iGlow;
+  vec4 paint = aColor * iColor;
+#ifdef TEXTURED
   vUv = aUv * iTexST.xy + iTexST.zw;
+#endif
+  vec3 n = normalize(iNormalMat * aNormal);
+  // A face of a double-sided material seen from behind is lit from its other side (a one-sided
+  // face is only drawn from the front).
+  vec3 toCam = uCamPos.xyz - w.xyz;
+  if (iGlow.a > 1.5 && dot(n, toCam) < 0.0) n = -n;
+  float ndl = dot(n, uSunDir.xyz);
+  float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+  // Sky light from above, a little less from the sides, less again from below.
+  vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
+  bool unlit = iGlow.a > 0.5 && iGlow.a < 1.5;
+  vec3 light = unlit ? vec3(1.0) : ambient + uSunColor.rgb * diffuse;
+  // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
+  vec3 glow = unlit ? vec3(0.0) : iGlow.rgb * uFog.w;
+  float fog = clamp((length(toCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  vec4 scale = vec4(paint.rgb * light * (1.0 - fog), paint.a);
+  vec3 add = glow * (1.0 - fog) + uFogColor.rgb * fog;
+#ifdef TEXTURED
+  vScale = scale;
+  vAdd = add;
+#else
+  vColor = vec4(scale.rgb + add, scale.a);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" RH_FRAME_BLOCK R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-flat in vec4 vTint;
-flat in vec4 vGlow;
+constexpr const char* kMeshFs = "#version 300 es\nprecision highp float;\n" R"(
 #ifdef TEXTURED
+in vec4 vScale;
+in vec3 vAdd;
+in vec2 vUv;
 uniform sampler2D uTex;
+#else
+in vec4 vColor;
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-  vec4 base = vColor * vTint * texture(uTex, vUv);
+  vec4 t = texture(uTex, vUv);
+  fragColor = vec4(t.rgb * vScale.rgb + vAdd, t.a * vScale.a);
 #else
   // Untextured draws skip the sampler: on a software rasteriser the lookup is most of a pixel's cost.
-  vec4 base = vColor * vTint;
+  fragColor = vColor;
 #endif
-  vec3 col = base.rgb;
-  if (vGlow.a < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = dot(n, uSunDir.xyz);
-    float diffuse = max((ndl + 0.25) / 1.25, 0.0);
-    // Sky light from above, a little less from the sides, less again from below.
-    vec3 ambient = uAmbient.rgb * (0.82 + 0.18 * n.y);
-    col = base.rgb * (ambient + uSunColor.rgb * diffuse);
-    // Lamps light up as the sun goes down; in daylight they are painted parts like any other.
-    col += vGlow.rgb * uFog.w;
-  }
-  float f = clamp((length(vWorld - uCamPos.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-  fragColor = vec4(mix(col, uFogColor.rgb, f), base.a);
 }
 )";
 
@@ -91,14 +104,14 @@ Instance instanceOf(const MeshDraw& d) {
   in.glow[0] = mt.emission.r;
   in.glow[1] = mt.emission.g;
   in.glow[2] = mt.emission.b;
-  in.glow[3] = mt.unlit ? 1.0f : 0.0f;
+  in.glow[3] = mt.unlit ? 1.0f : mt.doubleSided ? 2.0f : 0.0f;
   return in;
 }
 
 }  // namespace
 
 bool MeshPass::init(ProgramCache& programs) {
-  program_ = programs.link(kMeshVs, withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
+  program_ = programs.link(withDefine(kMeshVs, "TEXTURED").c_str(), withDefine(kMeshFs, "TEXTURED").c_str(), "mesh");
   plainProgram_ = program_ ? programs.link(kMeshVs, kMeshFs, "mesh-plain") : 0;
   if (!program_ || !plainProgram_) return false;
   texLoc_ = gl().glGetUniformLocation(program_, "uTex");

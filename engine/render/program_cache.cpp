@@ -76,7 +76,16 @@ uint64_t ProgramCache::keyFor(const char* vs, const char* fs) const {
   return h;
 }
 
-GLuint ProgramCache::link(const char* vs, const char* fs, const char* name) {
+GLuint ProgramCache::link(const char* vs, const char* fsSource, const char* name) {
+  // The overdraw view's programs are twins under their own names, so neither evicts the other.
+  std::string counting, countingName;
+  const char* fs = fsSource;
+  if (countingFragments()) {
+    counting = countingShader(fsSource);
+    countingName = std::string(name) + "-overdraw";
+    fs = counting.c_str();
+    name = countingName.c_str();
+  }
   if (!enabled() || !safeName(name)) {
     stats_.compiled++;
     return linkProgram(vs, fs, name, log_);

@@ -17,6 +17,7 @@
 #include "engine/render/gl_shared.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/overdraw_view.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/render_math.h"
 #include "engine/render/sky_pass.h"
@@ -67,6 +68,9 @@ struct Renderer::Impl {
   BlendPass blend;
   UiBatch ui;
   FontPages fonts;
+  OverdrawView overdrawView;
+  bool overdraw = false;
+  double counted = 0;  // fragments counted so far this frame (the overdraw view)
 
   // The frame being recorded.
   bool inFrame = false;
@@ -77,12 +81,24 @@ struct Renderer::Impl {
   std::vector<Pass> passes;
   FrameStats stats;
 
+  bool initPasses() {
+    return meshPass.init(programs) && sky.init(programs) && blend.init(programs) && ui.init(programs);
+  }
+  void shutdownPasses() {
+    meshPass.shutdown();
+    sky.shutdown();
+    blend.shutdown();
+    ui.shutdown();
+  }
+
   bool init(Log* lg, const std::string& cacheDir) {
     log = lg;
     res.log = lg;
     const double startMs = threadCpuMs();
     programs.open(cacheDir, log);
-    if (!meshPass.init(programs) || !sky.init(programs) || !blend.init(programs) || !ui.init(programs)) {
+    setCountingFragments(false);
+    overdraw = false;
+    if (!initPasses()) {
       shutdown();
       return false;
     }
@@ -100,10 +116,10 @@ struct Renderer::Impl {
   void shutdown() {
     res.shutdown();
     fonts.shutdown();
-    meshPass.shutdown();
-    sky.shutdown();
-    blend.shutdown();
-    ui.shutdown();
+    shutdownPasses();
+    overdrawView.shutdown();
+    if (overdraw) setCountingFragments(false);
+    overdraw = false;
     ready = res.ready = false;
   }
 
@@ -116,6 +132,29 @@ struct Renderer::Impl {
       return nullptr;
     }
     return &passes.back();
+  }
+
+  bool setOverdraw(bool on) {
+    if (!ready || on == overdraw) return on == overdraw;
+    if (on && !overdrawView.ready() && !overdrawView.init(programs)) return false;
+    shutdownPasses();
+    setCountingFragments(on);
+    overdraw = on;
+    if (initPasses()) return true;
+    // A counting twin failed: back to the plain programs.
+    shutdownPasses();
+    setCountingFragments(false);
+    overdraw = false;
+    initPasses();
+    return false;
+  }
+
+  // Adds the fragments counted since the last call to one part of the frame's figures.
+  void count(float FrameStats::Overdraw::*part) {
+    if (!overdraw) return;
+    const double now = overdrawView.counted(screenW, screenH);
+    stats.overdraw.*part += static_cast<float>((now - counted) / (static_cast<double>(screenW) * screenH));
+    counted = now;
   }
 
   void endShadowed() {
@@ -141,7 +180,9 @@ struct Renderer::Impl {
         }
         break;
       case CameraClear::SolidColor:
-        gl().glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
+        // The overdraw view clears to a count of none.
+        if (overdraw) gl().glClearColor(0, 0, 0, 0);
+        else gl().glClearColor(p.camera.background.r, p.camera.background.g, p.camera.background.b, 1);
         {
           DriverTime t(stats);
           gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -160,32 +201,36 @@ struct Renderer::Impl {
     gl().glCullFace(GL_BACK);
     gl().glEnable(GL_DEPTH_TEST);
     gl().glDepthFunc(GL_LESS);
-    gl().glDisable(GL_BLEND);
+    useBlend(Blend::Off);
 
     meshPass.uploadFrameBlock(p, env);
     meshPass.prepare(p, res, stats);
     meshPass.drawOpaque(res, stats);
+    count(&FrameStats::Overdraw::opaque);
 
     gl().glDisable(GL_CULL_FACE);
     if (p.camera.clear == CameraClear::Sky) {
       gl().glDepthFunc(GL_LEQUAL);
       gl().glDepthMask(GL_FALSE);
       sky.draw(p, env, stats);
+      count(&FrameStats::Overdraw::sky);
     }
 
-    gl().glEnable(GL_BLEND);
-    gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    useBlend(Blend::Alpha);
     gl().glDepthMask(GL_FALSE);
     gl().glDepthFunc(GL_LEQUAL);
     blend.drawShadows(p, res, stats);
+    count(&FrameStats::Overdraw::shadows);
 
     gl().glDepthFunc(GL_LESS);
     meshPass.drawTransparent(res, stats);
+    count(&FrameStats::Overdraw::transparent);
     gl().glDisable(GL_CULL_FACE);
     blend.drawParticles(p, res, stats);
+    count(&FrameStats::Overdraw::particles);
 
     gl().glDepthMask(GL_TRUE);
-    gl().glDisable(GL_BLEND);
+    useBlend(Blend::Off);
     gl().glDisable(GL_SCISSOR_TEST);
   }
 };
@@ -327,7 +372,9 @@ void Renderer::drawParticles(std::span<const Particle> particles, TextureHandle 
   if (Pass* p = impl_->currentPass()) BlendPass::addParticles(*p, particles, texture, additive);
 }
 
-void Renderer::drawRect(const Rect& rect, const RectStyle& style) { impl_->ui.emitRect(rect, style); }
+void Renderer::drawRect(const Rect& rect, const RectStyle& style) {
+  impl_->ui.emitRect(rect, style, impl_->res.texture(style.texture));
+}
 
 void Renderer::drawRect(const Rect& rect, Color color, TextureHandle texture, Rect uv, const Fill& fill) {
   RectStyle s;
@@ -335,7 +382,7 @@ void Renderer::drawRect(const Rect& rect, Color color, TextureHandle texture, Re
   s.texture = texture;
   s.uv = uv;
   s.fill = fill;
-  impl_->ui.emitRect(rect, s);
+  impl_->ui.emitRect(rect, s, impl_->res.texture(texture));
 }
 
 void Renderer::drawRoundedRect(const Rect& rect, float radius, Color color, float softness) {
@@ -386,14 +433,22 @@ FrameStats Renderer::endFrame() {
     DriverTime t(I.stats);
     gl().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
+  I.counted = 0;
   for (Pass& p : I.passes) I.renderPass(p);
   I.ui.render(I.screenW, I.screenH, I.res, I.fonts, I.stats);
+  if (I.overdraw) {
+    I.count(&FrameStats::Overdraw::interface);
+    I.overdrawView.show(I.screenW, I.screenH, I.stats);
+  }
   gl().glUseProgram(0);
   I.stats.cameras = static_cast<int>(I.passes.size());
   I.stats.cpuMs = threadCpuMs() - I.frameStartCpuMs;
   I.inFrame = false;
   return I.stats;
 }
+
+bool Renderer::setOverdraw(bool on) { return impl_->setOverdraw(on); }
+bool Renderer::overdraw() const { return impl_->overdraw; }
 
 const FrameStats& Renderer::lastStats() const { return impl_->stats; }
 

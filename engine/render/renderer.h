@@ -128,6 +128,12 @@ struct FrameStats {
   int cameras = 0;
   double cpuMs = 0;  // beginFrame to the end of endFrame, this thread's CPU time (GL submission included)
   double driverMs = 0;  // the part of cpuMs spent inside the driver's draw, clear and upload calls
+  // With the overdraw view on: fragments shaded per pixel of the screen, by part of the frame
+  // (every camera's parts summed); all zero otherwise.
+  struct Overdraw {
+    float opaque = 0, sky = 0, shadows = 0, transparent = 0, particles = 0, interface = 0;
+    float total() const { return opaque + sky + shadows + transparent + particles + interface; }
+  } overdraw;
 };
 
 // Where a world point lands on a screen of the given pixel size for a camera: pixels, top-left origin,
@@ -217,6 +223,14 @@ class Renderer {
   void popClip();
 
   FrameStats endFrame();
+
+  // The overdraw view: the frame shows how many fragments each pixel shaded (black for none, then
+  // blue, green, yellow, orange and red, white for six or more), and endFrame counts them per part
+  // of the frame in FrameStats::overdraw. Links the shaders again (counting twins of every program),
+  // so it is for a debug view or a measurement, not for every frame. False when a shader fails,
+  // then the view is off.
+  bool setOverdraw(bool on);
+  bool overdraw() const;
   const FrameStats& lastStats() const;
 
   // worldToScreen() for the camera set last in this frame and the frame's size.

@@ -45,25 +45,66 @@ void main() {
 #else
   vec4 c = vColor;  // plain shapes: no lookup of the white texture
 #endif
-  if (vShape.z > 0.0 || vShape.w > 0.0) {
-    vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    float s = max(vShape.w, 1.0);
-    c.a *= 1.0 - smoothstep(-0.5 * s, 0.5 * s, d);
-  }
+#ifdef SHAPED
+  // Rounded corners and soft edges; a plain rectangle takes the program without this.
+  vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  float s = max(vShape.w, 1.0);
+  c.a *= 1.0 - smoothstep(-0.5 * s, 0.5 * s, d);
+#endif
   fragColor = c;
 }
 )";
 
+// The triangles of the part of rectangle `r` where the picture drawn over it has anything to show:
+// the rectangle with the clear triangles at its corners cut off (see Coverage), less a margin for
+// the filtering's blur, so what is cut was clear on the screen too.
+std::vector<Vec2> coveredPolygon(const Rect& r, const GpuTexture& tex) {
+  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  // Texels a screen pixel spans (a smaller mip level blurs as far), plus the linear filter's own.
+  const float span = std::max({w / r.w, h / r.h, 1.0f});
+  const float margin = 2.0f * span + 1.0f;
+  // Corners in texels, then each cut: keep x + y >= k measured inwards from that corner.
+  std::vector<Vec2> poly{{0, 0}, {w, 0}, {w, h}, {0, h}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const float k = tex.coverage.cut[corner] - margin;
+    if (k <= 0) continue;
+    auto inward = [&](Vec2 p) {
+      float x = corner == 0 || corner == 3 ? p.x : w - p.x;
+      float y = corner == 0 || corner == 1 ? p.y : h - p.y;
+      return x + y - k;
+    };
+    std::vector<Vec2> kept;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      float da = inward(a), db = inward(b);
+      if (da >= 0) kept.push_back(a);
+      if ((da >= 0) != (db >= 0)) kept.push_back(a + (b - a) * (da / (da - db)));
+    }
+    poly = std::move(kept);
+    if (poly.size() < 3) return {};
+  }
+  std::vector<Vec2> tris;
+  for (size_t i = 1; i + 1 < poly.size(); ++i)
+    for (Vec2 p : {poly[0], poly[i], poly[i + 1]}) tris.push_back({r.x + p.x / w * r.w, r.y + p.y / h * r.h});
+  return tris;
+}
+
 }  // namespace
 
 bool UiBatch::init(ProgramCache& programs) {
-  program_ = programs.link(kUiVs, withDefine(kUiFs, "TEXTURED").c_str(), "ui");
-  plainProgram_ = program_ ? programs.link(kUiVs, kUiFs, "ui-plain") : 0;
-  if (!program_ || !plainProgram_) return false;
-  screenLoc_ = gl().glGetUniformLocation(program_, "uScreen");
-  plainScreenLoc_ = gl().glGetUniformLocation(plainProgram_, "uScreen");
-  texLoc_ = gl().glGetUniformLocation(program_, "uTex");
+  static const char* const kNames[2][2] = {{"ui-plain", "ui-plain-shaped"}, {"ui", "ui-shaped"}};
+  for (int textured = 0; textured < 2; ++textured)
+    for (int shaped = 0; shaped < 2; ++shaped) {
+      std::string fs = kUiFs;
+      if (textured) fs = withDefine(fs.c_str(), "TEXTURED");
+      if (shaped) fs = withDefine(fs.c_str(), "SHAPED");
+      GLuint p = programs.link(kUiVs, fs.c_str(), kNames[textured][shaped]);
+      if (!p) return false;
+      programs_[textured][shaped] = p;
+      screenLocs_[textured][shaped] = gl().glGetUniformLocation(p, "uScreen");
+      texLocs_[textured][shaped] = gl().glGetUniformLocation(p, "uTex");
+    }
   gl().glGenVertexArrays(1, &vao_);
   gl().glGenBuffers(1, &vbo_);
   gl().glBindVertexArray(vao_);
@@ -78,11 +119,14 @@ bool UiBatch::init(ProgramCache& programs) {
 }
 
 void UiBatch::shutdown() {
-  if (program_) gl().glDeleteProgram(program_);
-  if (plainProgram_) gl().glDeleteProgram(plainProgram_);
+  for (auto& row : programs_)
+    for (GLuint& p : row) {
+      if (p) gl().glDeleteProgram(p);
+      p = 0;
+    }
   if (vao_) gl().glDeleteVertexArrays(1, &vao_);
   if (vbo_) gl().glDeleteBuffers(1, &vbo_);
-  program_ = plainProgram_ = vao_ = vbo_ = 0;
+  vao_ = vbo_ = 0;
 }
 
 void UiBatch::beginFrame() {
@@ -104,8 +148,8 @@ void UiBatch::popClip() {
   if (!clipStack.empty()) clipStack.pop_back();
 }
 
-void UiBatch::addCmd(const UiTexture& tex, uint32_t first, uint32_t count) {
-  appendCmd({tex, clipStack.empty() ? -1 : clipStack.back(), first, count});
+void UiBatch::addCmd(const UiTexture& tex, uint32_t first, uint32_t count, uint8_t look) {
+  appendCmd({tex, clipStack.empty() ? -1 : clipStack.back(), first, count, look});
 }
 
 // Adds a command, merging it into the last one when they share texture and clip and follow on.
@@ -114,7 +158,7 @@ void UiBatch::appendCmd(const UiCmd& c) {
   size_t barrier = shadowStack.empty() ? 0 : shadowStack.back().firstCmd;
   if (uiCmds.size() > barrier) {
     UiCmd& last = uiCmds.back();
-    if (last.tex == c.tex && last.clip == c.clip && last.first + last.count == c.first) {
+    if (last.tex == c.tex && last.clip == c.clip && last.look == c.look && last.first + last.count == c.first) {
       last.count += c.count;
       return;
     }
@@ -129,7 +173,7 @@ void UiBatch::pushVertex(float x, float y, float u, float v, Color c, Vec2 local
 }
 
 // A filled rectangle as triangles: the whole rect, a horizontal/vertical part of it, or a radial sweep.
-void UiBatch::emitRect(const Rect& r, const RectStyle& st) {
+void UiBatch::emitRect(const Rect& r, const RectStyle& st, const GpuTexture* tex) {
   if (r.w <= 0 || r.h <= 0 || st.color.a <= 0) return;
   float amount = st.fill.method == FillMethod::None ? 1.0f : std::clamp(st.fill.amount, 0.0f, 1.0f);
   if (amount <= 0) return;
@@ -202,11 +246,16 @@ void UiBatch::emitRect(const Rect& r, const RectStyle& st) {
       point(rim[i].x, rim[i].y);
       point(rim[i + 1].x, rim[i + 1].y);
     }
+  } else if (tex && !shaped && st.uv.x == 0 && st.uv.y == 0 && st.uv.w == 1 && st.uv.h == 1) {
+    // The whole picture: drawn as the polygon its pixels fit in (an octagon for a round one).
+    for (const Vec2& p : coveredPolygon(r, *tex)) point(p.x, p.y);
   } else {
     quad(q);
   }
   uint32_t count = static_cast<uint32_t>(uiVerts.size()) - first;
-  if (count) addCmd({st.texture.id, 0, 0, 0}, first, count);
+  // Blended unless every pixel it draws is opaque: a plain colour or an opaque picture, at full alpha.
+  const bool opaque = !shaped && toByte(st.color.a) == 255 && (!st.texture.valid() || (tex && tex->coverage.opaque));
+  if (count) addCmd({st.texture.id, 0, 0, 0}, first, count, static_cast<uint8_t>((shaped ? kShaped : 0) | (opaque ? 0 : kBlended)));
 }
 
 void UiBatch::emitText(const Font& font, const TextLayout& layout, Color color, FontPages& fonts) {
@@ -223,7 +272,7 @@ void UiBatch::emitText(const Font& font, const TextLayout& layout, Color color, 
     pushVertex(r.right(), r.y, t.right(), t.y, color, {}, shape);
     pushVertex(r.x, r.bottom(), t.x, t.bottom(), color, {}, shape);
     pushVertex(r.right(), r.bottom(), t.right(), t.bottom(), color, {}, shape);
-    addCmd({0, font.id(), layout.size, q.page}, first, 6);
+    addCmd({0, font.id(), layout.size, q.page}, first, 6, kBlended);
   }
 }
 
@@ -251,6 +300,7 @@ bool UiBatch::endShadowed() {
     }
     for (UiCmd c : cmds) {
       c.first = c.first - firstVert + base;
+      if (copy == 0) c.look |= kBlended;  // the shadow is see-through
       appendCmd(c);  // each keeps its own clip; an enclosing group still owns what it holds
     }
   }
@@ -263,14 +313,14 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
   gl().glDisable(GL_DEPTH_TEST);
   gl().glDepthMask(GL_FALSE);
   gl().glDisable(GL_CULL_FACE);
-  gl().glEnable(GL_BLEND);
-  gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl().glUseProgram(plainProgram_);
-  gl().glUniform2f(plainScreenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
-  gl().glUseProgram(program_);
-  gl().glUniform2f(screenLoc_, static_cast<float>(screenW), static_cast<float>(screenH));
-  gl().glUniform1i(texLoc_, 0);
-  GLuint boundProgram = program_;
+  for (int textured = 0; textured < 2; ++textured)
+    for (int shaped = 0; shaped < 2; ++shaped) {
+      gl().glUseProgram(programs_[textured][shaped]);
+      gl().glUniform2f(screenLocs_[textured][shaped], static_cast<float>(screenW), static_cast<float>(screenH));
+      if (textured) gl().glUniform1i(texLocs_[textured][shaped], 0);
+    }
+  GLuint boundProgram = programs_[1][1];
+  int blended = -1;
   gl().glActiveTexture(GL_TEXTURE0);
   gl().glBindVertexArray(vao_);
   gl().glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -296,9 +346,13 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
         gl().glScissor(x0, screenH - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
       }
     }
-    if (GLuint want = tex == wt ? plainProgram_ : program_; want != boundProgram) {
+    if (GLuint want = programs_[tex == wt ? 0 : 1][c.look & kShaped ? 1 : 0]; want != boundProgram) {
       gl().glUseProgram(want);
       boundProgram = want;
+    }
+    if (int want = c.look & kBlended ? 1 : 0; want != blended) {
+      useBlend(want ? Blend::Alpha : Blend::Off);
+      blended = want;
     }
     if (tex != wt) gl().glBindTexture(GL_TEXTURE_2D, tex);
     DriverTime t(stats);
@@ -309,7 +363,7 @@ void UiBatch::render(int screenW, int screenH, GpuResources& res, FontPages& fon
   }
   gl().glDisable(GL_SCISSOR_TEST);
   gl().glBindVertexArray(0);
-  gl().glDisable(GL_BLEND);
+  useBlend(Blend::Off);
   gl().glDepthMask(GL_TRUE);
 }
 

@@ -17,7 +17,8 @@ class UiBatch {
   void shutdown();
   void beginFrame();
 
-  void emitRect(const Rect& r, const RectStyle& st);
+  // `tex` is the style's texture when it has one, for what its picture covers.
+  void emitRect(const Rect& r, const RectStyle& st, const GpuTexture* tex = nullptr);
   void emitText(const Font& font, const TextLayout& layout, Color color, FontPages& fonts);
   void beginShadowed(Vec2 offset, Color color) { shadowStack.push_back({offset, color, uiCmds.size()}); }
   // False when no group is open.
@@ -45,10 +46,15 @@ class UiBatch {
     bool operator==(const UiTexture&) const = default;
   };
 
+  // How a command's pixels are shaded: the rounded-shape test only for shapes that have one, and
+  // blending only where something shows through.
+  enum Look : uint8_t { kShaped = 1, kBlended = 2 };
+
   struct UiCmd {
     UiTexture tex;
     int clip = -1;
     uint32_t first = 0, count = 0;  // vertices
+    uint8_t look = kBlended;
   };
 
   struct ShadowGroup {
@@ -57,12 +63,13 @@ class UiBatch {
     size_t firstCmd;
   };
 
-  void addCmd(const UiTexture& tex, uint32_t first, uint32_t count);
+  void addCmd(const UiTexture& tex, uint32_t first, uint32_t count, uint8_t look);
   void appendCmd(const UiCmd& c);
   void pushVertex(float x, float y, float u, float v, Color c, Vec2 local, const float shape[4]);
 
-  GLuint program_ = 0, plainProgram_ = 0;  // textured; plain shapes
-  GLint screenLoc_ = -1, plainScreenLoc_ = -1, texLoc_ = -1;
+  // By look: [textured][shaped].
+  GLuint programs_[2][2] = {};
+  GLint screenLocs_[2][2] = {}, texLocs_[2][2] = {};
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> uiVerts;
   std::vector<UiCmd> uiCmds;

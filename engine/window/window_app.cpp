@@ -140,7 +140,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   go.fullscreen = o.fullscreen || (!screenshot && world.device().fullscreen());
   if (auto icon = gfx::loadImage(world.contentDir() + "/pictures/ui/icon.png")) go.icon = std::move(*icon);
   go.vsync = o.fixedFrameTime <= 0 || o.paced;
-  go.msaaSamples = o.msaa;
+  go.msaaSamples = o.overdraw ? 0 : o.msaa;
   if (!ctx.open(go, &log)) {
     log.error("window: no window could be opened (try --headless, or SDL_VIDEODRIVER=offscreen)");
     return 2;
@@ -158,6 +158,7 @@ int runWindow(World& world, const WindowOptions& o, const std::function<void()>&
   openInputDevices();
   gfx::Renderer renderer;
   if (!renderer.init(&log, gfx::programCacheIn(world.options().cacheDir))) return 2;
+  if (o.overdraw && !renderer.setOverdraw(true)) log.warn("window: the overdraw view's shaders failed; drawing as usual");
 
   SDL_DisplayMode mode{};
   const int display = sdl().SDL_GetWindowDisplayIndex(ctx.window());

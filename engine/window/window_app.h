@@ -25,6 +25,7 @@ struct WindowOptions {
   double seconds = 0;         // > 0: stop after this many seconds of game time
   int msaa = -1;              // samples per pixel; -1: 4 on a graphics card, none in software
   bool fps = false;           // show frames per second, frame CPU time and draw calls (also F3)
+  bool overdraw = false;      // the renderer's overdraw view (no multisampling: it reads the counts back)
 };
 
 // The smallest window the layout is made for; smaller requests are raised to it.

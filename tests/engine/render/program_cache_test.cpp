@@ -215,7 +215,7 @@ TEST(ProgramCache, CachedRendererDrawsTheSamePicture) {
   }
   if (second.loaded == 0 && second.compiled > 0) GTEST_SKIP() << "this driver keeps no program binaries";
   EXPECT_EQ(second.compiled, 0);
-  EXPECT_EQ(second.loaded, 6);
+  EXPECT_EQ(second.loaded, 9);  // mesh 2, sky and sun, blend 1, interface 4
   EXPECT_EQ(second.stored, 0);
   EXPECT_TRUE(compiled.rgba == cached.rgba);
 }

@@ -278,6 +278,64 @@ TEST(RenderScene, LightingFogAndBlobShadows) {
   EXPECT_EQ(colourDistance(at(plain, away), at(shaded, away)), 0) << "far from the blob";
 }
 
+// The sun is drawn over the sky in a square of its own: bright at its centre, the glow fading with
+// no seam where the square ends, and nothing of it where it is behind the camera.
+TEST(RenderScene, TheSunShowsWhereItIsWithNoSeam) {
+  RH_REQUIRE_GL(g);
+  const Environment env;
+  const Vec3 toSun = (-env.sunDirection).normalized();
+  Camera c = levelCamera();
+  c.rotation = Quat::euler(-std::asin(toSun.y) * kRadToDeg, std::atan2(toSun.x, toSun.z) * kRadToDeg, 0);
+  c.fovDeg = 90;
+  Image towards = frame(g, [&](Renderer& r) { r.setCamera(c); });
+  Rgb centre = pixel(towards, W / 2, H / 2);
+  EXPECT_GE(centre.r, 250);
+  EXPECT_GE(centre.g, 245);
+  // Along the middle row the colour changes smoothly outside the disc: the square's edge leaves no step.
+  int step = 0;
+  for (int x = 1; x < W; ++x)
+    if (std::abs(x - W / 2) > 40) step = std::max(step, colourDistance(pixel(towards, x, H / 2), pixel(towards, x - 1, H / 2)));
+  EXPECT_LE(step, 3);
+  // Looking away, the sky is the plain gradient: the same left and right of the middle.
+  c.rotation = c.rotation * Quat::euler(0, 180, 0);
+  Image away = frame(g, [&](Renderer& r) { r.setCamera(c); });
+  EXPECT_LE(colourDistance(pixel(away, 10, H / 2), pixel(away, W - 11, H / 2)), 1);
+  EXPECT_LT(pixel(away, W / 2, H / 2).r, centre.r - 20);
+}
+
+// The overdraw view counts the fragments each part of the frame shades, and shows them as colour.
+TEST(RenderScene, TheOverdrawViewCountsFragmentsPerPart) {
+  RH_REQUIRE_GL(g);
+  Meshes& m = meshes(g->renderer);
+  ASSERT_TRUE(g->renderer.setOverdraw(true));
+  // Near box first, then the ground it stands on: the ground is drawn after it, so what the box
+  // covers is shaded once; the sky fills the rest.
+  Camera cam = levelCamera();
+  g->renderer.beginFrame(W, H);
+  g->renderer.setEnvironment(Environment{});
+  g->renderer.setCamera(cam);
+  g->renderer.drawMesh(m.box, at({0, 1.6f, 3}), Material{});
+  g->renderer.drawMesh(m.ground, Mat4::identity(), Material{});
+  g->renderer.drawRect({0, 0, W / 2.0f, H / 2.0f}, {1, 1, 1, 0.5f});
+  FrameStats st = g->renderer.endFrame();
+  Image shown = g->gl.readPixels();
+  ASSERT_TRUE(g->renderer.setOverdraw(false));
+  EXPECT_GT(st.overdraw.opaque, 0.4f);
+  EXPECT_GT(st.overdraw.sky, 0.2f);
+  EXPECT_NEAR(st.overdraw.opaque + st.overdraw.sky, 1.0f, 0.1f) << "every pixel is the ground, the box or the sky";
+  EXPECT_NEAR(st.overdraw.interface, 0.25f, 0.01f);
+  // One layer reads blue, two green (the rectangle over the sky).
+  Rgb one = pixel(shown, W - 10, 10), two = pixel(shown, 10, 10);
+  EXPECT_GT(one.b, 150);
+  EXPECT_LT(one.g, 80);
+  EXPECT_GT(two.g, 150);
+  EXPECT_LT(two.r, 80);
+  // Off again, the picture is the game's own.
+  Image plain = frame(g, [&](Renderer& r) { r.setCamera(cam); });
+  EXPECT_GT(pixel(plain, W - 10, 10).b, 200);
+  EXPECT_GT(pixel(plain, W - 10, 10).g, 120) << "the sky, not a count";
+}
+
 TEST(RenderScene, ParticlesFaceTheCameraAndBlend) {
   RH_REQUIRE_GL(g);
   Camera cam = blackCamera();
