@@ -602,8 +602,8 @@ json canvas() {
                                         "Canvas/Hud/BikeControls/Steer/Left", "Canvas/Hud/BikeControls/Steer/Right"});
   c["children"] = {hudObj, cabControls(), panels.pause, panels.complete, panels.fail,
                    levels::keysCard(kKit, "Canvas",
-                                    {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
-                                     "pause", "restart", "home", "next", "back", "keys"})};
+                                    {"handbrake", "reset", "back_to_road", "camera", "horn", "indicator_left", "indicator_right",
+                                     "hazard", "pause", "restart", "home", "next", "back", "keys"})};
   return c;
 }
 

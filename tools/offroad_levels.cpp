@@ -126,8 +126,8 @@ json canvas() {
   levels::HudPanels panels = levels::hudPanels(kKit, style);
   c["children"] = {hud,           cabControls(), objective, fade, panels.pause, panels.complete, panels.fail,
                    keysCard(kKit, "Canvas",
-                            {"handbrake", "reset", "camera", "horn", "indicator_left", "indicator_right", "hazard",
-                             "pause", "restart", "home", "next", "confirm", "back", "keys"})};
+                            {"handbrake", "reset", "back_to_road", "camera", "horn", "indicator_left", "indicator_right",
+                             "hazard", "pause", "restart", "home", "next", "confirm", "back", "keys"})};
   return c;
 }
 

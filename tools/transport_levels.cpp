@@ -159,7 +159,7 @@ json panelsCanvas() {
   failPanel["components"].push_back(interstitialAd());
   c["children"] = {pausePanel, completePanel, successPanel, failPanel,
                    keysCard(kKit, "PanelsCanvas",
-                            {"handbrake", "fill", "reset", "camera", "horn", "indicator_left", "indicator_right",
+                            {"handbrake", "fill", "reset", "back_to_road", "camera", "horn", "indicator_left", "indicator_right",
                              "hazard", "pause", "line", "restart", "home", "next", "more_games", "confirm", "back", "keys"})};
   return c;
 }

@@ -67,8 +67,10 @@ void KeepClearOfAds::lateUpdate() {
   // The card's pivot, as fractions of its screen rectangle (Y down).
   const Vec2 pivot{r->pivot.x, 1 - r->pivot.y};
 
-  auto clear = [&](const UiRect& c) {
-    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.x || c.y + c.height > screen.y) return false;
+  // A card that has to move keeps the same gap from the screen's edges as from the ads, so it never
+  // ends flush against an edge with its rounded corners cut.
+  auto clear = [&](const UiRect& c, float edge = 0) {
+    if (c.x < edge || c.y < edge || c.x + c.width > screen.x - edge || c.y + c.height > screen.y - edge) return false;
     for (const UiRect& a : ads)
       if (overlaps(c, {a.x - gap, a.y - gap, a.width + 2 * gap, a.height + 2 * gap})) return false;
     return true;
@@ -90,7 +92,7 @@ void KeepClearOfAds::lateUpdate() {
     for (float dx : xs)
       for (float dy : ys) {
         const Vec2 d{dx, dy};
-        if (!clear(moved(card, d))) continue;
+        if (!clear(moved(card, d), gap)) continue;
         if (!best || dx * dx + dy * dy < best->x * best->x + best->y * best->y) best = d;
       }
     if (best) {
