@@ -62,10 +62,12 @@ std::optional<AudioClipData> loadWavClip(const std::string& path, std::string* e
   clip.channels = outChannels;
   const size_t frameBytes = sizeof(float) * static_cast<size_t>(outChannels);
   clip.samples.resize(bytes / frameBytes * static_cast<size_t>(outChannels));
-  if (!clip.samples.empty())
-    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
+  for (size_t i = 0; i < clip.samples.size(); ++i) {
+    float v;
+    std::memcpy(&v, work.data() + i * sizeof(float), sizeof(float));
+    clip.samples[i] = AudioClipData::toSample(v);
+  }
   if (clip.empty()) return fail("the file holds no samples");
-  for (float& s : clip.samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
   return clip;
 }
 
@@ -288,7 +290,8 @@ AudioClipData finish(std::string name, Track& track, float peak) {
     const int fade = std::min(track.size(), framesFor(0.004));
     for (int i = 0; i < fade; ++i) s[s.size() - 1 - static_cast<size_t>(i)] *= static_cast<float>(i) / fade;
   }
-  clip.samples = std::move(s);
+  clip.samples.resize(s.size());
+  std::transform(s.begin(), s.end(), clip.samples.begin(), AudioClipData::toSample);
   return clip;
 }
 

@@ -105,7 +105,8 @@ struct AudioMixer::State {
         else if (v.position >= n) v.ended = true;
         continue;
       }
-      const float* s = clip.samples.data();
+      const int16_t* s = clip.samples.data();
+      constexpr float k = 1.0f / AudioClipData::kFullScale;
       const bool stereo = clip.channels == 2;
       const float target = v.stopping ? 0.0f : v.volume;
       for (int i = 0; i < frames; ++i) {
@@ -124,12 +125,12 @@ struct AudioMixer::State {
         }
         float left, right;
         if (stereo) {
-          const float l0 = s[2 * i0], r0 = s[2 * i0 + 1];
-          const float l1 = i1 >= 0 ? s[2 * i1] : 0.0f, r1 = i1 >= 0 ? s[2 * i1 + 1] : 0.0f;
+          const float l0 = s[2 * i0] * k, r0 = s[2 * i0 + 1] * k;
+          const float l1 = i1 >= 0 ? s[2 * i1] * k : 0.0f, r1 = i1 >= 0 ? s[2 * i1 + 1] * k : 0.0f;
           left = l0 + (l1 - l0) * frac;
           right = r0 + (r1 - r0) * frac;
         } else {
-          const float a = s[i0], b = i1 >= 0 ? s[i1] : 0.0f;
+          const float a = s[i0] * k, b = i1 >= 0 ? s[i1] * k : 0.0f;
           left = right = a + (b - a) * frac;
         }
         out[2 * i] += left * v.gain;

@@ -42,7 +42,7 @@ ShapeDesc ShapeDesc::mesh(std::vector<Vec3> vertices, std::vector<uint32_t> indi
   return s;
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const ShapeDesc& s, BodySlot* owner, std::string& why) {
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const ShapeDesc& s, bool forBody, std::string& why) {
   switch (s.type) {
     case ShapeType::Box:
       if (!(s.halfExtents.x > 0 && s.halfExtents.y > 0 && s.halfExtents.z > 0)) {
@@ -64,7 +64,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const ShapeDesc&
       // Bullet's capsule height is the straight part between the caps.
       return std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2 * s.radius));
     case ShapeType::Mesh: {
-      if (!owner) {
+      if (!forBody) {
         why = "a trigger cannot be a mesh";
         return nullptr;
       }
@@ -78,17 +78,70 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(const ShapeDesc&
                 " vertices";
           return nullptr;
         }
-      auto mesh = std::make_unique<btTriangleMesh>(true, false);
-      for (size_t i = 0; i < s.indices.size(); i += 3)
-        mesh->addTriangle(toBt(s.vertices[s.indices[i]]), toBt(s.vertices[s.indices[i + 1]]),
-                          toBt(s.vertices[s.indices[i + 2]]), false);
-      auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-      owner->meshes.push_back(std::move(mesh));
-      return shape;
+      return meshShape(s);
     }
   }
   why = "unknown shape type";
   return nullptr;
+}
+
+namespace {
+uint64_t hashTriangles(const ShapeDesc& s) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(s.vertices.data(), s.vertices.size() * sizeof(Vec3));
+  mix(s.indices.data(), s.indices.size() * sizeof(uint32_t));
+  return h;
+}
+
+// A mesh shape over its own copy of the triangles, kept indexed: each corner is stored once (not once
+// a triangle), and the tree is built from the same triangles in the same order.
+struct OwnedMeshShape : btBvhTriangleMeshShape {
+  struct Triangles {
+    std::vector<float> xyz;
+    std::vector<uint32_t> indices;
+    btTriangleIndexVertexArray array;
+    explicit Triangles(const ShapeDesc& s) : indices(s.indices) {
+      xyz.reserve(s.vertices.size() * 3);
+      for (const Vec3& v : s.vertices) xyz.insert(xyz.end(), {v.x, v.y, v.z});
+      btIndexedMesh m;
+      m.m_numTriangles = static_cast<int>(indices.size() / 3);
+      m.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+      m.m_triangleIndexStride = 3 * sizeof(uint32_t);
+      m.m_numVertices = static_cast<int>(s.vertices.size());
+      m.m_vertexBase = reinterpret_cast<const unsigned char*>(xyz.data());
+      m.m_vertexStride = 3 * sizeof(float);
+      m.m_indexType = PHY_INTEGER;
+      m.m_vertexType = PHY_FLOAT;
+      array.addIndexedMesh(m, PHY_INTEGER);
+    }
+    bool same(const ShapeDesc& s) const {
+      if (s.indices != indices || s.vertices.size() * 3 != xyz.size()) return false;
+      for (size_t i = 0; i < s.vertices.size(); ++i)
+        if (s.vertices[i].x != xyz[3 * i] || s.vertices[i].y != xyz[3 * i + 1] || s.vertices[i].z != xyz[3 * i + 2])
+          return false;
+      return true;
+    }
+  };
+  std::unique_ptr<Triangles> triangles;
+  explicit OwnedMeshShape(std::unique_ptr<Triangles> t)
+      : btBvhTriangleMeshShape(&t->array, true), triangles(std::move(t)) {}
+};
+}  // namespace
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::meshShape(const ShapeDesc& s) {
+  std::vector<std::weak_ptr<btBvhTriangleMeshShape>>& made = meshShapes[hashTriangles(s)];
+  std::erase_if(made, [](const auto& w) { return w.expired(); });
+  for (const auto& w : made)
+    if (std::shared_ptr<btBvhTriangleMeshShape> shape = w.lock();
+        shape && static_cast<const OwnedMeshShape&>(*shape).triangles->same(s))
+      return shape;
+  auto shape = std::make_shared<OwnedMeshShape>(std::make_unique<OwnedMeshShape::Triangles>(s));
+  made.push_back(shape);
+  return shape;
 }
 
 // Linear and angular factors from the freeze flags.
@@ -169,7 +222,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   }
   for (const ShapeDesc& sd : desc.shapes) {
     std::string why;
-    auto shape = w.makeShape(sd, &s, why);
+    auto shape = w.makeShape(sd, true, why);
     if (!shape) {
       w.error("PHYSICS: " + why + ", " + where);
       s = BodySlot{};

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,9 +97,8 @@ struct BodySlot {
   uint32_t generation = 0;
   bool alive = false;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCollisionShape> root;
-  std::vector<std::unique_ptr<btCollisionShape>> children;
-  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  std::shared_ptr<btCollisionShape> root;  // shared: bodies with the same triangles share one mesh shape
+  std::vector<std::shared_ptr<btCollisionShape>> children;
   uint64_t soleShapeData = 0;          // the user value of a body of one shape
   std::vector<uint64_t> shapeUserData;  // those of a compound's shapes, in order
   bool compound = false;
@@ -126,7 +126,7 @@ struct TriggerSlot {
   uint32_t generation = 0;
   bool alive = false;
   std::unique_ptr<btCollisionObject> object;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;
   uint64_t userData = 0;
   BodyId attached;
   btTransform local = btTransform::getIdentity();        // world pose, or relative to the body
@@ -229,7 +229,13 @@ struct PhysicsWorld::Impl {
   BodyId bodyIdOf(uint32_t index) const { return {index, bodies[index].generation}; }
   TriggerId triggerIdOf(uint32_t index) const { return {index, triggers[index].generation}; }
 
-  std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& s, BodySlot* owner, std::string& why);
+  std::shared_ptr<btCollisionShape> makeShape(const ShapeDesc& s, bool forBody, std::string& why);
+  // The mesh shape of these triangles: one already made for the same triangles (the same model at
+  // the same scale), or a new one. Built the same either way, so sharing steps the same.
+  std::shared_ptr<btCollisionShape> meshShape(const ShapeDesc& s);
+
+  // Mesh shapes alive, by a hash of their triangles.
+  std::unordered_map<uint64_t, std::vector<std::weak_ptr<btBvhTriangleMeshShape>>> meshShapes;
 
   void addToWorld(BodySlot& s) {
     world.addRigidBody(s.body.get(), groupFor(s.type), maskFor(s.type));

@@ -32,7 +32,7 @@ TriggerId PhysicsWorld::createTrigger(const TriggerDesc& desc) {
     return {};
   }
   std::string why;
-  auto shape = w.makeShape(desc.shape, nullptr, why);
+  auto shape = w.makeShape(desc.shape, false, why);
   if (!shape) {
     w.error("PHYSICS: " + why + ", " + where);
     return {};

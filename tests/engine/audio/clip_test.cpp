@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -73,18 +74,18 @@ TEST(AudioSynth, EveryNamedClipIsAudibleInRangeAndLoopsWithoutASeam) {
     EXPECT_GT(clip->lengthSeconds(), 0.03);
     EXPECT_LT(clip->lengthSeconds(), 10.0);
     float peak = 0;
-    for (float v : clip->samples) {
+    for (float v : clip->floatSamples()) {
       ASSERT_TRUE(std::isfinite(v));
       peak = std::max(peak, std::fabs(v));
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.3f);
-    EXPECT_GT(rms(clip->samples), 0.01);
+    EXPECT_GT(rms(clip->floatSamples()), 0.01);
     EXPECT_EQ(clip->loopable, expectedLoops.count(name) == 1);
     if (clip->loopable)
-      EXPECT_LE(seamRatio(clip->samples), 1.0);
+      EXPECT_LE(seamRatio(clip->floatSamples()), 1.0);
     else
-      EXPECT_LT(std::fabs(clip->samples.back()), 1e-3f) << "a one-shot should end at rest, not on a click";
+      EXPECT_LT(std::fabs(clip->floatSamples().back()), 1e-3f) << "a one-shot should end at rest, not on a click";
   }
 }
 
@@ -99,6 +100,28 @@ TEST(AudioSynth, SeamCheckCatchesALoopCutMidCycle) {
       EXPECT_LE(seamRatio(s), 1.0);
     else
       EXPECT_GT(seamRatio(s), 3.0);
+  }
+}
+
+// Kept as 16-bit samples, a clip reads back within half a step of 16-bit output; out of range and
+// non-finite values are held at full scale and silence.
+TEST(AudioClipSamples, KeepEveryValueWithinHalfASixteenBitStep) {
+  constexpr float kStep = 1.0f / 32768.0f;
+  struct Case {
+    float in, back;
+  };
+  for (const Case& c : std::vector<Case>{{0.0f, 0.0f},
+                                         {0.5f, 0.5f},
+                                         {-1.0f, -1.0f},
+                                         {1.0f, 1.0f - kStep},
+                                         {0.123456f, 0.123456f},
+                                         {-0.777f, -0.777f},
+                                         {3.0f, 1.0f - kStep},
+                                         {-3.0f, -1.0f},
+                                         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                         {std::numeric_limits<float>::infinity(), 0.0f}}) {
+    SCOPED_TRACE(c.in);
+    EXPECT_NEAR(AudioClipData::toFloat(AudioClipData::toSample(c.in)), c.back, 0.5f * kStep + 1e-9f);
   }
 }
 
@@ -163,7 +186,7 @@ double spectralCentroid(const std::vector<float>& s) {
 TEST(AudioSynth, BikeEngineSitsHigherThanTheTruckEngine) {
   const auto truck = synthClip("engine"), bike = synthClip("engine_bike");
   ASSERT_TRUE(truck && bike);
-  EXPECT_GT(spectralCentroid(bike->samples), 2.0 * spectralCentroid(truck->samples));
+  EXPECT_GT(spectralCentroid(bike->floatSamples()), 2.0 * spectralCentroid(truck->floatSamples()));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -242,15 +265,16 @@ TEST_F(AudioClipWav, LoadsCommonFormatsAtTheMixerRateKeepingPitchAndLength) {
     EXPECT_EQ(clip->name, "tone_" + std::to_string(f.rate) + "_" + std::to_string(f.bits));
     EXPECT_EQ(clip->channels, f.channels);
     EXPECT_NEAR(clip->lengthSeconds(), 0.25, 0.003);
-    EXPECT_NEAR(crossingRate(clip->samples, clip->channels, 0), 440.0, 8.0);
+    EXPECT_NEAR(crossingRate(clip->floatSamples(), clip->channels, 0), 440.0, 8.0);
     float peak = 0;
-    for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+    for (float v : clip->floatSamples()) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.5f, 0.05f);
     if (clip->channels == 2) {
       // Channels stay in order: the right is the inverted left.
       const size_t mid = static_cast<size_t>(clip->frames() / 2) * 2;
-      EXPECT_NEAR(clip->samples[mid], -clip->samples[mid + 1], 0.02f);
-      EXPECT_GT(std::fabs(clip->samples[mid + 10]), 0.05f);
+      const std::vector<float> s = clip->floatSamples();
+      EXPECT_NEAR(s[mid], -s[mid + 1], 0.02f);
+      EXPECT_GT(std::fabs(s[mid + 10]), 0.05f);
     }
   }
 }

@@ -22,15 +22,15 @@ AudioClipPtr tone(const std::string& name, double seconds, double freq = 441.0, 
   clip->name = name;
   clip->samples.resize(static_cast<size_t>(std::lround(seconds * kRate)));
   for (size_t i = 0; i < clip->samples.size(); ++i)
-    clip->samples[i] =
-        amp * static_cast<float>(std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / kRate));
+    clip->samples[i] = AudioClipData::toSample(
+        amp * static_cast<float>(std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / kRate)));
   return clip;
 }
 
 AudioClipPtr level(const std::string& name, double seconds, float value) {
   auto clip = std::make_shared<AudioClipData>();
   clip->name = name;
-  clip->samples.assign(static_cast<size_t>(std::lround(seconds * kRate)), value);
+  clip->samples.assign(static_cast<size_t>(std::lround(seconds * kRate)), AudioClipData::toSample(value));
   return clip;
 }
 
@@ -203,11 +203,33 @@ TEST(AudioMixer, ListenerVolumeScalesTheWholeMixAndZeroIsSilence) {
   }
 }
 
+// Clips are kept as 16-bit samples: what the mixer makes of one, resampled, is within one 16-bit step
+// of the same mix made from exact float samples.
+TEST_F(AudioMixerSilent, SixteenBitClipsMixWithinOneStepOfExactSamples) {
+  const double freq = 441.0, amp = 0.5;
+  auto exact = [&](long i) {
+    return i < kRate ? static_cast<float>(amp * std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / kRate))
+                     : 0.0f;
+  };
+  const VoiceId id = mixer_.play(tone("engine", 1.0, freq, static_cast<float>(amp)), 1.0f, 1.0f);
+  mixer_.setPitch(id, 1.3f);
+  const std::vector<float> out = mix(mixer_, 4096);
+  double position = 0, worst = 0;
+  for (size_t f = 0; f < 4096; ++f, position += 1.3f) {
+    const long i0 = static_cast<long>(position);
+    const float frac = static_cast<float>(position - static_cast<double>(i0));
+    const float a = exact(i0), b = exact(i0 + 1);
+    worst = std::max(worst, static_cast<double>(std::fabs(out[2 * f] - (a + (b - a) * frac))));
+  }
+  EXPECT_LE(worst, 1.0 / 32768.0);
+  EXPECT_GT(rms(out), 0.3) << "the tone plays";
+}
+
 TEST_F(AudioMixerSilent, MonoClipsPlayOnBothSidesAndStereoKeepsItsSides) {
   auto stereo = std::make_shared<AudioClipData>();
   stereo->name = "stereo";
   stereo->channels = 2;
-  for (int i = 0; i < 1000; ++i) stereo->samples.insert(stereo->samples.end(), {0.25f, -0.5f});
+  for (int i = 0; i < 1000; ++i) stereo->samples.insert(stereo->samples.end(), {AudioClipData::toSample(0.25f), AudioClipData::toSample(-0.5f)});
   mixer_.play(level("mono", 1.0, 0.1f));
   mixer_.play(stereo);
   const std::vector<float> out = mix(mixer_, 500);

@@ -185,6 +185,35 @@ TEST(PhysicsBodies, StaticMeshCarriesBodies) {
   EXPECT_NEAR(w.position(b).y, 0.8f, 0.03f);
 }
 
+// Grounds of the same triangles share their mesh: each still carries its own body, a body on one
+// outlives the other ground being destroyed, and a ground made again afterwards carries too.
+TEST(PhysicsBodies, GroundsOfTheSameTrianglesEachCarryBodies) {
+  PhysicsWorld w;
+  auto ground = [&](Vec3 at) {
+    BodyDesc d;
+    d.type = BodyType::Static;
+    d.position = at;
+    d.shapes = {ShapeDesc::mesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2})};
+    return w.createBody(d);
+  };
+  auto ball = [&](Vec3 at) {
+    BodyDesc d;
+    d.position = at;
+    d.shapes = {ShapeDesc::sphere(0.5f)};
+    return w.createBody(d);
+  };
+  BodyId near = ground({0, 0, 0}), far = ground({20, -3, 0});
+  BodyId a = ball({0, 2, 0}), b = ball({20, -1, 0});
+  w.destroyBody(near);
+  BodyId again = ground({-20, 1, 0});
+  BodyId c = ball({-20, 3, 0});
+  run(w, 2);
+  EXPECT_NEAR(w.position(b).y, -2.5f, 0.03f);
+  EXPECT_NEAR(w.position(c).y, 1.5f, 0.03f);
+  EXPECT_LT(w.position(a).y, -5.0f) << "its ground is gone";
+  EXPECT_TRUE(w.isValid(far) && w.isValid(again));
+}
+
 TEST(PhysicsKinematic, StopsAMovingBodyWhereItIsAndReleasesIt) {
   PhysicsWorld w;
   addGround(w);
