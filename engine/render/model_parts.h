@@ -136,7 +136,8 @@ MeshData primPlane();
 MeshData primQuad();
 MeshData road();
 MeshData ground();
-MeshData terrainBump(bool ridge);
+// `step` 1 is the full lattice; 2 and 4 keep every second or fourth corner of it (for far away).
+MeshData terrainBump(bool ridge, int step = 1);
 MeshData kerb();
 MeshData parkingBay(float w, float l);
 MeshData arrow();

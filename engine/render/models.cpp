@@ -333,6 +333,13 @@ const std::vector<std::string_view>& names() {
   return list;
 }
 
+std::optional<MeshData> buildFar(std::string_view name, int level) {
+  if (latticeCell(name) <= 0 || level < 1 || level > 2) return std::nullopt;
+  return terrainBump(name == "ridge", 1 << level);
+}
+
+float latticeCell(std::string_view name) { return name == "hill" || name == "ridge" ? 1.0f / 24 : 0.0f; }
+
 std::optional<MeshData> build(std::string_view name) {
   for (const Entry& e : table())
     if (e.info.name == name) return e.build();

@@ -103,4 +103,10 @@ std::optional<MeshData> build(std::string_view name);
 // The documented facts about a model; nullptr for an unknown name.
 const ModelInfo* info(std::string_view name);
 
+// Far versions of a model whose shape is a fine lattice (the offroad hills): `level` 1 keeps every
+// second corner of it, 2 every fourth. Nothing for a model without them or another level.
+std::optional<MeshData> buildFar(std::string_view name, int level);
+// The edge of such a model's full lattice cell in its own units; 0 for a model without far versions.
+float latticeCell(std::string_view name);
+
 }  // namespace rh::gfx::models

@@ -2,6 +2,8 @@
 // The model table's primitives and the pieces of road and ground.
 #include "engine/render/model_parts.h"
 
+#include <algorithm>
+
 namespace rh::gfx::models::parts {
 
 // ---------------------------------------------------------------- primitives
@@ -86,8 +88,8 @@ MeshData ground() {
 // Offroad ground on a unit footprint (scaled to size by its object): a smooth mound or a ridge
 // across Z, zero height at the rim so it meets the flat ground, with patchy grass and bare earth
 // towards the top. Smooth normals from the height's gradient; the physics reads the same triangles.
-MeshData terrainBump(bool ridge) {
-  const int n = 24;
+MeshData terrainBump(bool ridge, int step) {
+  const int fine = 24, n = fine / std::clamp(step, 1, fine);
   auto bump = [](float t) { return 0.5f + 0.5f * std::cos(2 * kPi * t); };
   auto dbump = [](float t) { return -kPi * std::sin(2 * kPi * t); };
   // The ridge is flat across X but for its last fifth at each end, which slopes down to the rim.
@@ -105,7 +107,9 @@ MeshData terrainBump(bool ridge) {
       const float e = 1e-3f;
       float gx = (height(x + e, z) - height(x - e, z)) / (2 * e);
       float gz = ridge ? dbump(z) * taper(x) : (height(x, z + e) - height(x, z - e)) / (2 * e);
-      uint32_t hash = static_cast<uint32_t>(i * 73856093) ^ static_cast<uint32_t>(k * 19349663);
+      // Hashed by the full lattice's corner, so a coarser version's corners keep their colours.
+      const int fi = i * fine / n, fk = k * fine / n;
+      uint32_t hash = static_cast<uint32_t>(fi * 73856093) ^ static_cast<uint32_t>(fk * 19349663);
       hash = (hash ^ (hash >> 13)) * 1274126177u;
       float noise = static_cast<float>(hash & 0xFFFF) / 65535.0f - 0.5f;
       float earth = std::clamp(h * 0.7f + 0.35f * noise, 0.0f, 0.8f);

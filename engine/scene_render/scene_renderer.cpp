@@ -51,6 +51,35 @@ gfx::MeshHandle SceneRenderer::mesh(const std::string& name) {
   return h;
 }
 
+// A model with a fine lattice (the offroad hills: 1,152 triangles each, a hundred of them around a
+// level) costs the software rasteriser the same per triangle whether a cell covers ten pixels or
+// one. Beyond where a full cell spans kFarCellPx pixels, every second corner is kept, and further
+// every fourth, so a cell of the far version is still no bigger than twice that on the screen.
+gfx::MeshHandle SceneRenderer::meshFor(const std::string& name, const Mat4& model, const gfx::Camera& camera) {
+  // 1.5 keeps the picture within a step or two but for a few hundred pixels along the far hills
+  // (2.5 saved a third of an offroad frame's triangles but moved 0.6 % of the pixels).
+  constexpr float kFarCellPx = 1.5f;
+  gfx::MeshHandle full = mesh(name);
+  const float cell = gfx::models::latticeCell(name);
+  if (cell <= 0 || focalPx_ <= 0 || !r_.isValid(full)) return full;
+  const gfx::Bounds b = r_.meshBounds(full);
+  float scale = 0;
+  for (int c = 0; c < 3; ++c)
+    scale = std::max(scale, Vec3{model.m[c * 4], model.m[c * 4 + 1], model.m[c * 4 + 2]}.length());
+  const float radius = b.size().length() * 0.5f * scale;
+  const float dist = std::max((model.transformPoint(b.center()) - camera.position).length() - radius, camera.nearPlane);
+  const float cellPx = cell * scale / std::max(dist, 1e-3f) * focalPx_;
+  const int level = cellPx * 2 <= kFarCellPx ? 2 : cellPx <= kFarCellPx ? 1 : 0;
+  if (level == 0) return full;
+  const std::string key = name + "@" + std::to_string(level);
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second.valid() ? it->second : full;
+  auto data = gfx::models::buildFar(name, level);
+  gfx::MeshHandle h = data ? r_.uploadMesh(*data) : gfx::MeshHandle{};
+  meshes_[key] = h;
+  return h.valid() ? h : full;
+}
+
 gfx::TextureHandle SceneRenderer::texture(const std::shared_ptr<Texture>& t) {
   if (!t || t->width <= 0 || t->height <= 0) return {};
   auto it = textures_.find(t.get());
@@ -90,7 +119,7 @@ gfx::Material SceneRenderer::material(const Material* m) {
 
 gfx::FrameStats SceneRenderer::draw(int width, int height, const std::string& overlay) {
   r_.beginFrame(width, height);
-  drawScene();
+  drawScene(height);
   drawInterface();
   if (!overlay.empty())
     if (const gfx::Font* f = uiFont("DejaVuSans-Bold")) {
@@ -102,7 +131,7 @@ gfx::FrameStats SceneRenderer::draw(int width, int height, const std::string& ov
   return r_.endFrame();
 }
 
-void SceneRenderer::drawScene() {
+void SceneRenderer::drawScene(int height) {
   RenderIndex* index = world_.system<RenderIndex>();
   if (!index) return;
   const RenderSettings& rs = world_.renderSettings();
@@ -140,6 +169,8 @@ void SceneRenderer::drawScene() {
                                                             : gfx::CameraClear::DepthOnly;
     gc.background = c->backgroundColor;
     r_.setCamera(gc);
+    focalPx_ = 0.5f * static_cast<float>(height) * std::clamp(gc.viewport.h, 0.0f, 1.0f) /
+               std::tan(std::clamp(gc.fovDeg, 1.0f, 179.0f) * 0.5f * kDegToRad);
     for (const auto& m : index->meshes()) {
       if (!m->isActiveAndEnabled()) continue;
       const Transform& mt = m->transform();
@@ -149,7 +180,7 @@ void SceneRenderer::drawScene() {
           r_.drawMesh(mesh(part.model), model,
                       material(part.material < m->materials.size() ? m->materials[part.material].get() : nullptr));
       } else {
-        r_.drawMesh(mesh(m->mesh), model, material(m->material().get()));
+        r_.drawMesh(meshFor(m->mesh, model, gc), model, material(m->material().get()));
       }
       // Vehicle models come without their wheels: put the fitting wheel at each wheel centre.
       if (const gfx::models::ModelInfo* info = gfx::models::info(m->mesh); info && !info->wheels.empty()) {

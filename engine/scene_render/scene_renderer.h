@@ -32,16 +32,20 @@ class SceneRenderer {
 
  private:
   gfx::MeshHandle mesh(const std::string& name);
+  // The version of a model to draw at `model` for the camera: a far one where its lattice's cells
+  // would be too small on the screen to tell apart.
+  gfx::MeshHandle meshFor(const std::string& name, const Mat4& model, const gfx::Camera& camera);
   gfx::TextureHandle texture(const std::shared_ptr<Texture>& t);
   gfx::Material material(const Material* m) ;
   const gfx::Font& font(const std::string& name) const;
-  void drawScene();
+  void drawScene(int height);
   void drawInterface();
   void drawParticles(const UiElement& e, const ParticleSystem& ps);
 
   gfx::Renderer& r_;
   World& world_;
-  std::map<std::string, gfx::MeshHandle> meshes_;
+  std::map<std::string, gfx::MeshHandle> meshes_;  // far versions under "NAME@LEVEL"
+  float focalPx_ = 0;  // the current camera's pixels per unit of tangent
   struct Uploaded {
     gfx::TextureHandle handle;
     unsigned revision;

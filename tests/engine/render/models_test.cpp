@@ -123,6 +123,37 @@ TEST(RenderModels, VehiclesHaveRealSizesAndWheelsOnTheGround) {
   EXPECT_NEAR(models::build("traffic_cone")->bounds().size().y, 0.5f, 0.01f);
 }
 
+// The far versions of the hills: a half and a quarter of the lattice, each corner where the full
+// one has it, in its colour, so a hill switching version far away keeps its shape and paint.
+TEST(RenderModels, FarHillsKeepTheCornersOfTheFullOne) {
+  EXPECT_FALSE(models::buildFar("box", 1));
+  EXPECT_EQ(models::latticeCell("box"), 0.0f);
+  for (const char* name : {"hill", "ridge"}) {
+    MeshData full = *models::build(name);
+    ASSERT_GT(models::latticeCell(name), 0.0f) << name;
+    EXPECT_FALSE(models::buildFar(name, 0));
+    EXPECT_FALSE(models::buildFar(name, 3));
+    for (int level : {1, 2}) {
+      SCOPED_TRACE(std::string(name) + " level " + std::to_string(level));
+      std::optional<MeshData> far = models::buildFar(name, level);
+      ASSERT_TRUE(far);
+      EXPECT_EQ(far->triangleCount() << (2 * level), full.triangleCount());
+      EXPECT_EQ(inwardTriangles(*far), 0);
+      for (const Vertex& v : far->vertices) {
+        bool found = false;
+        for (const Vertex& f : full.vertices)
+          if ((f.position - v.position).length() < 1e-5f) {
+            found = true;
+            EXPECT_NEAR(f.color.r, v.color.r, 1e-6f);
+            EXPECT_NEAR(f.color.g, v.color.g, 1e-6f);
+            EXPECT_NEAR(f.normal.y, v.normal.y, 1e-6f);
+          }
+        ASSERT_TRUE(found) << v.position.x << " " << v.position.z;
+      }
+    }
+  }
+}
+
 TEST(RenderModels, RoadPiecesTileAndScroll) {
   // Parking bays: lines along both sides and the far end, open at -Z.
   for (auto [name, w, l] :
