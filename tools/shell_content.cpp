@@ -349,7 +349,7 @@ J levelGrid(const ModeStyle& m) {
   return object(m.grid, {stretch(), image("ui_backdrop", "#8590b0"), component("LevelSelection", {{"levels", levels}, {"locks", locks}, {"stars", stars}, {"bestTimes", bests}, {"flare", self + "/Marker"}})},
                 {heading(m.heading), object("Subtitle", {rectAt(0, -116, 600, 34, 0.5, 1), text("SELECT A LEVEL", 24, "#ffd23f")}),
                  backButton({panels("Close", self), menuCall("EnableMenu", J::array({objectRef("Canvas/ModePanel")}))}),
-                 object("Grid", {rectAt(0, -50, 1200, 520)}, buttons), marker},
+                 object("Grid", {rectAt(0, -42, 1200, 520)}, buttons), marker},
                 false);
 }
 
