@@ -127,48 +127,10 @@ std::string handOverText(int index, size_t k) {
 
 // ---- geometry --------------------------------------------------------------------------------
 
-struct Sample {
-  Vec3 p;
-  float heading;  // degrees, 0 = +Z, 90 = +X
-  bool arc;
-};
-
 using levels::dirOf;
 using levels::rightOf;
 
-// The lane's middle line from `start`, every 0.5 m.
-std::vector<Sample> tracePath(const std::string& route, Vec3 start) {
-  std::vector<Sample> out;
-  Vec3 p = start;
-  float heading = 0;
-  out.push_back({p, heading, false});
-  std::istringstream in(route);
-  std::string tok;
-  while (in >> tok) {
-    char kind = tok[0];
-    float v = std::stof(tok.substr(1));
-    if (kind == 'S') {
-      int n = static_cast<int>(std::round(v / 0.5f));
-      for (int i = 0; i < n; ++i) {
-        p = p + dirOf(heading) * 0.5f;
-        out.push_back({p, heading, false});
-      }
-    } else {
-      float sign = kind == 'R' ? 1.0f : -1.0f;
-      float length = kRadius * v * rh::kDegToRad;
-      int n = std::max(2, static_cast<int>(std::round(length / 0.5f)));
-      float step = sign * v / static_cast<float>(n);
-      for (int i = 0; i < n; ++i) {
-        float mid = heading + step * 0.5f;
-        float chord = 2 * kRadius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
-        p = p + dirOf(mid) * chord;
-        heading += step;
-        out.push_back({p, heading, true});
-      }
-    }
-  }
-  return out;
-}
+using levels::Sample;
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;
@@ -210,11 +172,11 @@ struct Builder {
       Leg leg;
       leg.vehicle = d.chain[k];
       // Where the street would lie from x = 0, then moved to its place beside the last one.
-      std::vector<Sample> probe = tracePath(routes[k], {0, 0, 0});
+      std::vector<Sample> probe = levels::tracePath(routes[k], kRadius);
       float lo = 1e9f, hi = -1e9f;
       for (const Sample& s : probe) lo = std::min(lo, s.p.x), hi = std::max(hi, s.p.x);
       float x = k == 0 ? 0 : nextX - (lo - halfStreet());
-      leg.path = tracePath(routes[k], {x, 0, 0});
+      leg.path = levels::tracePath(routes[k], kRadius, 0.5f, {x, 0, 0});
       const Sample& end = leg.path.back();
       Vec3 fwd = dirOf(end.heading);
       leg.bayFar = end.p;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,62 @@ inline rh::Vec3 dirOf(float headingDeg) {
 inline rh::Vec3 rightOf(float headingDeg) {
   float h = headingDeg * rh::kDegToRad;
   return {std::cos(h), 0, -std::sin(h)};
+}
+
+// A point of a route's middle line.
+struct Sample {
+  rh::Vec3 p;
+  float heading = 0;     // direction of travel, degrees, 0 = +Z, 90 = +X
+  bool arc = false;      // on an arc
+  float inside = 0;      // +1 on an arc that turns right (inside is the +X side of the heading), -1 left
+  bool reverse = false;  // reached backing up
+  float along = 0;       // metres from the start
+};
+
+// The middle line of a route written as words: "S20" a straight of 20 m, "R45"/"L45" an arc of that
+// many degrees at `radius` (sampled at its chords, so the points lie on the circle), "B" stop and
+// back up (the direction of travel turns round where the vehicle stands); a point every `spacing`
+// metres from `start`, heading +Z.
+inline std::vector<Sample> tracePath(const std::string& route, float radius, float spacing = 0.5f,
+                                     rh::Vec3 start = {0, 0, 0}) {
+  std::vector<Sample> out;
+  rh::Vec3 p = start;
+  float heading = 0, along = 0;
+  bool reverse = false;
+  out.push_back({p, heading});
+  std::istringstream in(route);
+  std::string tok;
+  while (in >> tok) {
+    const char kind = tok[0];
+    if (kind == 'B') {
+      reverse = true;
+      heading += 180;
+      continue;
+    }
+    const float v = std::stof(tok.substr(1));
+    if (kind == 'S') {
+      const int n = static_cast<int>(std::round(v / spacing));
+      for (int i = 0; i < n; ++i) {
+        p = p + dirOf(heading) * spacing;
+        along += spacing;
+        out.push_back({p, heading, false, 0, reverse, along});
+      }
+    } else {
+      const float sign = kind == 'R' ? 1.0f : -1.0f;
+      const float length = radius * v * rh::kDegToRad;
+      const int n = std::max(2, static_cast<int>(std::round(length / spacing)));
+      const float step = sign * v / static_cast<float>(n);
+      for (int i = 0; i < n; ++i) {
+        const float mid = heading + step * 0.5f;
+        const float chord = 2 * radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
+        p = p + dirOf(mid) * chord;
+        heading += step;
+        along += chord;
+        out.push_back({p, heading, true, sign, reverse, along});
+      }
+    }
+  }
+  return out;
 }
 
 // ---- interface pieces ----

@@ -158,12 +158,7 @@ void parkingHudFields(TypeBuilder<T>& t) {
   t.field("failReasonText", &T::failReasonText);
   t.field("winStarsText", &T::winStarsText);
   t.field("levelNumberText", &T::levelNumberText);
-  t.field("result", static_cast<session::LevelResult T::*>(&T::result), session::levelResultNames());
-  t.method("PauseButton", &T::PauseButton);
-  t.method("ResumeButton", &T::ResumeButton);
-  t.method("RestartButton", &T::RestartButton);
-  t.method("HomeButton", &T::HomeButton);
-  t.method("NextLevelButton", &T::NextLevelButton);
+  session::resultAndPanelButtons(t);
   t.method("SuccessPannel", &T::SuccessPannel);
   t.method("OnFail", &T::OnFail);
   t.method("ResetPosition", &T::ResetPosition);

@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "platform/registry.h"
 
 namespace rh {
 
@@ -59,6 +60,18 @@ enum class LevelResult { Playing, Success, Fail, TimeUp };
 inline const std::vector<std::string>& levelResultNames() {
   static const std::vector<std::string> names{"Playing", "Success", "Fail", "TimeUp"};
   return names;
+}
+
+// What every level HUD registers the same way, parking and route modes alike: its result and the
+// buttons of its pause and result panels.
+template <class T>
+void resultAndPanelButtons(TypeBuilder<T>& t) {
+  t.field("result", static_cast<LevelResult T::*>(&T::result), levelResultNames());
+  t.method("PauseButton", &T::PauseButton);
+  t.method("ResumeButton", &T::ResumeButton);
+  t.method("RestartButton", &T::RestartButton);
+  t.method("HomeButton", &T::HomeButton);
+  t.method("NextLevelButton", &T::NextLevelButton);
 }
 
 // A HUD's result field takes the first result reported: true when `why` became the result.

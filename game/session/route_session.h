@@ -185,12 +185,7 @@ void routeSessionFields(TypeBuilder<T>& t) {
   t.field("coinstxt", &T::coinstxt);
   t.field("wincoinstxt", &T::wincoinstxt);
   t.field("winEarnedText", &T::winEarnedText);
-  t.field("result", static_cast<session::LevelResult T::*>(&T::result), session::levelResultNames());
-  t.method("PauseButton", &T::PauseButton);
-  t.method("ResumeButton", &T::ResumeButton);
-  t.method("RestartButton", &T::RestartButton);
-  t.method("HomeButton", &T::HomeButton);
-  t.method("NextLevelButton", &T::NextLevelButton);
+  session::resultAndPanelButtons(t);
   t.method("ResetPosition", &T::ResetPosition);
   t.method("SuccessPannel", &T::SuccessPannel);
   t.method("OnFail", &T::OnFail);

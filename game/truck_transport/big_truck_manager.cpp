@@ -5,6 +5,7 @@
 
 #include "game/truck_transport/ui_manager.h"
 #include "game/shell/progress_record.h"
+#include "game/truck_transport/vehicle_parts.h"
 #include "platform/audio_source.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
@@ -47,11 +48,7 @@ void Big_Truck_Manager::Particle_False() {
 void Big_Truck_Manager::connect(Collider& connector) {
   connector.setEnabled(false);
   GameObject& self = gameObject();
-  if (auto* body = self.getComponent<Rigidbody>()) body->setKinematic(true);
-  if (auto* car = self.getComponent<CarController>()) {
-    car->setEnabled(false);
-    car->canControl = false;
-  }
+  vehicle_parts::holdVehicle(self);
   if (FollowCamera* cam = FollowCamera::instance.get()) {
     cam->distance = kCameraDistance;
     cam->height = kCameraHeight;

@@ -4,6 +4,7 @@
 #include "game/truck_transport/oil_cut_scene.h"
 #include "game/truck_transport/game_controller.h"
 #include "game/session/level_session.h"
+#include "game/truck_transport/vehicle_parts.h"
 #include "platform/particle_system.h"
 #include "platform/tweens.h"
 #include "platform/ui_tweens.h"
@@ -17,7 +18,7 @@ void CollectOil::start() {
 }
 
 void CollectOil::arrived() {
-  oil::holdVehicle(gameObject());
+  vehicle_parts::holdVehicle(gameObject());
   if (GameObject* sounds = audios.get()) sounds->setActive(false);
   fillBtn->setActive(true);
   startRoutine("CheckBtnPressed", CheckBtnPressed());

@@ -3,6 +3,7 @@
 
 #include "game/truck_transport/oil_cut_scene.h"
 #include "game/truck_transport/game_controller.h"
+#include "game/truck_transport/vehicle_parts.h"
 #include "platform/tweens.h"
 #include "platform/ui_tweens.h"
 #include "platform/world.h"
@@ -10,7 +11,7 @@
 namespace rh {
 
 void FillPumpOil::start() {
-  oil::holdVehicle(gameObject());
+  vehicle_parts::holdVehicle(gameObject());
   fillBtn->setActive(true);
   startRoutine("CheckBtnPressed", CheckBtnPressed());
 }

@@ -23,11 +23,7 @@ void LifterFinalPoint::EnableControlls() {
 void LifterFinalPoint::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("ParkPoint")) return;
   GameObject& self = gameObject();
-  if (auto* body = self.getComponent<Rigidbody>()) body->setKinematic(true);
-  if (auto* car = self.getComponent<CarController>()) {
-    car->setEnabled(false);
-    car->canControl = false;
-  }
+  vehicle_parts::holdVehicle(self);
   other.gameObject().setActive(false);
   if (GameObject* p = ParkingPoint.get()) p->setActive(false);
   vehicle_parts::hideArrivalPart(self);

@@ -7,14 +7,6 @@
 
 namespace rh::oil {
 
-void holdVehicle(GameObject& vehicle) {
-  if (auto* body = vehicle.getComponent<Rigidbody>()) body->setKinematic(true);
-  if (auto* car = vehicle.getComponent<CarController>()) {
-    car->setEnabled(false);
-    car->canControl = false;
-  }
-}
-
 GameObject* gaugePanel(Slider* slider) { return slider ? slider->gameObject().parent() : nullptr; }
 
 void celebrate() {

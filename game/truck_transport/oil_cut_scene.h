@@ -14,9 +14,6 @@ inline constexpr float kButtonTimeout = 5;
 // From the coin celebration to the success panel, seconds.
 inline constexpr float kCelebration = 3;
 
-// A vehicle held for a cut-scene: kinematic body, controller off and not controllable.
-void holdVehicle(GameObject& vehicle);
-
 // The gauge panel is the slider's parent object.
 GameObject* gaugePanel(Slider* slider);
 

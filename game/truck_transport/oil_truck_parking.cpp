@@ -7,6 +7,7 @@
 #include "game/session/level_session.h"
 #include "game/truck_transport/time_controller.h"
 #include "game/truck_transport/ui_manager.h"
+#include "game/truck_transport/vehicle_parts.h"
 #include "platform/physics.h"
 #include "platform/vehicles.h"
 
@@ -24,7 +25,7 @@ void OilTruckParking::onTriggerEnter(Collider& other) {
   arrived = true;
   hud.ParkingImage->setActive(true);
   TimeController::isGameOver = true;
-  oil::holdVehicle(gameObject());
+  vehicle_parts::holdVehicle(gameObject());
   other.gameObject().setActive(false);
   if (GameObject* marker = ParkingPoint.get()) marker->setActive(false);
   if (GameObject* sounds = allAudios.get()) sounds->setActive(false);

@@ -26,11 +26,7 @@ void RefillBay::start() {
 void RefillBay::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("ParkPoint")) return;
   GameObject& self = gameObject();
-  if (auto* body = self.getComponent<Rigidbody>()) body->setKinematic(true);
-  if (auto* car = self.getComponent<CarController>()) {
-    car->setEnabled(false);
-    car->canControl = false;
-  }
+  vehicle_parts::holdVehicle(self);
   // The first stage switches its part off before the bay, the second after it.
   if (first_) vehicle_parts::hideArrivalPart(self);
   other.gameObject().setActive(false);

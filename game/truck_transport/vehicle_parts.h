@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/vehicles.h"
 
 namespace rh::vehicle_parts {
 
@@ -14,6 +16,16 @@ inline constexpr size_t kArrivalPart = 7;
 
 inline void hideArrivalPart(GameObject& vehicle) {
   if (GameObject* part = vehicle.child(kArrivalPart)) part->setActive(false);
+}
+
+// Holds a vehicle where it stands and takes it from the player: its body stops, its controller is
+// off (a bay, a marker or a cut-scene has it now).
+inline void holdVehicle(GameObject& vehicle) {
+  if (auto* body = vehicle.getComponent<Rigidbody>()) body->setKinematic(true);
+  if (auto* car = vehicle.getComponent<CarController>()) {
+    car->setEnabled(false);
+    car->canControl = false;
+  }
 }
 
 }  // namespace rh::vehicle_parts

@@ -78,47 +78,6 @@ const char* kTrailerColours[3] = {"#2f7fe0", "#d8343a", "#f2c81f"};
 
 // ---- geometry --------------------------------------------------------------------------------
 
-struct Sample {
-  Vec3 p;
-  float heading;  // degrees, 0 = +Z, 90 = +X
-  float along;
-};
-
-// The route's middle line, every 0.5 m.
-std::vector<Sample> tracePath(const char* route) {
-  std::vector<Sample> out;
-  Vec3 p{0, 0, 0};
-  float heading = 0, along = 0;
-  out.push_back({p, heading, 0});
-  std::istringstream in(route);
-  std::string tok;
-  while (in >> tok) {
-    char kind = tok[0];
-    float v = std::stof(tok.substr(1));
-    if (kind == 'S') {
-      int n = static_cast<int>(std::round(v / 0.5f));
-      for (int i = 0; i < n; ++i) {
-        p = p + dirOf(heading) * 0.5f;
-        along += 0.5f;
-        out.push_back({p, heading, along});
-      }
-    } else {
-      float sign = kind == 'R' ? 1.0f : -1.0f;
-      float length = kArcRadius * v * rh::kDegToRad;
-      int n = std::max(2, static_cast<int>(std::round(length / 0.5f)));
-      float step = sign * v / n;
-      for (int i = 0; i < n; ++i) {
-        float mid = heading + step * 0.5f;
-        float chord = 2 * kArcRadius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
-        p = p + dirOf(mid) * chord;
-        heading += step;
-        along += chord;
-        out.push_back({p, heading, along});
-      }
-    }
-  }
-  return out;
-}
 
 const Sample& at(const std::vector<Sample>& path, float along) {
   for (const Sample& s : path)
@@ -176,7 +135,7 @@ struct Level {
   }
 
   Level(const LevelDesc& desc, int i)
-      : d(desc), index(i), path(tracePath(desc.route)), rng(4321u + 131u * i), root("Level" + std::to_string(i + 1)) {
+      : d(desc), index(i), path(levels::tracePath(desc.route, kArcRadius)), rng(4321u + 131u * i), root("Level" + std::to_string(i + 1)) {
     std::istringstream in(d.along);
     std::string tok;
     while (in >> tok)

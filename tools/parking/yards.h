@@ -109,58 +109,13 @@ const float kSpareBySlot[10] = {0.58f, 0.54f, 0.50f, 0.46f, 0.42f, 0.38f, 0.34f,
 
 // ---- geometry --------------------------------------------------------------------------------
 
-struct Sample {
-  Vec3 p;
-  float heading;  // direction of travel, degrees, 0 = +Z, 90 = +X
-  bool arc;
-  float inside;  // +1 when the arc turns right (inside is +X side of the heading), -1 left, 0 straight
-  bool reverse = false;  // reached backing up
-};
+using levels::Sample;
 
 using levels::dirOf;
 using levels::rightOf;
 
 // The lane's middle line, every 0.5 m.
-std::vector<Sample> tracePath(const LevelDesc& d) {
-  std::vector<Sample> out;
-  Vec3 p{0, 0, 0};
-  float heading = 0;
-  out.push_back({p, heading, false, 0});
-  std::istringstream in(d.route);
-  std::string tok;
-  bool reverse = false;
-  while (in >> tok) {
-    char kind = tok[0];
-    if (kind == 'B') {
-      // Stop and back up: the direction of travel turns round where the vehicle stands.
-      reverse = true;
-      heading += 180;
-      continue;
-    }
-    float v = std::stof(tok.substr(1));
-    if (kind == 'S') {
-      int n = static_cast<int>(std::round(v / 0.5f));
-      for (int i = 0; i < n; ++i) {
-        p = p + dirOf(heading) * 0.5f;
-        out.push_back({p, heading, false, 0, reverse});
-      }
-    } else {
-      float sign = kind == 'R' ? 1.0f : -1.0f;
-      float length = d.radius * v * rh::kDegToRad;
-      int n = std::max(2, static_cast<int>(std::round(length / 0.5f)));
-      float step = sign * v / n;
-      for (int i = 0; i < n; ++i) {
-        // Chord of the arc step, so the samples lie on the circle.
-        float mid = heading + step * 0.5f;
-        float chord = 2 * d.radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
-        p = p + dirOf(mid) * chord;
-        heading += step;
-        out.push_back({p, heading, true, sign, reverse});
-      }
-    }
-  }
-  return out;
-}
+std::vector<Sample> tracePath(const LevelDesc& d) { return levels::tracePath(d.route, d.radius); }
 
 float pathDistance(const std::vector<Sample>& path, Vec3 q, const Sample** nearest) {
   float best = 1e9f;

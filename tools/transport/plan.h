@@ -142,45 +142,8 @@ const LevelDesc kLevels[37] = {
 
 // ---- geometry --------------------------------------------------------------------------------
 
-struct Sample {
-  Vec3 p;
-  float heading;  // degrees, 0 = +Z, 90 = +X
-  bool arc;
-};
-
 // The road's middle line, every metre.
-std::vector<Sample> tracePath(const LevelDesc& d) {
-  std::vector<Sample> out;
-  Vec3 p{0, 0, 0};
-  float heading = 0;
-  out.push_back({p, heading, false});
-  std::istringstream in(d.route);
-  std::string tok;
-  while (in >> tok) {
-    char kind = tok[0];
-    float v = std::stof(tok.substr(1));
-    if (kind == 'S') {
-      int n = static_cast<int>(std::round(v));
-      for (int i = 0; i < n; ++i) {
-        p = p + dirOf(heading) * 1.0f;
-        out.push_back({p, heading, false});
-      }
-    } else {
-      float sign = kind == 'R' ? 1.0f : -1.0f;
-      float length = d.radius * v * rh::kDegToRad;
-      int n = std::max(2, static_cast<int>(std::round(length)));
-      float step = sign * v / n;
-      for (int i = 0; i < n; ++i) {
-        float mid = heading + step * 0.5f;
-        float chord = 2 * d.radius * std::sin(std::fabs(step) * 0.5f * rh::kDegToRad);
-        p = p + dirOf(mid) * chord;
-        heading += step;
-        out.push_back({p, heading, true});
-      }
-    }
-  }
-  return out;
-}
+std::vector<Sample> tracePath(const LevelDesc& d) { return levels::tracePath(d.route, d.radius, 1.0f); }
 
 float distanceToPath(const std::vector<Sample>& path, Vec3 q) {
   float best = 1e9f;

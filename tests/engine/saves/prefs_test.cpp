@@ -42,6 +42,36 @@ class PrefsTest : public ::testing::Test {
       if (l.level == level) return true;
     return false;
   }
+  // Writes from a child process, `step(prefs, i)` for i = 1, 2, ..., each reported down a pipe only
+  // once it has returned, and kills the child with SIGKILL after at least `atLeast` reports. The
+  // number of the last write acknowledged, or -1 when the child could not be run or did not die
+  // of the kill.
+  int lastAckedBeforeKill(const std::function<void(Prefs&, int)>& step, int atLeast = 300) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      close(fds[0]);
+      Log childLog;
+      childLog.setQuiet(true);
+      Prefs prefs(childLog);
+      if (!prefs.open(dir.path())) _exit(1);
+      for (int i = 1;; ++i) {
+        step(prefs, i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(fds[1]);
+    int acked = 0, value = 0;
+    while (acked < atLeast && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+    kill(pid, SIGKILL);
+    while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status)) return -1;
+    return acked;
+  }
 
   test::TempDir dir;
   Log log;
@@ -210,31 +240,7 @@ TEST_F(PrefsTest, ABatchOfIntegersLandsWholeOrNotAtAll) {
 }
 
 TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    Log childLog;
-    childLog.setQuiet(true);
-    Prefs prefs(childLog);
-    if (!prefs.open(dir.path())) _exit(1);
-    for (int i = 1;; ++i) {
-      prefs.setInt("counter", i);
-      // Reported only once setInt has returned: every number read from the pipe was acknowledged.
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-    }
-  }
-  close(fds[1]);
-  int acked = 0, value = 0;
-  while (acked < 300 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-  kill(pid, SIGKILL);
-  while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const int acked = lastAckedBeforeKill([](Prefs& prefs, int i) { prefs.setInt("counter", i); });
   ASSERT_GE(acked, 300);
 
   Prefs prefs(log);
@@ -246,31 +252,10 @@ TEST_F(PrefsTest, KillDuringAStreamOfWritesKeepsEveryAcknowledgedOne) {
 }
 
 TEST_F(PrefsTest, EntriesSetTogetherLandTogetherOrNotAtAll) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    Log childLog;
-    childLog.setQuiet(true);
-    Prefs prefs(childLog);
-    if (!prefs.open(dir.path())) _exit(1);
-    for (int i = 1;; ++i) {
-      // A balance and what it paid for: the two must never be seen apart.
-      prefs.setInts({{"spent", i}, {"owned", i}, {"unchanged", 7}});
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-    }
-  }
-  close(fds[1]);
-  int acked = 0, value = 0;
-  while (acked < 300 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-  kill(pid, SIGKILL);
-  while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  // A balance and what it paid for: the two must never be seen apart.
+  const int acked = lastAckedBeforeKill(
+      [](Prefs& prefs, int i) { prefs.setInts({{"spent", i}, {"owned", i}, {"unchanged", 7}}); });
+  ASSERT_GE(acked, 300);
 
   Prefs prefs(log);
   ASSERT_TRUE(prefs.open(dir.path()));
